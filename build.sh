@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Sets up a Debian machine for Kestrow and builds it.
+#
+#   ./build.sh run              install what is missing, build, start Kestrow
+#   ./build.sh test             install what is missing, build, run every test
+#   ./build.sh sanitize         the test suites under ASan+UBSan, then under TSan
+#   ./build.sh fuzz [SECONDS]   build the fuzz targets with clang and run each
+#   ./build.sh bench            build the benchmarks (Release) and run them
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev libgl-dev zlib1g-dev libcurl4-openssl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+    clang libclang-rt-14-dev
+    xvfb fonts-wqy-microhei
+)
+
+install_packages() {
+    local missing=()
+    for package in "${PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# build DIR [CMAKE OPTIONS...]
+build() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja "$@"
+    cmake --build "$dir"
+}
+
+run_tests() {
+    ctest --test-dir "$1" --output-on-failure --timeout 600
+}
+
+command=${1:-}
+case "$command" in
+run)
+    install_packages
+    build build
+    exec ./build/kestrow
+    ;;
+test)
+    install_packages
+    build build
+    run_tests build
+    ;;
+sanitize)
+    install_packages
+    build build-asan -DKESTROW_SANITIZE=address,undefined -DKESTROW_APP=OFF
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
+    build build-tsan -DKESTROW_SANITIZE=thread -DKESTROW_APP=OFF
+    TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" run_tests build-tsan
+    ;;
+fuzz)
+    install_packages
+    CXX=clang++ build build-fuzz -DKESTROW_FUZZ=ON -DKESTROW_TESTS=OFF -DKESTROW_APP=OFF
+    fuzz/run.sh build-fuzz "${2:-60}"
+    ;;
+bench)
+    install_packages
+    build build-bench -DCMAKE_BUILD_TYPE=Release -DKESTROW_BENCH=ON -DKESTROW_TESTS=OFF -DKESTROW_APP=OFF
+    for benchmark in build-bench/bench/*_bench; do
+        "$benchmark" "${@:2}"
+    done
+    ;;
+*)
+    sed -n '2,9p' "$0"
+    exit 2
+    ;;
+esac

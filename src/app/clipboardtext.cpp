@@ -1,0 +1,14 @@
+#include "app/clipboardtext.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "text/codepage.h"
+
+QString GetClipboardText()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr)
+        return {};
+    return BytesToWide(WideToGbk(clipboard->text()), CP_GBK);
+}

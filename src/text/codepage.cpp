@@ -1,0 +1,208 @@
+#include "text/codepage.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+
+namespace {
+
+// One iconv conversion, opened once per thread and code page pair; iconv
+// descriptors must not be shared between threads.
+class IconvHandle
+{
+public:
+    IconvHandle(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+    ~IconvHandle()
+    {
+        if (valid())
+            iconv_close(m_cd);
+    }
+    IconvHandle(const IconvHandle&) = delete;
+    IconvHandle& operator=(const IconvHandle&) = delete;
+
+    bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const
+    {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        return m_cd;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+iconv_t Decoder(int codePage)
+{
+    thread_local IconvHandle gbk("UTF-16LE", "CP936");
+    thread_local IconvHandle big5("UTF-16LE", "CP950");
+    thread_local IconvHandle euckr("UTF-16LE", "EUC-KR");
+    IconvHandle* handle = nullptr;
+    switch (codePage)
+    {
+    case CP_ANSI:
+    case CP_GBK:
+        handle = &gbk;
+        break;
+    case CP_BIG5:
+        handle = &big5;
+        break;
+    case CP_EUCKR:
+        handle = &euckr;
+        break;
+    default:
+        return reinterpret_cast<iconv_t>(-1);
+    }
+    return handle->valid() ? handle->get() : reinterpret_cast<iconv_t>(-1);
+}
+
+iconv_t GbkEncoder()
+{
+    thread_local IconvHandle encoder("CP936", "UTF-16LE");
+    return encoder.valid() ? encoder.get() : reinterpret_cast<iconv_t>(-1);
+}
+
+bool IsAscii(QStringView text)
+{
+    for (QChar c : text)
+    {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QByteArray WideToGbk(QStringView text)
+{
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        text = text.left(nul);
+    if (IsAscii(text))
+        return text.toLatin1();
+
+    iconv_t cd = GbkEncoder();
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return {};
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    char* in = const_cast<char*>(reinterpret_cast<const char*>(text.utf16()));
+    size_t inLeft = static_cast<size_t>(text.size()) * 2;
+    char* outPtr = out.data();
+    size_t outLeft = static_cast<size_t>(out.size());
+    while (inLeft > 0)
+    {
+        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1))
+            break;
+        if (errno == E2BIG)
+        {
+            // Every UTF-16 unit gives at most two GBK bytes, so this only
+            // happens for four-byte GB18030 forms, which CP936 has not.
+            break;
+        }
+        // A character GBK cannot hold (or a lone surrogate) becomes the
+        // default character; a surrogate pair counts as one character.
+        *outPtr++ = '?';
+        --outLeft;
+        const char16_t unit = *reinterpret_cast<const char16_t*>(in);
+        const bool pair = QChar::isHighSurrogate(unit) && inLeft >= 4 &&
+                          QChar::isLowSurrogate(*reinterpret_cast<const char16_t*>(in + 2));
+        const size_t skip = pair ? 4 : 2;
+        in += skip;
+        inLeft -= skip;
+    }
+    out.truncate(outPtr - out.data());
+    return out;
+}
+
+QString BytesToWide(const char* bytes, qsizetype count, int codePage)
+{
+    if (count <= 0 || bytes == nullptr)
+        return {};
+    QString text;
+    if (codePage == CP_UTF8)
+    {
+        text = QString::fromUtf8(bytes, count);
+    }
+    else
+    {
+        iconv_t cd = Decoder(codePage);
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return {};
+        // One byte never gives more than one UTF-16 unit in these code pages.
+        text.resize(count);
+        char* in = const_cast<char*>(bytes);
+        size_t inLeft = static_cast<size_t>(count);
+        char* outPtr = reinterpret_cast<char*>(text.data());
+        size_t outLeft = static_cast<size_t>(count) * 2;
+        while (inLeft > 0)
+        {
+            if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1))
+                break;
+            if (errno == E2BIG || outLeft < 2)
+                break;
+            const char16_t replacement = QChar::ReplacementCharacter;
+            std::memcpy(outPtr, &replacement, 2);
+            outPtr += 2;
+            outLeft -= 2;
+            if (errno == EINVAL)
+                break;  // a sequence cut at the end of the bytes
+            ++in;
+            --inLeft;
+        }
+        text.truncate((outPtr - reinterpret_cast<char*>(text.data())) / 2);
+    }
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        text.truncate(nul);
+    return text;
+}
+
+bool IsWellFormedUtf8(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n)
+    {
+        const unsigned char c = p[i];
+        if (c < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        int follow = 0;
+        unsigned char lo = 0x80;
+        unsigned char hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF)
+            follow = 1;
+        else if (c >= 0xE0 && c <= 0xEF)
+        {
+            follow = 2;
+            if (c == 0xE0)
+                lo = 0xA0;
+            else if (c == 0xED)
+                hi = 0x9F;
+        }
+        else if (c >= 0xF0 && c <= 0xF4)
+        {
+            follow = 3;
+            if (c == 0xF0)
+                lo = 0x90;
+            else if (c == 0xF4)
+                hi = 0x8F;
+        }
+        else
+            return false;
+        if (i + follow >= n)
+            return false;
+        if (p[i + 1] < lo || p[i + 1] > hi)
+            return false;
+        for (int k = 2; k <= follow; ++k)
+        {
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF)
+                return false;
+        }
+        i += follow + 1;
+    }
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// Code pages by their numbers. The program's ANSI code page is GBK.
+enum : int {
+    CP_ANSI = 0,
+    CP_GBK = 936,
+    CP_BIG5 = 950,
+    CP_EUCKR = 51949,
+    CP_UTF8 = 65001,
+};
+
+// GBK bytes of a wide text, "?" for what GBK cannot hold; ends at the first NUL.
+QByteArray WideToGbk(QStringView text);
+
+// Wide text of count bytes in the given code page; an invalid sequence gives
+// U+FFFD, an unknown code page an empty text; ends at the first NUL character.
+QString BytesToWide(const char* bytes, qsizetype count, int codePage);
+inline QString BytesToWide(QByteArrayView bytes, int codePage)
+{
+    return BytesToWide(bytes.data(), bytes.size(), codePage);
+}
+
+// True when the bytes are well-formed UTF-8 (shortest forms, no surrogates).
+bool IsWellFormedUtf8(QByteArrayView bytes);

@@ -1,0 +1,110 @@
+#include "text/codepage.h"
+#include "text/percentdecode.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Bytes(std::initializer_list<unsigned char> values)
+{
+    QByteArray bytes;
+    for (unsigned char v : values)
+        bytes.append(static_cast<char>(v));
+    return bytes;
+}
+
+TEST(WideToGbk, ConvertsAndUsesTheDefaultCharacter)
+{
+    EXPECT_EQ(WideToGbk(u"abc"), QByteArray("abc"));
+    EXPECT_EQ(WideToGbk(u"中文"), Bytes({0xD6, 0xD0, 0xCE, 0xC4}));
+    EXPECT_EQ(WideToGbk(u"€"), Bytes({0x80}));
+    // A character outside GBK, as a surrogate pair, becomes one "?".
+    EXPECT_EQ(WideToGbk(QString::fromUtf8("a\xF0\x9F\x98\x80" "b")), QByteArray("a?b"));
+    const char16_t loneSurrogate[] = {u'x', 0xD800, u'y', 0};
+    EXPECT_EQ(WideToGbk(loneSurrogate), QByteArray("x?y"));
+    const char16_t lastSurrogate[] = {u'x', 0xDBFF, 0};
+    EXPECT_EQ(WideToGbk(lastSurrogate), QByteArray("x?"));
+    EXPECT_EQ(WideToGbk(QStringLiteral("中") + QChar(0) + QStringLiteral("b")), Bytes({0xD6, 0xD0}));
+    EXPECT_EQ(WideToGbk(u""), QByteArray());
+}
+
+TEST(BytesToWide, ConvertsEachCodePage)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        int codePage;
+        QString expected;
+    } cases[] = {
+        {Bytes({0xD6, 0xD0, 0xCE, 0xC4}), CP_GBK, QStringLiteral("中文")},
+        {Bytes({0xD6, 0xD0, 0xCE, 0xC4}), CP_ANSI, QStringLiteral("中文")},
+        {Bytes({0xA4, 0xA4, 0xA4, 0xE5}), CP_BIG5, QStringLiteral("中文")},
+        {Bytes({0xC7, 0xD1, 0xB1, 0xDB}), CP_EUCKR, QStringLiteral("한글")},
+        {QByteArray("\xE4\xB8\xAD\xE6\x96\x87"), CP_UTF8, QStringLiteral("中文")},
+        {QByteArray("ab\0cd", 5), CP_UTF8, QStringLiteral("ab")},
+        {QByteArray("ab\0cd", 5), CP_GBK, QStringLiteral("ab")},
+        {QByteArray("abc"), 1234, QString()},
+        {QByteArray(), CP_GBK, QString()},
+        // Invalid sequences become U+FFFD; a lead byte cut at the end too.
+        {Bytes({'a', 0xFF, 'b'}), CP_UTF8, QStringLiteral("a\uFFFDb")},
+        {Bytes({'a', 0xD6}), CP_GBK, QStringLiteral("a\uFFFD")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BytesToWide(c.bytes, c.codePage), c.expected) << c.bytes.toHex().toStdString();
+}
+
+TEST(BytesToWide, CountLimitsTheBytesRead)
+{
+    const QByteArray bytes = Bytes({0xD6, 0xD0, 0xCE, 0xC4});
+    EXPECT_EQ(BytesToWide(bytes.constData(), 2, CP_GBK), QStringLiteral("中"));
+    EXPECT_EQ(BytesToWide(bytes.constData(), 0, CP_GBK), QString());
+}
+
+TEST(IsWellFormedUtf8, AcceptsOnlyShortestForms)
+{
+    EXPECT_TRUE(IsWellFormedUtf8("plain ascii"));
+    EXPECT_TRUE(IsWellFormedUtf8("\xE4\xB8\xAD\xF0\x9F\x98\x80"));
+    EXPECT_TRUE(IsWellFormedUtf8(""));
+    EXPECT_FALSE(IsWellFormedUtf8("\xD6\xD0\xCE\xC4"));      // GBK
+    EXPECT_FALSE(IsWellFormedUtf8("\xE4\xB8"));              // cut
+    EXPECT_FALSE(IsWellFormedUtf8("\xC0\xAF"));              // overlong
+    EXPECT_FALSE(IsWellFormedUtf8("\xED\xA0\x80"));          // surrogate
+    EXPECT_FALSE(IsWellFormedUtf8("\xF4\x90\x80\x80"));      // beyond U+10FFFF
+}
+
+TEST(PercentDecodeUtf8, DecodesEscapedUtf8)
+{
+    struct Case
+    {
+        QString text;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("%E5%BA%97%E9%93%BA"), QStringLiteral("店铺")},
+        {QStringLiteral("%e5%ba%97ab"), QStringLiteral("店ab")},
+        {QStringLiteral("a+b c"), QStringLiteral("a+b c")},
+        {QStringLiteral("%zz"), QString()},
+        {QStringLiteral("%4"), QString()},
+        {QStringLiteral("ab%4g%41"), QStringLiteral("ab")},
+        {QStringLiteral("ab%00cd"), QStringLiteral("ab")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PercentDecodeUtf8(c.text), c.expected) << c.text.toStdString();
+}
+
+TEST(PercentDecodeUtf8, CutsAfter1024Bytes)
+{
+    const QString escaped = QStringLiteral("%E5%BA%97").repeated(400);
+    const QString decoded = PercentDecodeUtf8(escaped);
+    // 1024 bytes hold 341 whole characters and one cut sequence.
+    EXPECT_EQ(decoded.left(341), QStringLiteral("店").repeated(341));
+    EXPECT_EQ(decoded.size(), 342);
+    EXPECT_EQ(decoded.back(), QChar(QChar::ReplacementCharacter));
+    EXPECT_EQ(PercentDecodeUtf8(QStringLiteral("a").repeated(2000)).size(), 1024);
+}
+
+TEST(PercentDecodeUtf8, PlainChineseDoesNotSurviveTheGbkDetour)
+{
+    EXPECT_NE(PercentDecodeUtf8(u"店铺"), QStringLiteral("店铺"));
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include "text/entities.h"
+
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "text/markertext.h"
+
+namespace {
+
+TEST(DecodeEntities, DecodesSevenEntitiesInOrder)
+{
+    struct Case
+    {
+        const char16_t* text;
+        const char16_t* expected;
+    } cases[] = {
+        {u"&quot;a&quot; &amp; b &lt;c&gt;", u"\"a\" & b <c>"},
+        {u"&nbsp;&hellip;", u" \u2026"},
+        {u"it&#39;s", u"it's"},
+        // "&amp;" comes before "&lt;", so the escaped form ends as "<" ...
+        {u"&amp;lt;", u"<"},
+        // ... but "&quot;" comes first, so its escaped form stays an entity.
+        {u"&amp;quot;", u"&quot;"},
+        {u"&AMP; &Lt; &#40; &copy;", u"&AMP; &Lt; &#40; &copy;"},
+        {u"&amp;amp;", u"&amp;"},
+        {u"no entities", u"no entities"},
+        {u"&", u"&"},
+    };
+    for (const Case& c : cases)
+    {
+        QString text = QString::fromUtf16(c.text);
+        DecodeEntities(text);
+        EXPECT_EQ(text, QString::fromUtf16(c.expected)) << QString::fromUtf16(c.text).toStdString();
+    }
+}
+
+TEST(StripTags, RemovesTagsUpToTheFirstEmptyPair)
+{
+    struct Case
+    {
+        const char16_t* text;
+        const char16_t* expected;
+    } cases[] = {
+        {u"<b>word</b>", u"word"},
+        {u"<li><a href=\"/x\">Shoes</a></li><li>Boots</li>", u"ShoesBoots"},
+        // "<>" before the tags ends the search: every tag stays.
+        {u"<>x<b>y</b>", u"<>x<b>y</b>"},
+        {u"<i>x</i><>y<i>z</i>", u"x<>yz"},
+        // A lone "<" followed later by ">" makes one tag of what lies between.
+        {u"a<b<c>d", u"ad"},
+        {u"1 < 2 and 3 > 2", u"1  2"},
+        {u"a<b", u"a<b"},
+        {u"plain", u"plain"},
+        {u"", u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StripTags(QString::fromUtf16(c.text)), QString::fromUtf16(c.expected))
+            << QString::fromUtf16(c.text).toStdString();
+}
+
+// The tag removal done literally: take each tag with a consuming search and
+// remove all its occurrences from the result before looking for the next.
+QString StripTagsLiterally(const QString& text)
+{
+    QString result = text;
+    QString work = text;
+    for (QString tag = TextBetween(u"<", u">", BETWEEN_CONSUME, work); !tag.isEmpty();
+         tag = TextBetween(u"<", u">", BETWEEN_CONSUME, work))
+        result.remove(QLatin1Char('<') + tag + QLatin1Char('>'));
+    return result;
+}
+
+TEST(StripTags, AgreesWithTheLiteralRemovalOnRandomMarkup)
+{
+    std::mt19937 random(20261215);
+    const char16_t alphabet[] = {u'<', u'>', u'a', u'b', u'/', u' '};
+    for (int round = 0; round < 20000; ++round)
+    {
+        QString text;
+        const int length = static_cast<int>(random() % 24);
+        for (int i = 0; i < length; ++i)
+            text.append(QChar(alphabet[random() % std::size(alphabet)]));
+        ASSERT_EQ(StripTags(text), StripTagsLiterally(text)) << text.toStdString();
+    }
+}
+
+}  // namespace
