@@ -39,7 +39,7 @@ void CIni::Load()
     QFile file(m_strPath);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QString text = DecodeFile(file.read(kMaxIniBytes));
+    const QString text = DecodeFile(file.read(qMin(file.size(), kMaxIniBytes)));
     for (QStringView line : QStringView(text).tokenize(u'\n'))
     {
         line = line.trimmed();

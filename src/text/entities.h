@@ -7,7 +7,3 @@
 // "&gt;", "&nbsp;", "&hellip;", "&#39;"), one after another in that order,
 // so an escaped "&amp;lt;" ends as "<". Other entities stay as they are.
 void DecodeEntities(QString& text);
-
-// Removes every tag "<...>" whose text occurs as a tag before the first empty
-// pair "<>" or the first "<" without a ">" after it.
-QString StripTags(const QString& text);

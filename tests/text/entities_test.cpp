@@ -1,4 +1,5 @@
 #include "text/entities.h"
+#include "text/striptags.h"
 
 #include <random>
 
@@ -75,10 +76,10 @@ TEST(StripTags, AgreesWithTheLiteralRemovalOnRandomMarkup)
 {
     std::mt19937 random(20261215);
     const char16_t alphabet[] = {u'<', u'>', u'a', u'b', u'/', u' '};
-    for (int round = 0; round < 20000; ++round)
+    for (int round = 0; round < 30000; ++round)
     {
         QString text;
-        const int length = static_cast<int>(random() % 24);
+        const int length = static_cast<int>(random() % (round < 20000 ? 24 : 80));
         for (int i = 0; i < length; ++i)
             text.append(QChar(alphabet[random() % std::size(alphabet)]));
         ASSERT_EQ(StripTags(text), StripTagsLiterally(text)) << text.toStdString();
