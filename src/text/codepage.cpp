@@ -3,62 +3,97 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
-// One iconv conversion, opened once per thread and code page pair; iconv
-// descriptors must not be shared between threads.
-class IconvHandle
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// iconv descriptors, kept for reuse by any thread. A descriptor serves one
+// thread at a time; opening one loads the conversion module, so they are
+// opened once and never closed: the threads of the download pool come and go,
+// and a job may still convert while the process ends.
+class ConverterPool
 {
 public:
-    IconvHandle(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~IconvHandle()
+    static ConverterPool& Instance()
     {
-        if (valid())
-            iconv_close(m_cd);
+        // Never destroyed, so no thread can meet a closed descriptor at exit.
+        static ConverterPool* const pool = new ConverterPool;
+        return *pool;
     }
-    IconvHandle(const IconvHandle&) = delete;
-    IconvHandle& operator=(const IconvHandle&) = delete;
 
-    bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-    iconv_t get() const
+    iconv_t Acquire(const char* to, const char* from)
     {
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        return m_cd;
+        {
+            std::lock_guard lock(m_mutex);
+            std::vector<iconv_t>& idle = m_idle[Key(to, from)];
+            if (!idle.empty())
+            {
+                const iconv_t cd = idle.back();
+                idle.pop_back();
+                return cd;
+            }
+        }
+        return iconv_open(to, from);
+    }
+
+    void Release(const char* to, const char* from, iconv_t cd)
+    {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        std::lock_guard lock(m_mutex);
+        m_idle[Key(to, from)].push_back(cd);
     }
 
 private:
+    static std::string Key(const char* to, const char* from) { return std::string(to) + '<' + from; }
+
+    std::mutex m_mutex;
+    std::map<std::string, std::vector<iconv_t>> m_idle;
+};
+
+// One conversion's descriptor, returned to the pool when the conversion ends.
+class Converter
+{
+public:
+    Converter(const char* to, const char* from)
+        : m_to(to), m_from(from), m_cd(ConverterPool::Instance().Acquire(to, from))
+    {
+    }
+    ~Converter()
+    {
+        if (valid())
+            ConverterPool::Instance().Release(m_to, m_from, m_cd);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool valid() const { return m_cd != kNoConverter; }
+    iconv_t get() const { return m_cd; }
+
+private:
+    const char* m_to;
+    const char* m_from;
     iconv_t m_cd;
 };
 
-iconv_t Decoder(int codePage)
+const char* IconvName(int codePage)
 {
-    thread_local IconvHandle gbk("UTF-16LE", "CP936");
-    thread_local IconvHandle big5("UTF-16LE", "CP950");
-    thread_local IconvHandle euckr("UTF-16LE", "EUC-KR");
-    IconvHandle* handle = nullptr;
     switch (codePage)
     {
     case CP_ANSI:
     case CP_GBK:
-        handle = &gbk;
-        break;
+        return "CP936";
     case CP_BIG5:
-        handle = &big5;
-        break;
+        return "CP950";
     case CP_EUCKR:
-        handle = &euckr;
-        break;
+        return "EUC-KR";
     default:
-        return reinterpret_cast<iconv_t>(-1);
+        return nullptr;
     }
-    return handle->valid() ? handle->get() : reinterpret_cast<iconv_t>(-1);
-}
-
-iconv_t GbkEncoder()
-{
-    thread_local IconvHandle encoder("CP936", "UTF-16LE");
-    return encoder.valid() ? encoder.get() : reinterpret_cast<iconv_t>(-1);
 }
 
 bool IsAscii(QStringView text)
@@ -81,9 +116,10 @@ QByteArray WideToGbk(QStringView text)
     if (IsAscii(text))
         return text.toLatin1();
 
-    iconv_t cd = GbkEncoder();
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    const Converter converter("CP936", "UTF-16LE");
+    if (!converter.valid())
         return {};
+    iconv_t cd = converter.get();
     QByteArray out(text.size() * 2, Qt::Uninitialized);
     char* in = const_cast<char*>(reinterpret_cast<const char*>(text.utf16()));
     size_t inLeft = static_cast<size_t>(text.size()) * 2;
@@ -125,9 +161,13 @@ QString BytesToWide(const char* bytes, qsizetype count, int codePage)
     }
     else
     {
-        iconv_t cd = Decoder(codePage);
-        if (cd == reinterpret_cast<iconv_t>(-1))
+        const char* name = IconvName(codePage);
+        if (name == nullptr)
             return {};
+        const Converter converter("UTF-16LE", name);
+        if (!converter.valid())
+            return {};
+        iconv_t cd = converter.get();
         // One byte never gives more than one UTF-16 unit in these code pages.
         text.resize(count);
         char* in = const_cast<char*>(bytes);
