@@ -9,17 +9,20 @@ namespace {
 constexpr qsizetype kMaxGeneratedLength = 1000;
 constexpr char16_t kIdeographicFullStop = 0x3002;
 
+// Every run of blanks becomes one blank: what replacing two blanks by one
+// until none are left gives.
 void FoldBlankRuns(QString& text)
 {
-    QString folded;
-    folded.reserve(text.size());
-    for (QChar c : std::as_const(text))
+    QChar* out = text.data();
+    const QChar* in = out;
+    const QChar* end = in + text.size();
+    for (; in != end; ++in)
     {
-        if (c == u' ' && !folded.isEmpty() && folded.back() == u' ')
+        if (*in == u' ' && out != text.constData() && out[-1] == u' ')
             continue;
-        folded.append(c);
+        *out++ = *in;
     }
-    text = std::move(folded);
+    text.truncate(out - text.constData());
 }
 
 bool IsDotsOnly(const QString& text)
@@ -34,35 +37,41 @@ bool IsDotsOnly(const QString& text)
     return true;
 }
 
+bool IsForbidden(char16_t c)
+{
+    switch (c)
+    {
+    case u'\r':
+    case u'\n':
+    case u'\\':
+    case u'/':
+    case u':':
+    case u'*':
+    case u'?':
+    case u'"':
+    case u'<':
+    case u'>':
+    case u'|':
+    case 0x0007:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void RemoveForbidden(QString& text)
 {
-    QString kept;
-    kept.reserve(text.size());
-    for (QChar c : std::as_const(text))
+    QChar* out = text.data();
+    const QChar* in = out;
+    const QChar* end = in + text.size();
+    for (; in != end; ++in)
     {
-        switch (c.unicode())
-        {
-        case u'\r':
-        case u'\n':
-        case u'\\':
-        case u'/':
-        case u':':
-        case u'*':
-        case u'?':
-        case u'"':
-        case u'<':
-        case u'>':
-        case u'|':
-        case 0x0007:
-            break;
-        case u'\t':
-            kept.append(u'_');
-            break;
-        default:
-            kept.append(c);
-        }
+        const char16_t c = in->unicode();
+        if (IsForbidden(c))
+            continue;
+        *out++ = c == u'\t' ? QChar(u'_') : *in;
     }
-    text = std::move(kept);
+    text.truncate(out - text.constData());
 }
 
 void TrimDots(QString& text)

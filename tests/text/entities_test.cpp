@@ -36,6 +36,39 @@ TEST(DecodeEntities, DecodesSevenEntitiesInOrder)
     }
 }
 
+// The seven replacements done literally, one after another.
+QString DecodeEntitiesLiterally(QString text)
+{
+    const std::pair<QString, QString> steps[] = {
+        {QStringLiteral("&quot;"), QStringLiteral("\"")}, {QStringLiteral("&amp;"), QStringLiteral("&")},
+        {QStringLiteral("&lt;"), QStringLiteral("<")},     {QStringLiteral("&gt;"), QStringLiteral(">")},
+        {QStringLiteral("&nbsp;"), QStringLiteral(" ")},   {QStringLiteral("&hellip;"), QStringLiteral("\u2026")},
+        {QStringLiteral("&#39;"), QStringLiteral("'")},
+    };
+    for (const auto& [entity, character] : steps)
+        text.replace(entity, character);
+    return text;
+}
+
+TEST(DecodeEntities, AgreesWithTheLiteralStepsOnRandomText)
+{
+    std::mt19937 random(4711);
+    const QString pieces[] = {QStringLiteral("&"),    QStringLiteral("amp;"), QStringLiteral("lt;"),
+                              QStringLiteral("quot;"), QStringLiteral("gt;"), QStringLiteral("nbsp;"),
+                              QStringLiteral("hellip;"), QStringLiteral("#39;"), QStringLiteral("x"),
+                              QStringLiteral(";")};
+    for (int round = 0; round < 20000; ++round)
+    {
+        QString text;
+        const int count = static_cast<int>(random() % 12);
+        for (int i = 0; i < count; ++i)
+            text += pieces[random() % std::size(pieces)];
+        QString decoded = text;
+        DecodeEntities(decoded);
+        ASSERT_EQ(decoded, DecodeEntitiesLiterally(text)) << text.toStdString();
+    }
+}
+
 TEST(StripTags, RemovesTagsUpToTheFirstEmptyPair)
 {
     struct Case
