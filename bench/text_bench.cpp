@@ -13,24 +13,30 @@
 #include "text/markertext.h"
 #include "text/striptags.h"
 
-namespace {
+namespace
+{
 
 const QString kItemMarker = QStringLiteral("<dl class=\"item ");
 
 // A listing page of 20 000 item blocks, about 4 MB in GBK.
 const QString& SyntheticListing()
 {
-    static const QString page = [] {
-        QString text = QStringLiteral("<html><head><title>店铺宝贝</title></head><body><div class=\"shop-hesper-bd\">\r\n");
+    static const QString page = []
+    {
+        QString text = QStringLiteral(
+            "<html><head><title>店铺宝贝</title></head><body><div class=\"shop-hesper-bd\">\r\n");
         for (int i = 0; i < 20000; ++i)
         {
-            text += QStringLiteral(
-                        "<dl class=\"item \" data-id=\"5%1\"><dt class=\"photo\"><a href=\"http://item."
-                        "taobao.com/item.htm?id=5%1\"><img alt=\"秋冬新款&nbsp;女装 &amp; 毛衣\" src=\"http://"
-                        "img.alicdn.com/i4/%1_60x60.jpg\"></a></dt><dd><span class=\"c-price\">%2</span>"
-                        "</dd></dl>\r\n")
-                        .arg(i, 9, 10, QLatin1Char('0'))
-                        .arg(19.9 + i % 300);
+            text +=
+                QStringLiteral(
+                    "<dl class=\"item \" data-id=\"5%1\"><dt class=\"photo\"><a href=\"http://item."
+                    "taobao.com/item.htm?id=5%1\"><img alt=\"秋冬新款&nbsp;女装 &amp; 毛衣\" "
+                    "src=\"http://"
+                    "img.alicdn.com/i4/%1_60x60.jpg\"></a></dt><dd><span "
+                    "class=\"c-price\">%2</span>"
+                    "</dd></dl>\r\n")
+                    .arg(i, 9, 10, QLatin1Char('0'))
+                    .arg(19.9 + i % 300);
         }
         return text + QStringLiteral("</div></body></html>\r\n");
     }();
@@ -40,7 +46,8 @@ const QString& SyntheticListing()
 // The real shop listing repeated to about 4 MB: its scripts hold bare "<".
 const QString& RealListing()
 {
-    static const QString page = [] {
+    static const QString page = []
+    {
         QFile file(QStringLiteral(KESTROW_REAL_FIXTURES "/taobao-listing-1.html"));
         if (!file.open(QIODevice::ReadOnly))
             return QString();
@@ -125,7 +132,7 @@ void BM_GbkRoundTrip(benchmark::State& state)
     SetPageBytes(state, page);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_SplitText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CountMarker)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

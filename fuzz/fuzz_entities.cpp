@@ -1,14 +1,20 @@
 #include "fuzz/fuzzinput.h"
+#include "tests/text/literalreference.h"
 #include "text/entities.h"
 #include "text/striptags.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider input(data, size);
-    QString text = RemainingWideText(input);
+    const QString text = RemainingWideText(input);
+    // The literal steps are slow on long texts; compare where they are quick.
+    const bool compare = text.size() <= 512;
     const QString stripped = StripTags(text);
-    if (stripped.size() > text.size())
+    if (compare && stripped != StripTagsLiterally(text))
         __builtin_trap();
-    DecodeEntities(text);
+    QString decoded = text;
+    DecodeEntities(decoded);
+    if (compare && decoded != DecodeEntitiesLiterally(text))
+        __builtin_trap();
     return 0;
 }

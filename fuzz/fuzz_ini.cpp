@@ -7,7 +7,8 @@
 #include "settings/extsettings.h"
 #include "settings/ini.h"
 
-namespace {
+namespace
+{
 
 QString FolderOfThisRun()
 {
@@ -16,7 +17,7 @@ QString FolderOfThisRun()
     return folder;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -6,16 +6,18 @@
 #include "fuzz/fuzzinput.h"
 #include "settings/softdata.h"
 
-namespace {
+namespace
+{
 
 QString FolderOfThisRun()
 {
-    const QString folder = QDir::tempPath() + QStringLiteral("/kestrow-fuzz-softdata-%1/").arg(getpid());
+    const QString folder =
+        QDir::tempPath() + QStringLiteral("/kestrow-fuzz-softdata-%1/").arg(getpid());
     QDir().mkpath(folder);
     return folder;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -12,11 +12,13 @@
 inline QString ConsumeWideText(FuzzedDataProvider& input, std::size_t maxUnits)
 {
     const std::string bytes = input.ConsumeRandomLengthString(maxUnits * 2);
-    return QString(reinterpret_cast<const QChar*>(bytes.data()), static_cast<qsizetype>(bytes.size() / 2));
+    return QString(reinterpret_cast<const QChar*>(bytes.data()),
+                   static_cast<qsizetype>(bytes.size() / 2));
 }
 
 inline QString RemainingWideText(FuzzedDataProvider& input)
 {
     const std::string bytes = input.ConsumeRemainingBytesAsString();
-    return QString(reinterpret_cast<const QChar*>(bytes.data()), static_cast<qsizetype>(bytes.size() / 2));
+    return QString(reinterpret_cast<const QChar*>(bytes.data()),
+                   static_cast<qsizetype>(bytes.size() / 2));
 }

@@ -17,7 +17,8 @@
 
 #include "text/ciphertext.h"
 
-namespace {
+namespace
+{
 
 QString Unescape(const QString& text)
 {
@@ -30,7 +31,10 @@ QString Unescape(const QString& text)
             continue;
         }
         const QChar next = text[++i];
-        plain.append(next == u'n' ? QChar(u'\n') : next == u'r' ? QChar(u'\r') : next == u't' ? QChar(u'\t') : next);
+        plain.append(next == u'n'   ? QChar(u'\n')
+                     : next == u'r' ? QChar(u'\r')
+                     : next == u't' ? QChar(u'\t')
+                                    : next);
     }
     return plain;
 }
@@ -41,7 +45,7 @@ void PrintConverted(const QString& text, int direction, bool escapes)
     std::cout << converted.toStdString() << '\n';
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {

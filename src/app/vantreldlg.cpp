@@ -2,7 +2,8 @@
 
 #include <QFontMetrics>
 
-namespace {
+namespace
+{
 
 constexpr int kDialogWidthDlu = 471;
 constexpr int kDialogHeightDlu = 323;
@@ -11,12 +12,13 @@ constexpr int kDialogHeightDlu = 323;
 // eighth of the character height vertically.
 QSize DialogUnitsToPixels(const QFontMetrics& metrics, int widthDlu, int heightDlu)
 {
-    const int averageWidth = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
+    const int averageWidth = metrics.horizontalAdvance(QStringLiteral(
+                                 "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+                             52;
     return {widthDlu * averageWidth / 4, heightDlu * metrics.height() / 8};
 }
 
-}  // namespace
+} // namespace
 
 CVantrelDlg::CVantrelDlg(QWidget* parent) : QDialog(parent)
 {

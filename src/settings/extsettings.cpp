@@ -4,7 +4,8 @@
 
 #include "settings/ini.h"
 
-namespace {
+namespace
+{
 
 std::uint8_t TextCodeOf(const QString& value)
 {
@@ -19,7 +20,7 @@ std::uint8_t TextCodeOf(const QString& value)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 QString ExtSettingsPath(const QString& strAppDir)
 {
@@ -43,7 +44,8 @@ void ReadExtSettings(ST_EXTSETTING& ext, const QString& strAppDir)
     ext.nQzoneV3Code = TextCodeOf(ini.GetString(u"QQ空间", u"V3编码", ansi));
     ext.nQzoneNameMode = static_cast<std::uint8_t>(ini.GetInt(u"QQ空间", u"取原始名方式", 1));
     ext.bPriceInName =
-        ini.GetString(u"淘宝", u"图片名中是否有价格", QStringLiteral("无")).startsWith(u"有") ? 1 : 0;
+        ini.GetString(u"淘宝", u"图片名中是否有价格", QStringLiteral("无")).startsWith(u"有") ? 1
+                                                                                              : 0;
     ext.nPriceAdjust = static_cast<std::int32_t>(ini.GetInt(u"淘宝", u"价格增减", 0));
     ext.nInstagramMode = static_cast<std::uint8_t>(ini.GetInt(u"Instagram", u"图片获取方式", 1));
 }

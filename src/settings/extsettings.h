@@ -8,11 +8,11 @@
 // the program folder; every list and download job reads it afresh.
 struct ST_EXTSETTING
 {
-    std::uint8_t nQzoneV2Code = 0;    // 0 ANSI, 2 UTF-8, 8 Big5, 16 detect
+    std::uint8_t nQzoneV2Code = 0; // 0 ANSI, 2 UTF-8, 8 Big5, 16 detect
     std::uint8_t nQzoneV3Code = 0;
     std::uint8_t nQzoneNameMode = 1;
-    std::uint8_t bPriceInName = 0;    // put the item price into picture names
-    std::int32_t nPriceAdjust = 0;    // added to the price before it goes into a name
+    std::uint8_t bPriceInName = 0; // put the item price into picture names
+    std::int32_t nPriceAdjust = 0; // added to the price before it goes into a name
     std::uint8_t nInstagramMode = 1;
 };
 

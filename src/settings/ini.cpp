@@ -4,13 +4,14 @@
 
 #include "text/codepage.h"
 
-namespace {
+namespace
+{
 
 // An INI file larger than this is not a settings file the user wrote.
 constexpr qint64 kMaxIniBytes = 4 * 1024 * 1024;
 constexpr qsizetype kNumberChars = 64;
 
-}  // namespace
+} // namespace
 
 CIni::CIni(QString strPath) : m_strPath(std::move(strPath)) {}
 

@@ -35,7 +35,7 @@ private:
     struct Section
     {
         QString name;
-        std::vector<std::pair<QString, QString>> keys;  // key and value, in file order
+        std::vector<std::pair<QString, QString>> keys; // key and value, in file order
     };
 
     void Load();

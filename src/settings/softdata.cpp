@@ -5,7 +5,8 @@
 #include <QFile>
 #include <QSaveFile>
 
-namespace {
+namespace
+{
 
 constexpr int kSiteYupoo = 7;
 constexpr int kSite51 = 8;
@@ -54,7 +55,7 @@ bool ReadBlock(QFile& file, ST_SOFTDATA& settings)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 QString SoftDataPath(const QString& strAppDir)
 {

@@ -21,7 +21,8 @@ constexpr int kNamingChars = 40;
 constexpr int kSiteTaobao = 11;
 
 // Option switches of ST_SAVESET::wFlags.
-enum : std::uint16_t {
+enum : std::uint16_t
+{
     SAVE_FIXFORMAT = 0x0001,
     SAVE_FIXORDER = 0x0002,
     SAVE_ORIGNAMEFILE = 0x0004,
@@ -34,7 +35,8 @@ enum : std::uint16_t {
 };
 
 // Which history PushHistory changes.
-enum : int {
+enum : int
+{
     HISTORY_URL = 0,
     HISTORY_PATH = 1,
 };
@@ -90,8 +92,7 @@ static_assert(offsetof(ST_SOFTDATA, szUrlHistory) == 11808);
 static_assert(offsetof(ST_SOFTDATA, szPathHistory) == 15808);
 
 // The text of a fixed field, up to its NUL (or the end of the field).
-template <std::size_t N>
-QString FieldText(const char16_t (&field)[N])
+template <std::size_t N> QString FieldText(const char16_t (&field)[N])
 {
     std::size_t length = 0;
     while (length < N && field[length] != 0)
@@ -101,8 +102,7 @@ QString FieldText(const char16_t (&field)[N])
 
 // Stores a text in a fixed field, cut to leave room for the NUL; the rest of
 // the field is cleared.
-template <std::size_t N>
-void SetFieldText(char16_t (&field)[N], QStringView text)
+template <std::size_t N> void SetFieldText(char16_t (&field)[N], QStringView text)
 {
     const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(text.size()), N - 1);
     for (std::size_t i = 0; i < N; ++i)
@@ -113,10 +113,11 @@ void SetFieldText(char16_t (&field)[N], QStringView text)
 QString SoftDataPath(const QString& strAppDir);
 
 // What LoadSettings found.
-enum class SettingsOrigin {
-    NewFile,     // no file: the defaults of a new file were applied
-    Loaded,      // the file was read (a short file leaves its tail zero)
-    ReadFailed,  // the file opened but could not be read; it was left untouched
+enum class SettingsOrigin
+{
+    NewFile,    // no file: the defaults of a new file were applied
+    Loaded,     // the file was read (a short file leaves its tail zero)
+    ReadFailed, // the file opened but could not be read; it was left untouched
 };
 
 // Reads soft.dat into the block, repairs thread counts and time-outs, applies

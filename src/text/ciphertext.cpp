@@ -6,14 +6,15 @@ const QStringView kCipherKey =
     u"鹰隼盘旋于群山之上，俯瞰万家灯火与长街小巷；商铺林立，百货琳琅满目，千图万像皆可收入"
     u"囊中。匠人持守本分，不惧风雨，日夜勤勉，精益求精，方得始终。青灯照卷，墨香满室";
 
-namespace {
+namespace
+{
 
 // An enciphered byte equal to its key byte is an escape; the byte after it
 // tells which plain byte it stands for. The escapes keep NUL, CR and LF out of
 // the enciphered bytes.
-constexpr char kEscapeSelf = '1';       // plain byte equals the key byte
-constexpr char kEscapeReturn = '2';     // plain byte is key byte ^ 0x0D
-constexpr char kEscapeNewline = '3';    // plain byte is key byte ^ 0x0A
+constexpr char kEscapeSelf = '1';    // plain byte equals the key byte
+constexpr char kEscapeReturn = '2';  // plain byte is key byte ^ 0x0D
+constexpr char kEscapeNewline = '3'; // plain byte is key byte ^ 0x0A
 
 int NibbleOf(char digit)
 {
@@ -77,7 +78,7 @@ QByteArray Encipher(const QByteArray& plain, const QByteArray& key)
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
 void ComplementHex(QByteArray& bytes, int direction)
 {
@@ -87,7 +88,8 @@ void ComplementHex(QByteArray& bytes, int direction)
         QByteArray digits(bytes.size() * 2, Qt::Uninitialized);
         for (qsizetype i = 0; i < bytes.size(); ++i)
         {
-            const auto complement = static_cast<unsigned char>(~static_cast<unsigned char>(bytes[i]));
+            const auto complement =
+                static_cast<unsigned char>(~static_cast<unsigned char>(bytes[i]));
             digits[2 * i] = kDigits[complement >> 4];
             digits[2 * i + 1] = kDigits[complement & 0x0F];
         }

@@ -5,7 +5,8 @@
 #include <QStringView>
 
 // Directions of CipherText and ComplementHex.
-enum : int {
+enum : int
+{
     CIPHER_DECIPHER = 0,
     CIPHER_ENCIPHER = 1,
 };

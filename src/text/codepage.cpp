@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
@@ -49,7 +50,10 @@ public:
     }
 
 private:
-    static std::string Key(const char* to, const char* from) { return std::string(to) + '<' + from; }
+    static std::string Key(const char* to, const char* from)
+    {
+        return std::string(to) + '<' + from;
+    }
 
     std::mutex m_mutex;
     std::map<std::string, std::vector<iconv_t>> m_idle;
@@ -106,7 +110,7 @@ bool IsAscii(QStringView text)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 QByteArray WideToGbk(QStringView text)
 {
@@ -185,7 +189,7 @@ QString BytesToWide(const char* bytes, qsizetype count, int codePage)
             outPtr += 2;
             outLeft -= 2;
             if (errno == EINVAL)
-                break;  // a sequence cut at the end of the bytes
+                break; // a sequence cut at the end of the bytes
             ++in;
             --inLeft;
         }

@@ -6,7 +6,8 @@
 #include <QStringView>
 
 // Code pages by their numbers. The program's ANSI code page is GBK.
-enum : int {
+enum : int
+{
     CP_ANSI = 0,
     CP_GBK = 936,
     CP_BIG5 = 950,

@@ -2,7 +2,8 @@
 
 #include <iterator>
 
-namespace {
+namespace
+{
 
 struct Entity
 {
@@ -18,8 +19,8 @@ constexpr Entity kAfterAmpersand[] = {
 };
 
 constexpr Entity kEntities[] = {
-    {u"&quot;", u'"'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&nbsp;", u' '},
-    {u"&hellip;", 0x2026}, {u"&#39;", u'\''},
+    {u"&quot;", u'"'}, {u"&lt;", u'<'},       {u"&gt;", u'>'},
+    {u"&nbsp;", u' '}, {u"&hellip;", 0x2026}, {u"&#39;", u'\''},
 };
 
 constexpr QStringView kAmpersand = u"&amp;";
@@ -35,7 +36,7 @@ const Entity* EntityAt(QStringView text, const Entity* first, const Entity* last
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 // One pass that gives what decoding the seven entities one after another in
 // their order gives: entities never overlap, and only the ampersand that

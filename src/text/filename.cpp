@@ -4,7 +4,8 @@
 
 #include "text/entities.h"
 
-namespace {
+namespace
+{
 
 constexpr qsizetype kMaxGeneratedLength = 1000;
 constexpr char16_t kIdeographicFullStop = 0x3002;
@@ -85,7 +86,7 @@ void TrimDots(QString& text)
     text = text.mid(begin, end - begin);
 }
 
-}  // namespace
+} // namespace
 
 void CleanFileName(QString& text, bool bGenerate)
 {

@@ -9,9 +9,10 @@
 // occurrence; a missing marker gives an empty piece or -1, never an error.
 
 // Options of TextBetween (bits, may be combined).
-enum : int {
-    BETWEEN_CONSUME = 0x1,   // the text keeps only what follows the start marker
-    BETWEEN_REST = 0x2,      // a missing end marker gives everything after the start marker
+enum : int
+{
+    BETWEEN_CONSUME = 0x1, // the text keeps only what follows the start marker
+    BETWEEN_REST = 0x2,    // a missing end marker gives everything after the start marker
 };
 
 // The piece between the first start marker and the next end marker after it.

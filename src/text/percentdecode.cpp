@@ -2,7 +2,8 @@
 
 #include "text/codepage.h"
 
-namespace {
+namespace
+{
 
 constexpr qsizetype kMaxDecodedBytes = 1024;
 
@@ -17,7 +18,7 @@ int HexValue(char c)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 QString PercentDecodeUtf8(QStringView text)
 {

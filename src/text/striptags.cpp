@@ -14,12 +14,13 @@
 // whose content (the text up to the next ">") equals the tag, and two
 // occurrences of one tag never overlap. Both ways below rest on that.
 
-namespace {
+namespace
+{
 
 struct TagSpan
 {
-    qsizetype open;   // position of "<"
-    qsizetype close;  // position of the first ">" after it
+    qsizetype open;  // position of "<"
+    qsizetype close; // position of the first ">" after it
 };
 
 // When every "<" meets a ">" before the next "<", no tag holds a "<" and
@@ -84,8 +85,8 @@ constexpr std::uint64_t kBase = 1000003;
 std::uint64_t MulMod(std::uint64_t a, std::uint64_t b)
 {
     const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
-    const std::uint64_t sum = static_cast<std::uint64_t>(product & kModulus) +
-                              static_cast<std::uint64_t>(product >> 61);
+    const std::uint64_t sum =
+        static_cast<std::uint64_t>(product & kModulus) + static_cast<std::uint64_t>(product >> 61);
     return sum >= kModulus ? sum - kModulus : sum;
 }
 
@@ -98,7 +99,7 @@ std::uint64_t AddMod(std::uint64_t a, std::uint64_t b)
 struct Hash
 {
     std::uint64_t value = 0;
-    std::uint64_t power = 1;  // kBase to the length of the hashed text
+    std::uint64_t power = 1; // kBase to the length of the hashed text
 };
 
 Hash Join(const Hash& left, const Hash& right)
@@ -111,7 +112,7 @@ struct Token
 {
     qsizetype begin;
     qsizetype end;
-    char16_t kind;  // u'<', u'>' or 0 for text
+    char16_t kind; // u'<', u'>' or 0 for text
     Hash hash;
 };
 
@@ -204,7 +205,8 @@ private:
         if (first <= lo && hi <= last)
             return m_nodes[node].hash;
         const int mid = (lo + hi) / 2;
-        return Join(Query(2 * node, lo, mid, first, last), Query(2 * node + 1, mid + 1, hi, first, last));
+        return Join(Query(2 * node, lo, mid, first, last),
+                    Query(2 * node + 1, mid + 1, hi, first, last));
     }
 
     bool Visit(int node, int lo, int hi, int first, int last,
@@ -265,10 +267,13 @@ public:
 
         QString result;
         result.reserve(m_text.size());
-        m_tree.Visit(0, static_cast<int>(m_tokens.size()) - 1, [&](int i) {
-            result.append(QStringView(m_text).mid(m_tokens[i].begin, m_tokens[i].end - m_tokens[i].begin));
-            return true;
-        });
+        m_tree.Visit(0, static_cast<int>(m_tokens.size()) - 1,
+                     [&](int i)
+                     {
+                         result.append(QStringView(m_text).mid(
+                             m_tokens[i].begin, m_tokens[i].end - m_tokens[i].begin));
+                         return true;
+                     });
         return result;
     }
 
@@ -298,15 +303,18 @@ private:
     bool ContentEquals(int open, int close, QStringView tag) const
     {
         qsizetype matched = 0;
-        const bool equal = m_tree.Visit(open + 1, close - 1, [&](int i) {
-            const Token& token = m_tokens[i];
-            const qsizetype length = token.end - token.begin;
-            if (matched + length > tag.size() ||
-                QStringView(m_text).mid(token.begin, length) != tag.mid(matched, length))
-                return false;
-            matched += length;
-            return true;
-        });
+        const bool equal = m_tree.Visit(open + 1, close - 1,
+                                        [&](int i)
+                                        {
+                                            const Token& token = m_tokens[i];
+                                            const qsizetype length = token.end - token.begin;
+                                            if (matched + length > tag.size() ||
+                                                QStringView(m_text).mid(token.begin, length) !=
+                                                    tag.mid(matched, length))
+                                                return false;
+                                            matched += length;
+                                            return true;
+                                        });
         return equal && matched == tag.size();
     }
 
@@ -340,7 +348,8 @@ private:
         m_tree.Remove(open, close);
         // The "<"s between the previous ">" and the span now reach the next ">".
         const auto previousClose = m_closes.lower_bound(open);
-        const int groupStart = previousClose == m_closes.begin() ? 0 : *std::prev(previousClose) + 1;
+        const int groupStart =
+            previousClose == m_closes.begin() ? 0 : *std::prev(previousClose) + 1;
         for (auto it = m_opens.lower_bound(groupStart); it != m_opens.end() && *it < open; ++it)
         {
             Unindex(*it);
@@ -357,7 +366,7 @@ private:
     std::unordered_map<std::uint64_t, std::set<int>> m_byHash;
 };
 
-}  // namespace
+} // namespace
 
 QString StripTags(const QString& text)
 {

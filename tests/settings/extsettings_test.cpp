@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 class ExtSettingsTest : public testing::Test
 {
@@ -32,7 +33,8 @@ TEST_F(ExtSettingsTest, MapsEveryValue)
         std::int32_t priceAdjust;
     } cases[] = {
         {QStringLiteral("UTF8"), QStringLiteral("有"), QStringLiteral("-3"), 2, 1, -3},
-        {QStringLiteral("UTF8 with more"), QStringLiteral("有价格"), QStringLiteral("10"), 2, 1, 10},
+        {QStringLiteral("UTF8 with more"), QStringLiteral("有价格"), QStringLiteral("10"), 2, 1,
+         10},
         // The comparison is case-sensitive and looks at the first character only.
         {QStringLiteral("utf8"), QStringLiteral("无有"), QStringLiteral("x"), 0, 0, 0},
         {QStringLiteral("AUTO"), QStringLiteral("无"), QStringLiteral(""), 16, 0, 0},
@@ -80,4 +82,4 @@ TEST_F(ExtSettingsTest, DeletedFileResetsThePriceOptionsForTheNextJob)
     EXPECT_EQ(m_ext.nQzoneNameMode, 4);
 }
 
-}  // namespace
+} // namespace

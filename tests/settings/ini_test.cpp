@@ -7,7 +7,8 @@
 
 #include "text/codepage.h"
 
-namespace {
+namespace
+{
 
 class IniTest : public testing::Test
 {
@@ -24,20 +25,20 @@ protected:
     QTemporaryDir m_dir;
 };
 
-const QString kSample = QStringLiteral(
-    "; extension settings\r\n"
-    "[淘宝]\r\n"
-    "图片名中是否有价格 = 有 \r\n"
-    "价格增减=-3\r\n"
-    "\r\n"
-    "[Instagram]\n"
-    "图片获取方式=2\n");
+const QString kSample = QStringLiteral("; extension settings\r\n"
+                                       "[淘宝]\r\n"
+                                       "图片名中是否有价格 = 有 \r\n"
+                                       "价格增减=-3\r\n"
+                                       "\r\n"
+                                       "[Instagram]\n"
+                                       "图片获取方式=2\n");
 
 QByteArray Utf16LeWithBom(const QString& text)
 {
     QByteArray bytes("\xFF\xFE");
     for (QChar c : text)
-        bytes.append(static_cast<char>(c.unicode() & 0xFF)).append(static_cast<char>(c.unicode() >> 8));
+        bytes.append(static_cast<char>(c.unicode() & 0xFF))
+            .append(static_cast<char>(c.unicode() >> 8));
     return bytes;
 }
 
@@ -60,22 +61,22 @@ TEST_F(IniTest, ReadsEveryEncodingAlike)
 
 TEST_F(IniTest, BehavesLikeTheProfileReader)
 {
-    CIni ini(Write(QByteArrayLiteral(
-        "orphan=before any section\n"
-        "[Shop]\n"
-        "Name =  \"quoted value\"  \n"
-        "name=second\n"
-        "Empty=\n"
-        "novalue\n"
-        "eq=a=b\n"
-        "[ shop ]\n"
-        "Other=in the second section of the name\n"
-        "[Next]\n"
-        "Name=next\n")));
+    CIni ini(Write(QByteArrayLiteral("orphan=before any section\n"
+                                     "[Shop]\n"
+                                     "Name =  \"quoted value\"  \n"
+                                     "name=second\n"
+                                     "Empty=\n"
+                                     "novalue\n"
+                                     "eq=a=b\n"
+                                     "[ shop ]\n"
+                                     "Other=in the second section of the name\n"
+                                     "[Next]\n"
+                                     "Name=next\n")));
     EXPECT_EQ(ini.GetString(u"SHOP", u"NAME"), QStringLiteral("\"quoted value\""));
     EXPECT_EQ(ini.GetString(u"shop", u"eq"), QStringLiteral("a=b"));
     EXPECT_EQ(ini.GetString(u"Shop", u"Empty", QStringLiteral("default")), QString());
-    EXPECT_EQ(ini.GetString(u"Shop", u"Other", QStringLiteral("default")), QStringLiteral("default"));
+    EXPECT_EQ(ini.GetString(u"Shop", u"Other", QStringLiteral("default")),
+              QStringLiteral("default"));
     EXPECT_EQ(ini.GetString(u"Shop", u"novalue", QStringLiteral("d")), QStringLiteral("d"));
     EXPECT_EQ(ini.GetString(u"Next", u"Name"), QStringLiteral("next"));
     EXPECT_EQ(ini.GetString(u"Missing", u"Name", QStringLiteral("d")), QStringLiteral("d"));
@@ -116,11 +117,12 @@ TEST(CIniParseUnsigned, ReadsLikeStrtoul)
 
 TEST_F(IniTest, NumberIsReadFromTheFirst64Characters)
 {
-    CIni ini(Write(QByteArray("[s]\nn=") + QByteArray(63, ' ') + "5\nm=" + QByteArray(62, ' ') + "5\n"));
+    CIni ini(
+        Write(QByteArray("[s]\nn=") + QByteArray(63, ' ') + "5\nm=" + QByteArray(62, ' ') + "5\n"));
     // Values are trimmed before they are cut: both hold "5".
     EXPECT_EQ(ini.GetInt(u"s", u"n", 1), 5u);
     CIni zeros(Write(QByteArray("[s]\nn=") + QByteArray(64, '0') + "7\n"));
     EXPECT_EQ(zeros.GetInt(u"s", u"n", 1), 0u);
 }
 
-}  // namespace
+} // namespace

@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 class SoftDataTest : public testing::Test
 {
@@ -233,4 +234,4 @@ TEST(FieldText, FieldWithoutTerminatorEndsAtItsSize)
     EXPECT_EQ(save.szPrefix[39], 0);
 }
 
-}  // namespace
+} // namespace

@@ -10,7 +10,8 @@
 
 #include "text/codepage.h"
 
-namespace {
+namespace
+{
 
 TEST(CipherText, KeyIs81WideCharactersOf162GbkBytes)
 {
@@ -31,7 +32,8 @@ TEST(CipherText, StoredFormDeciphersToThePlainText)
     for (const QString& plain : texts)
     {
         const QString stored = CipherText(plain, CIPHER_ENCIPHER);
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^([0-9A-F]{2})*$")).match(stored).hasMatch());
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^([0-9A-F]{2})*$")).match(stored).hasMatch());
         EXPECT_EQ(CipherText(stored, CIPHER_DECIPHER), plain) << plain.toStdString();
     }
     EXPECT_EQ(CipherText(u"", CIPHER_DECIPHER), QString());
@@ -43,7 +45,8 @@ TEST(CipherText, EscapesKeepNulCrAndLfOutAndUseOneKeyBytePerPlainByte)
     // Key "AB": plain bytes equal to the key byte, or to key ^ CR, key ^ LF,
     // are stored as the key byte followed by "1", "2" or "3".
     const QStringView key = u"AB";
-    const QString plain = QStringLiteral("A") + QChar('B' ^ 0x0D) + QChar('A' ^ 0x0A) + QStringLiteral("z");
+    const QString plain =
+        QStringLiteral("A") + QChar('B' ^ 0x0D) + QChar('A' ^ 0x0A) + QStringLiteral("z");
     QByteArray expected;
     expected.append('A').append('1');
     expected.append('B').append('2');
@@ -71,8 +74,8 @@ TEST(ComplementHex, WritesAndReadsComplementedDigits)
 
 TEST(CipherText, MalformedStoredTextGivesWrongTextNotACrash)
 {
-    for (const QStringView stored : {QStringView(u"F"), QStringView(u"zz"), QStringView(u"ab12"),
-                                     QStringView(u"中文")})
+    for (const QStringView stored :
+         {QStringView(u"F"), QStringView(u"zz"), QStringView(u"ab12"), QStringView(u"中文")})
         CipherText(stored, CIPHER_DECIPHER);
 }
 
@@ -83,16 +86,18 @@ TEST(CipherText, ThreadsDecipherAtTheSameTime)
     std::vector<std::thread> threads;
     std::atomic<int> mismatches{0};
     for (int t = 0; t < 8; ++t)
-        threads.emplace_back([&] {
-            for (int i = 0; i < 200; ++i)
+        threads.emplace_back(
+            [&]
             {
-                if (CipherText(stored, CIPHER_DECIPHER) != plain)
-                    ++mismatches;
-            }
-        });
+                for (int i = 0; i < 200; ++i)
+                {
+                    if (CipherText(stored, CIPHER_DECIPHER) != plain)
+                        ++mismatches;
+                }
+            });
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(mismatches.load(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QByteArray Bytes(std::initializer_list<unsigned char> values)
 {
@@ -19,12 +20,15 @@ TEST(WideToGbk, ConvertsAndUsesTheDefaultCharacter)
     EXPECT_EQ(WideToGbk(u"中文"), Bytes({0xD6, 0xD0, 0xCE, 0xC4}));
     EXPECT_EQ(WideToGbk(u"€"), Bytes({0x80}));
     // A character outside GBK, as a surrogate pair, becomes one "?".
-    EXPECT_EQ(WideToGbk(QString::fromUtf8("a\xF0\x9F\x98\x80" "b")), QByteArray("a?b"));
+    EXPECT_EQ(WideToGbk(QString::fromUtf8("a\xF0\x9F\x98\x80"
+                                          "b")),
+              QByteArray("a?b"));
     const char16_t loneSurrogate[] = {u'x', 0xD800, u'y', 0};
     EXPECT_EQ(WideToGbk(loneSurrogate), QByteArray("x?y"));
     const char16_t lastSurrogate[] = {u'x', 0xDBFF, 0};
     EXPECT_EQ(WideToGbk(lastSurrogate), QByteArray("x?"));
-    EXPECT_EQ(WideToGbk(QStringLiteral("中") + QChar(0) + QStringLiteral("b")), Bytes({0xD6, 0xD0}));
+    EXPECT_EQ(WideToGbk(QStringLiteral("中") + QChar(0) + QStringLiteral("b")),
+              Bytes({0xD6, 0xD0}));
     EXPECT_EQ(WideToGbk(u""), QByteArray());
 }
 
@@ -65,11 +69,11 @@ TEST(IsWellFormedUtf8, AcceptsOnlyShortestForms)
     EXPECT_TRUE(IsWellFormedUtf8("plain ascii"));
     EXPECT_TRUE(IsWellFormedUtf8("\xE4\xB8\xAD\xF0\x9F\x98\x80"));
     EXPECT_TRUE(IsWellFormedUtf8(""));
-    EXPECT_FALSE(IsWellFormedUtf8("\xD6\xD0\xCE\xC4"));      // GBK
-    EXPECT_FALSE(IsWellFormedUtf8("\xE4\xB8"));              // cut
-    EXPECT_FALSE(IsWellFormedUtf8("\xC0\xAF"));              // overlong
-    EXPECT_FALSE(IsWellFormedUtf8("\xED\xA0\x80"));          // surrogate
-    EXPECT_FALSE(IsWellFormedUtf8("\xF4\x90\x80\x80"));      // beyond U+10FFFF
+    EXPECT_FALSE(IsWellFormedUtf8("\xD6\xD0\xCE\xC4")); // GBK
+    EXPECT_FALSE(IsWellFormedUtf8("\xE4\xB8"));         // cut
+    EXPECT_FALSE(IsWellFormedUtf8("\xC0\xAF"));         // overlong
+    EXPECT_FALSE(IsWellFormedUtf8("\xED\xA0\x80"));     // surrogate
+    EXPECT_FALSE(IsWellFormedUtf8("\xF4\x90\x80\x80")); // beyond U+10FFFF
 }
 
 TEST(PercentDecodeUtf8, DecodesEscapedUtf8)
@@ -107,4 +111,4 @@ TEST(PercentDecodeUtf8, PlainChineseDoesNotSurviveTheGbkDetour)
     EXPECT_NE(PercentDecodeUtf8(u"店铺"), QStringLiteral("店铺"));
 }
 
-}  // namespace
+} // namespace

@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "text/markertext.h"
+#include "tests/text/literalreference.h"
 
-namespace {
+namespace
+{
 
 TEST(DecodeEntities, DecodesSevenEntitiesInOrder)
 {
@@ -36,27 +37,14 @@ TEST(DecodeEntities, DecodesSevenEntitiesInOrder)
     }
 }
 
-// The seven replacements done literally, one after another.
-QString DecodeEntitiesLiterally(QString text)
-{
-    const std::pair<QString, QString> steps[] = {
-        {QStringLiteral("&quot;"), QStringLiteral("\"")}, {QStringLiteral("&amp;"), QStringLiteral("&")},
-        {QStringLiteral("&lt;"), QStringLiteral("<")},     {QStringLiteral("&gt;"), QStringLiteral(">")},
-        {QStringLiteral("&nbsp;"), QStringLiteral(" ")},   {QStringLiteral("&hellip;"), QStringLiteral("\u2026")},
-        {QStringLiteral("&#39;"), QStringLiteral("'")},
-    };
-    for (const auto& [entity, character] : steps)
-        text.replace(entity, character);
-    return text;
-}
-
 TEST(DecodeEntities, AgreesWithTheLiteralStepsOnRandomText)
 {
     std::mt19937 random(4711);
-    const QString pieces[] = {QStringLiteral("&"),    QStringLiteral("amp;"), QStringLiteral("lt;"),
-                              QStringLiteral("quot;"), QStringLiteral("gt;"), QStringLiteral("nbsp;"),
-                              QStringLiteral("hellip;"), QStringLiteral("#39;"), QStringLiteral("x"),
-                              QStringLiteral(";")};
+    const QString pieces[] = {QStringLiteral("&"),       QStringLiteral("amp;"),
+                              QStringLiteral("lt;"),     QStringLiteral("quot;"),
+                              QStringLiteral("gt;"),     QStringLiteral("nbsp;"),
+                              QStringLiteral("hellip;"), QStringLiteral("#39;"),
+                              QStringLiteral("x"),       QStringLiteral(";")};
     for (int round = 0; round < 20000; ++round)
     {
         QString text;
@@ -93,18 +81,6 @@ TEST(StripTags, RemovesTagsUpToTheFirstEmptyPair)
             << QString::fromUtf16(c.text).toStdString();
 }
 
-// The tag removal done literally: take each tag with a consuming search and
-// remove all its occurrences from the result before looking for the next.
-QString StripTagsLiterally(const QString& text)
-{
-    QString result = text;
-    QString work = text;
-    for (QString tag = TextBetween(u"<", u">", BETWEEN_CONSUME, work); !tag.isEmpty();
-         tag = TextBetween(u"<", u">", BETWEEN_CONSUME, work))
-        result.remove(QLatin1Char('<') + tag + QLatin1Char('>'));
-    return result;
-}
-
 TEST(StripTags, AgreesWithTheLiteralRemovalOnRandomMarkup)
 {
     std::mt19937 random(20261215);
@@ -119,4 +95,4 @@ TEST(StripTags, AgreesWithTheLiteralRemovalOnRandomMarkup)
     }
 }
 
-}  // namespace
+} // namespace

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(CleanFileName, MakesValidNames)
 {
@@ -39,7 +40,8 @@ TEST(CleanFileName, MakesValidNames)
 TEST(CleanFileName, GeneratesATimeStampForEmptyOrHugeNames)
 {
     const QRegularExpression stamp(QStringLiteral("^\\d{14}$"));
-    for (const QString& input : {QString(), QStringLiteral(" /?: "), QStringLiteral("x").repeated(1000)})
+    for (const QString& input :
+         {QString(), QStringLiteral(" /?: "), QStringLiteral("x").repeated(1000)})
     {
         QString generated = input;
         CleanFileName(generated, true);
@@ -53,4 +55,4 @@ TEST(CleanFileName, GeneratesATimeStampForEmptyOrHugeNames)
     EXPECT_EQ(long999.size(), 999);
 }
 
-}  // namespace
+} // namespace

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct BetweenCase
 {
@@ -35,9 +36,11 @@ TEST(TextBetween, CutsThePieceAndConsumesByOption)
     for (const BetweenCase& c : kBetweenCases)
     {
         QString text = QString::fromUtf16(c.text);
-        const QString piece = TextBetween(QStringView(c.start), QStringView(c.end), c.options, text);
+        const QString piece =
+            TextBetween(QStringView(c.start), QStringView(c.end), c.options, text);
         EXPECT_EQ(piece, QString::fromUtf16(c.piece)) << QString::fromUtf16(c.text).toStdString();
-        EXPECT_EQ(text, QString::fromUtf16(c.textAfter)) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(text, QString::fromUtf16(c.textAfter))
+            << QString::fromUtf16(c.text).toStdString();
     }
 }
 
@@ -101,7 +104,8 @@ TEST(SplitText, GivesOneMoreElementThanSeparators)
         EXPECT_EQ(list, c.elements);
     }
     QStringList list;
-    EXPECT_EQ(SplitText(u"x<dl class=\"item\">1<dl class=\"item\">2", u"<dl class=\"item\">", list), 2);
+    EXPECT_EQ(SplitText(u"x<dl class=\"item\">1<dl class=\"item\">2", u"<dl class=\"item\">", list),
+              2);
     EXPECT_EQ(list, (QStringList{QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("2")}));
 }
 
@@ -132,4 +136,4 @@ TEST(ReplaceList, ReplacesItemByItemOrWholeText)
     }
 }
 
-}  // namespace
+} // namespace

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QByteArray ReadAll(const QString& path)
 {
@@ -19,7 +20,9 @@ TEST(DumpPageToLog, WritesUtf16WithByteOrderMarkAndReplaces)
     const QString path = dir.filePath(QStringLiteral("log.err"));
     DumpPageToLog(path, QStringLiteral("first page, much longer than the second"));
     DumpPageToLog(path, QStringLiteral("a中"));
-    EXPECT_EQ(ReadAll(path), QByteArray("\xFF\xFE" "a\0\x2D\x4E", 6));
+    EXPECT_EQ(ReadAll(path), QByteArray("\xFF\xFE"
+                                        "a\0\x2D\x4E",
+                                        6));
     DumpPageToLog(path, QString());
     EXPECT_EQ(ReadAll(path), QByteArray("\xFF\xFE"));
 }
@@ -32,4 +35,4 @@ TEST(DumpPageToLog, UnwritablePlaceIsSilentlySkipped)
     EXPECT_FALSE(QFile::exists(path));
 }
 
-}  // namespace
+} // namespace
