@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <mutex>
+
+#include <curl/curl.h>
+
+#include <QByteArray>
+#include <QString>
+
+// The one cookie store of the process: every transfer of every client on
+// every thread reads and adds cookies through it, as the system's store does
+// for a browser. It is loaded from a Netscape cookie file and written back
+// whenever an answer set a cookie; the file holds logins, so only its owner
+// may read it.
+class CCookieStore
+{
+public:
+    explicit CCookieStore(QString strFilePath);
+    ~CCookieStore();
+    CCookieStore(const CCookieStore&) = delete;
+    CCookieStore& operator=(const CCookieStore&) = delete;
+
+    // Makes a transfer send and keep cookies through this store.
+    void Attach(CURL* easy) const;
+
+    // Adds cookies given as Netscape file lines or "Set-Cookie:" lines.
+    void Add(const QByteArray& line);
+
+    // Every cookie as a Netscape file line.
+    QList<QByteArray> Lines() const;
+
+    // Writes the file anew (owner-only, replaced as a whole).
+    bool Save() const;
+
+    const QString& FilePath() const { return m_strFilePath; }
+
+private:
+    static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* store);
+    static void Unlock(CURL*, curl_lock_data data, void* store);
+
+    QString m_strFilePath;
+    CURLSH* m_share;
+    mutable std::array<std::mutex, CURL_LOCK_DATA_LAST> m_locks;
+    mutable std::mutex m_saveMutex;
+};

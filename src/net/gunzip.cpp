@@ -1,0 +1,35 @@
+#include "net/gunzip.h"
+
+#include <algorithm>
+
+#include <zlib.h>
+
+namespace
+{
+
+constexpr int kWindowBitsAutoHeader = 15 + 32;
+constexpr int kOutputChunk = 8192;
+
+} // namespace
+
+bool Gunzip(const char* bytes, qsizetype count, QByteArray& out)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, kWindowBitsAutoHeader) != Z_OK)
+        return false;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes));
+    stream.avail_in = static_cast<uInt>(std::min<qsizetype>(count, 0x7FFFFFFF));
+    const qsizetype limit = out.size() + kMaxBodyBytes;
+    char chunk[kOutputChunk];
+    int status = Z_OK;
+    while (status == Z_OK && out.size() < limit)
+    {
+        stream.next_out = reinterpret_cast<Bytef*>(chunk);
+        stream.avail_out = kOutputChunk;
+        status = inflate(&stream, Z_NO_FLUSH);
+        if (status == Z_OK || status == Z_STREAM_END)
+            out.append(chunk, kOutputChunk - static_cast<qsizetype>(stream.avail_out));
+    }
+    inflateEnd(&stream);
+    return status == Z_STREAM_END;
+}

@@ -1,0 +1,59 @@
+#include "net/netenvironment.h"
+
+#include <mutex>
+
+#include <curl/curl.h>
+
+#include "net/cookiestore.h"
+#include "net/responsecache.h"
+
+namespace
+{
+
+struct SharedNetwork
+{
+    std::mutex mutex;
+    std::shared_ptr<CCookieStore> cookies;
+    std::shared_ptr<CResponseCache> cache;
+};
+
+SharedNetwork& Shared()
+{
+    // Never destroyed: a transfer may still run while the process ends.
+    static SharedNetwork* const shared = new SharedNetwork;
+    return *shared;
+}
+
+} // namespace
+
+void EnsureCurlReady()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void InitNetwork(const QString& strAppDir)
+{
+    EnsureCurlReady();
+    auto cookies = std::make_shared<CCookieStore>(strAppDir + QStringLiteral("cookies.txt"));
+    auto cache =
+        std::make_shared<CResponseCache>(strAppDir + QStringLiteral("cache"), kResponseCacheBytes);
+    SharedNetwork& shared = Shared();
+    std::lock_guard lock(shared.mutex);
+    shared.cookies = std::move(cookies);
+    shared.cache = std::move(cache);
+}
+
+std::shared_ptr<CCookieStore> SharedCookieStore()
+{
+    SharedNetwork& shared = Shared();
+    std::lock_guard lock(shared.mutex);
+    return shared.cookies;
+}
+
+std::shared_ptr<CResponseCache> SharedResponseCache()
+{
+    SharedNetwork& shared = Shared();
+    std::lock_guard lock(shared.mutex);
+    return shared.cache;
+}

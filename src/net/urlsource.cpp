@@ -1,0 +1,328 @@
+#include "net/urlsource.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include <curl/curl.h>
+
+#include <QDateTime>
+
+#include "net/bodycut.h"
+#include "net/cookiestore.h"
+#include "net/curlhandles.h"
+#include "net/gunzip.h"
+#include "net/netenvironment.h"
+#include "net/partfile.h"
+#include "net/responsecache.h"
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+const char kAgent[] = "Mozilla/5.0 (Windows NT 5.1) AppleWebKit/537.36 (KHTML, like Gecko) "
+                      "Chrome/38.0.2125.104 Safari/537.36";
+constexpr long kMaxRedirects = 20;
+constexpr long kReadBufferBytes = 102400;
+const QByteArray kContentLength = QByteArrayLiteral("Content-Length:");
+
+std::int64_t NowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+// The address must name an http or https host; anything else fails the
+// attempt before any network activity.
+bool IsFetchableAddress(const QByteArray& address)
+{
+    CURLU* url = curl_url();
+    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> owned(url, &curl_url_cleanup);
+    if (curl_url_set(url, CURLUPART_URL, address.constData(), 0) != CURLUE_OK)
+        return false;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    const bool parsed = curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+                        curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK;
+    const bool fetchable = parsed && host != nullptr && host[0] != '\0' &&
+                           (qstrcmp(scheme, "http") == 0 || qstrcmp(scheme, "https") == 0);
+    curl_free(scheme);
+    curl_free(host);
+    return fetchable;
+}
+
+// The decimal number after the first "Content-Length:" of the block.
+std::optional<qint64> AnnouncedLength(const QByteArray& block)
+{
+    const qsizetype at = block.indexOf(kContentLength);
+    if (at < 0)
+        return std::nullopt;
+    qsizetype i = at + kContentLength.size();
+    while (i < block.size() && (block[i] == ' ' || block[i] == '\t'))
+        ++i;
+    qint64 value = 0;
+    for (; i < block.size() && block[i] >= '0' && block[i] <= '9'; ++i)
+    {
+        value = value * 10 + (block[i] - '0');
+        if (value > (qint64(1) << 52))
+            break;
+    }
+    return value;
+}
+
+bool WithinLimits(qint64 size, const ST_HTTPREQUEST& request)
+{
+    if (size < qint64(request.nMinSizeKB) * 1024)
+        return false;
+    return request.nMaxSizeKB == 0 || size <= qint64(request.nMaxSizeKB) * 1024;
+}
+
+// What one transfer's callbacks share with the attempt.
+struct Transfer
+{
+    Transfer(const ST_HTTPREQUEST& r, QByteArray& b, CPartFile* f) : request(r), body(b), file(f) {}
+
+    const ST_HTTPREQUEST& request;
+    QByteArray& body;
+    CPartFile* file;
+
+    QByteArray headerBlock;  // of the latest answer (a redirect starts a new one)
+    bool bSetCookie = false; // some answer of the chain set a cookie
+    bool bBodyStarted = false;
+    bool bRejected = false;    // a limit or a write failed the attempt
+    bool bCutEndFound = false; // the end marker ended the transfer early
+    bool bAnswerBegun = false;
+    Clock::time_point start = Clock::now();
+    Clock::time_point lastData = start;
+
+    bool UsesCutMarkers() const
+    {
+        return !headerBlock.contains("gzip") && request.strFilePath.isEmpty();
+    }
+};
+
+size_t OnHeader(char* data, size_t size, size_t count, void* context)
+{
+    auto& transfer = *static_cast<Transfer*>(context);
+    const QByteArray line(data, static_cast<qsizetype>(size * count));
+    if (line.startsWith("HTTP/"))
+        transfer.headerBlock.clear();
+    transfer.headerBlock.append(line);
+    if (line.size() > 11 && qstrnicmp(line.constData(), "set-cookie:", 11) == 0)
+        transfer.bSetCookie = true;
+    transfer.bAnswerBegun = true;
+    transfer.lastData = Clock::now();
+    return size * count;
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* context)
+{
+    auto& transfer = *static_cast<Transfer*>(context);
+    const ST_HTTPREQUEST& request = transfer.request;
+    const auto bytes = static_cast<qsizetype>(size * count);
+    transfer.lastData = Clock::now();
+    if (!transfer.bBodyStarted)
+    {
+        transfer.bBodyStarted = true;
+        // The announced length is judged before any body byte is kept.
+        const std::optional<qint64> announced = AnnouncedLength(transfer.headerBlock);
+        if (announced && !WithinLimits(*announced, request))
+        {
+            transfer.bRejected = true;
+            return 0;
+        }
+        if (announced && *announced <= kMaxBodyBytes)
+            transfer.body.reserve(*announced);
+    }
+    transfer.body.append(data, bytes);
+    if (transfer.file != nullptr && !transfer.file->Write(data, bytes))
+    {
+        transfer.bRejected = true;
+        return 0;
+    }
+    if (transfer.UsesCutMarkers() &&
+        ApplyCutMarkers(transfer.body, request.cutStart, request.cutEnd))
+    {
+        transfer.bCutEndFound = true;
+        return 0;
+    }
+    const bool overMaximum =
+        request.nMaxSizeKB != 0 && transfer.body.size() > qint64(request.nMaxSizeKB) * 1024;
+    if (overMaximum || transfer.body.size() > kMaxBodyBytes)
+    {
+        transfer.bRejected = true;
+        return 0;
+    }
+    return size * count;
+}
+
+// Until the answer begins, the connect time-out applies; after that, each
+// read may stall for the read time-out.
+int OnProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto& transfer = *static_cast<Transfer*>(context);
+    const auto now = Clock::now();
+    using std::chrono::milliseconds;
+    if (!transfer.bAnswerBegun)
+        return now - transfer.start > milliseconds(transfer.request.nConnectTimeout) ? 1 : 0;
+    return now - transfer.lastData > milliseconds(transfer.request.nReadTimeout) ? 1 : 0;
+}
+
+} // namespace
+
+bool CUrlSource::Fetch(const ST_HTTPREQUEST& request, int options)
+{
+    for (int attempt = 0; attempt < request.byAttempts; ++attempt)
+    {
+        if (FetchOnce(request, options) && Validate(request, options))
+            return true;
+        std::this_thread::sleep_for(std::chrono::seconds(request.byRetryDelay));
+    }
+    return false;
+}
+
+bool CUrlSource::Validate(const ST_HTTPREQUEST& request, int options) const
+{
+    if (request.nMinLength == 0 && request.rejectMark.isEmpty())
+        return true;
+    QByteArray copy;
+    if ((options & FETCH_CACHEWRITE) && m_bGzip)
+        Gunzip(m_body.constData(), m_body.size(), copy);
+    else
+        copy = m_body;
+    return copy.size() > qint64(request.nMinLength) &&
+           (request.rejectMark.isEmpty() || !copy.contains(request.rejectMark));
+}
+
+bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
+{
+    m_body.clear();
+    m_cutStart = request.cutStart;
+    m_cutEnd = request.cutEnd;
+    m_bGzip = false;
+
+    const QByteArray address = request.strAddress.toUtf8();
+    if (!IsFetchableAddress(address))
+        return false;
+    EnsureCurlReady();
+
+    const std::shared_ptr<CResponseCache> cache = SharedResponseCache();
+    std::optional<ST_CACHEDANSWER> cached;
+    if (cache && (options & FETCH_NORELOAD))
+        cached = cache->Lookup(request.strAddress);
+    if (cached && CResponseCache::IsFresh(*cached, NowMs()))
+        return AcceptCachedAnswer(request, *cached);
+
+    const std::shared_ptr<CCookieStore> cookies = SharedCookieStore();
+    const EasyHandle easy;
+    CURL* curl = easy.get();
+    if (curl == nullptr)
+        return false;
+
+    HeaderList headers;
+    for (QStringView line : QStringView(request.strHeaders).tokenize(u"\r\n", Qt::SkipEmptyParts))
+        headers.Append(line.toUtf8().constData());
+    if (cached)
+    {
+        for (const QByteArray& line : CResponseCache::ValidatorLines(*cached))
+            headers.Append(line.constData());
+    }
+
+    std::optional<CPartFile> file;
+    if (!request.strFilePath.isEmpty())
+    {
+        file.emplace(request.strFilePath);
+        if (!file->IsOpen())
+            return false;
+    }
+    Transfer transfer(request, m_body, file ? &*file : nullptr);
+
+    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, kAgent);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.nConnectTimeout));
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReadBufferBytes);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    if (const QByteArray caBundle = qgetenv("CURL_CA_BUNDLE"); !caBundle.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caBundle.constData());
+    const QByteArray verb = request.strVerb.toUtf8();
+    if (request.pPostData)
+    {
+        const QByteArray& post = *request.pPostData;
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(qstrlen(post.constData())));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, post.constData());
+    }
+    if (verb != "GET" && !(verb == "POST" && request.pPostData))
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, verb.constData());
+    if (cookies)
+        cookies->Attach(curl);
+
+    const CURLcode result = curl_easy_perform(curl);
+    if (cookies && transfer.bSetCookie)
+        cookies->Save();
+    if (!transfer.headerBlock.isEmpty())
+    {
+        m_strRawHeaders = QString::fromLatin1(transfer.headerBlock);
+        m_bGzip = transfer.headerBlock.contains("gzip");
+    }
+    const bool transferred =
+        !transfer.bRejected &&
+        (result == CURLE_OK || (result == CURLE_WRITE_ERROR && transfer.bCutEndFound));
+    if (!transferred)
+        return false;
+
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status == 304 && cached)
+    {
+        cached->nStoredAtMs = NowMs();
+        cache->Store(request.strAddress, *cached);
+        return AcceptCachedAnswer(request, *cached);
+    }
+    // A picture is never an error answer: the body of a status other than
+    // 2xx stays unstored and counts as nothing received.
+    if (file && (status < 200 || status > 299))
+    {
+        m_body.clear();
+        return false;
+    }
+    if (!WithinLimits(m_body.size(), request))
+        return false;
+    if (file && !file->Commit())
+        return false;
+    if (cache && (options & FETCH_CACHEWRITE))
+        cache->Store(request.strAddress, {m_strRawHeaders, m_body, NowMs()});
+    return true;
+}
+
+bool CUrlSource::AcceptCachedAnswer(const ST_HTTPREQUEST& request, const ST_CACHEDANSWER& answer)
+{
+    m_strRawHeaders = answer.strRawHeaders;
+    m_bGzip = answer.strRawHeaders.contains(u"gzip");
+    m_body = answer.body;
+    const std::optional<qint64> announced = AnnouncedLength(answer.strRawHeaders.toLatin1());
+    if (announced && !WithinLimits(*announced, request))
+        return false;
+    if (!m_bGzip && request.strFilePath.isEmpty())
+        ApplyCutMarkers(m_body, request.cutStart, request.cutEnd);
+    if (!WithinLimits(m_body.size(), request))
+        return false;
+    if (request.strFilePath.isEmpty())
+        return true;
+    CPartFile file(request.strFilePath);
+    return file.Write(m_body.constData(), m_body.size()) && file.Commit();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "net/httprequest.h"
+
+struct ST_CACHEDANSWER;
+
+// The HTTP client. A job owns one client and one request record and reuses
+// them for every fetch; each attempt opens and closes its own transfer, so
+// nothing is held between fetches and nothing is shared with other clients
+// but the process-wide cookie store and response cache.
+class CUrlSource
+{
+public:
+    // Up to byAttempts attempts, each followed by a pause when it failed; true
+    // when one succeeded. The members then describe the last attempt.
+    bool Fetch(const ST_HTTPREQUEST& request, int options);
+
+    // One attempt.
+    bool FetchOnce(const ST_HTTPREQUEST& request, int options);
+
+    qsizetype GetBodySize() const { return m_body.size(); }
+
+    // The body as text: inflated, converted by the header's charset or the
+    // options, entities decoded.
+    QString GetBodyText(int options) const;
+
+    // Raw header block of the last answer: status line and header lines, CR LF
+    // separated. An attempt that received none leaves the previous block.
+    QString m_strRawHeaders;
+    QByteArray m_body;     // body bytes as received (compressed when the server compressed them)
+    QByteArray m_cutStart; // the request's cut markers, taken at each attempt
+    QByteArray m_cutEnd;
+    bool m_bGzip = false; // "gzip" occurs in the header block
+
+private:
+    bool Validate(const ST_HTTPREQUEST& request, int options) const;
+    // Takes an answer of the response cache as the attempt's answer.
+    bool AcceptCachedAnswer(const ST_HTTPREQUEST& request, const ST_CACHEDANSWER& answer);
+};

@@ -1,0 +1,33 @@
+#include "net/headerblock.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const QString kBlock = QStringLiteral("HTTP/1.1 404 Not Found\r\n"
+                                      "content-type: text/html\r\n"
+                                      "Cache-Control:  max-age=60 \r\n"
+                                      "Set-Cookie: a=1\r\n"
+                                      "Set-Cookie: b=2\r\n\r\n");
+
+TEST(HeaderBlock, FindsValuesIgnoringTheNamesCase)
+{
+    EXPECT_EQ(HeaderValue(kBlock, u"Content-Type"), QStringLiteral("text/html"));
+    EXPECT_EQ(HeaderValue(kBlock, u"cache-control"), QStringLiteral("max-age=60"));
+    EXPECT_EQ(HeaderValue(kBlock, u"Set-Cookie"), QStringLiteral("a=1"));
+    EXPECT_EQ(HeaderValue(kBlock, u"ETag"), QString());
+    EXPECT_EQ(StatusCode(kBlock), 404);
+    EXPECT_EQ(StatusCode(u"garbage"), 0);
+}
+
+TEST(HeaderBlock, ParsesTheThreeDateForms)
+{
+    const std::int64_t expected = 784111777000; // 1994-11-06 08:49:37 UTC
+    EXPECT_EQ(ParseHttpDate(u"Sun, 06 Nov 1994 08:49:37 GMT"), expected);
+    EXPECT_EQ(ParseHttpDate(u"Sunday, 06-Nov-94 08:49:37 GMT"), expected);
+    EXPECT_EQ(ParseHttpDate(u"Sun Nov  6 08:49:37 1994"), expected);
+    EXPECT_FALSE(ParseHttpDate(u"yesterday").has_value());
+}
+
+} // namespace

@@ -1,0 +1,297 @@
+#include "net/urlsource.h"
+
+#include <chrono>
+
+#include "tests/net/nettestfixture.h"
+#include "text/codepage.h"
+
+namespace
+{
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+const std::string kPage = "<html><title>店铺</title><body>宝贝</body></html>";
+
+class UrlSourceTest : public NetTest
+{
+};
+
+TEST_F(UrlSourceTest, FetchesAPageWithTheAgentAndTheExtraHeaders)
+{
+    m_server.Route("/page", TestHttpServer::Body(kPage, "text/html; charset=utf-8"));
+    CUrlSource source;
+    ASSERT_TRUE(source.Fetch(PageRequest(m_server.Url("/page")), 0));
+    EXPECT_EQ(source.m_body, QByteArray::fromStdString(kPage));
+    EXPECT_EQ(source.GetBodySize(), static_cast<qsizetype>(kPage.size()));
+    EXPECT_TRUE(source.m_strRawHeaders.startsWith(QStringLiteral("HTTP/1.1 200")));
+    EXPECT_TRUE(source.m_strRawHeaders.contains(QStringLiteral("charset=utf-8")));
+    EXPECT_FALSE(source.m_bGzip);
+    EXPECT_EQ(source.GetBodyText(TEXT_GUNZIP | TEXT_UTF8), QString::fromStdString(kPage));
+    const httplib::Request seen = m_server.LastRequest("/page");
+    EXPECT_EQ(seen.get_header_value("User-Agent"),
+              "Mozilla/5.0 (Windows NT 5.1) AppleWebKit/537.36 (KHTML, like Gecko) "
+              "Chrome/38.0.2125.104 Safari/537.36");
+    EXPECT_EQ(seen.get_header_value("Accept-Language"), "zh-cn");
+    EXPECT_EQ(seen.get_header_value("Accept-Encoding"), "gzip, deflate");
+}
+
+TEST_F(UrlSourceTest, GzipAnswerIsKeptCompressedAndInflatedAsText)
+{
+    const QByteArray gbk = WideToGbk(u"<title>店铺首页</title>");
+    m_server.Route("/gz", TestHttpServer::Body(Std(GzipBytes(gbk)), "text/html; charset=GBK",
+                                               {{"Content-Encoding", "gzip"}}));
+    CUrlSource source;
+    ASSERT_TRUE(source.Fetch(PageRequest(m_server.Url("/gz")), 0));
+    EXPECT_TRUE(source.m_bGzip);
+    EXPECT_EQ(source.m_body, GzipBytes(gbk));
+    EXPECT_EQ(source.GetBodyText(TEXT_GUNZIP), QStringLiteral("<title>店铺首页</title>"));
+}
+
+TEST_F(UrlSourceTest, GzipAnywhereInTheHeadersCountsEvenOnAPlainBody)
+{
+    m_server.Route("/cookie",
+                   TestHttpServer::Body("plain", "text/html", {{"X-Note", "served-by-gzipper"}}));
+    CUrlSource source;
+    ASSERT_TRUE(source.Fetch(PageRequest(m_server.Url("/cookie")), 0));
+    EXPECT_TRUE(source.m_bGzip);
+    EXPECT_EQ(source.GetBodyText(TEXT_GUNZIP), QString());
+}
+
+TEST_F(UrlSourceTest, ErrorPageIsABodyButNeverAPicture)
+{
+    m_server.Route("/missing.jpg", TestHttpServer::Body("<html>404</html>", "text/html", {}, 404));
+    CUrlSource page;
+    ASSERT_TRUE(page.Fetch(PageRequest(m_server.Url("/missing.jpg")), 0));
+    EXPECT_EQ(page.m_body, "<html>404</html>");
+
+    const QString picture = FileIn(QStringLiteral("picture.jpg"));
+    ST_HTTPREQUEST request(m_server.Url("/missing.jpg"), picture, 20000);
+    request.byRetryDelay = 0;
+    CUrlSource source;
+    EXPECT_FALSE(source.Fetch(request, FETCH_CACHEWRITE | FETCH_NORELOAD));
+    EXPECT_EQ(source.GetBodySize(), 0);
+    EXPECT_FALSE(QFile::exists(picture));
+    EXPECT_EQ(FilesInAppDir(), QStringList());
+}
+
+TEST_F(UrlSourceTest, RedirectsAreFollowedAndTheLastHeadersKept)
+{
+    m_server.Route("/old", TestHttpServer::Redirect("/middle"));
+    m_server.Route("/middle", TestHttpServer::Redirect(Std(m_server.Url("/new").toUtf8()), 301));
+    m_server.Route("/new", TestHttpServer::Body("arrived", "text/plain", {{"X-Final", "yes"}}));
+    CUrlSource source;
+    ASSERT_TRUE(source.Fetch(PageRequest(m_server.Url("/old")), 0));
+    EXPECT_EQ(source.m_body, "arrived");
+    EXPECT_TRUE(source.m_strRawHeaders.contains(QStringLiteral("X-Final: yes")));
+    EXPECT_FALSE(source.m_strRawHeaders.contains(QStringLiteral("Location")));
+}
+
+TEST_F(UrlSourceTest, SizeLimitsApplyAtAllThreePoints)
+{
+    const std::string kb(1024, 'x');
+    m_server.Route("/1024", TestHttpServer::Body(kb, "image/jpeg"));
+    m_server.Route("/1025", TestHttpServer::Body(kb + "y", "image/jpeg"));
+    m_server.Route("/chunked1025", TestHttpServer::Chunked(kb + "y", "image/jpeg"));
+    m_server.Route("/chunked1023", TestHttpServer::Chunked(kb.substr(1), "image/jpeg"));
+    struct Case
+    {
+        const char* path;
+        std::uint32_t minKB, maxKB;
+        bool expected;
+    } cases[] = {
+        {"/1024", 0, 1, true},         {"/1025", 0, 1, false},        // announced length
+        {"/chunked1025", 0, 1, false},                                // running length
+        {"/1024", 1, 0, true},         {"/chunked1023", 1, 0, false}, // final length
+        {"/1025", 1, 2, true},
+    };
+    for (const Case& c : cases)
+    {
+        const QString target = FileIn(QStringLiteral("limit.jpg"));
+        QFile::remove(target);
+        ST_HTTPREQUEST request(m_server.Url(c.path), target, 20000);
+        request.nMinSizeKB = c.minKB;
+        request.nMaxSizeKB = c.maxKB;
+        request.byRetryDelay = 0;
+        CUrlSource source;
+        EXPECT_EQ(source.Fetch(request, 0), c.expected)
+            << c.path << ' ' << c.minKB << ' ' << c.maxKB;
+        EXPECT_EQ(QFile::exists(target), c.expected) << c.path;
+    }
+    // The announced length fails before the body is read.
+    ST_HTTPREQUEST request(m_server.Url("/1025"), QString(), 20000);
+    request.nMaxSizeKB = 1;
+    request.byRetryDelay = 0;
+    CUrlSource source;
+    EXPECT_FALSE(source.Fetch(request, 0));
+    EXPECT_EQ(source.GetBodySize(), 0);
+}
+
+TEST_F(UrlSourceTest, EmptyAnswerGivesAnEmptyFile)
+{
+    m_server.Route("/empty", TestHttpServer::Body("", "image/jpeg"));
+    const QString target = FileIn(QStringLiteral("empty.jpg"));
+    ST_HTTPREQUEST request(m_server.Url("/empty"), target, 20000);
+    CUrlSource source;
+    ASSERT_TRUE(source.Fetch(request, 0));
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_EQ(QFileInfo(target).size(), 0);
+}
+
+TEST_F(UrlSourceTest, FailedDownloadNeverTouchesAnEarlierFile)
+{
+    const std::string body(50000, 'p');
+    m_server.Route("/cut.jpg", TestHttpServer::Truncated(body, body.size(), 20000));
+    m_server.Route("/good.jpg", TestHttpServer::Body(body, "image/jpeg"));
+    const QString target = FileIn(QStringLiteral("picture.jpg"));
+    {
+        QFile earlier(target);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier picture");
+    }
+    CUrlSource source;
+    ST_HTTPREQUEST cut(m_server.Url("/cut.jpg"), target, 20000);
+    cut.byRetryDelay = 0;
+    EXPECT_FALSE(source.Fetch(cut, 0));
+    EXPECT_EQ(ReadAll(target), "earlier picture");
+    EXPECT_EQ(FilesInAppDir(), QStringList{QStringLiteral("picture.jpg")});
+
+    ASSERT_TRUE(source.Fetch(ST_HTTPREQUEST(m_server.Url("/good.jpg"), target, 20000), 0));
+    EXPECT_EQ(ReadAll(target), QByteArray::fromStdString(body));
+    EXPECT_EQ(FilesInAppDir(), QStringList{QStringLiteral("picture.jpg")});
+}
+
+TEST_F(UrlSourceTest, StalledBodyFailsAfterTheReadTimeOut)
+{
+    const std::string body(40000, 's');
+    m_server.Route("/stall", TestHttpServer::Stalling(body, 1000, milliseconds(4000)));
+    ST_HTTPREQUEST request(m_server.Url("/stall"), QString(), 20000);
+    request.nReadTimeout = 1000;
+    CUrlSource source;
+    const auto start = steady_clock::now();
+    EXPECT_FALSE(source.FetchOnce(request, 0));
+    const auto elapsed = steady_clock::now() - start;
+    EXPECT_LT(elapsed, milliseconds(3500));
+    EXPECT_EQ(source.GetBodySize(), 1000);
+}
+
+TEST_F(UrlSourceTest, UnreachableOrUnsplittableAddressesFail)
+{
+    CUrlSource source;
+    for (const QString& address :
+         {QStringLiteral("http:///no-host"), QStringLiteral("no scheme at all"),
+          QStringLiteral("ftp://127.0.0.1/file"), QString()})
+    {
+        ST_HTTPREQUEST request(address, QString(), 2000);
+        request.byRetryDelay = 0;
+        EXPECT_FALSE(source.Fetch(request, 0)) << address.toStdString();
+    }
+    // A port nobody listens on.
+    TestHttpServer closed;
+    const QString refused =
+        closed.Url("/x").replace(QString::number(closed.Port()), QStringLiteral("1"));
+    ST_HTTPREQUEST request(refused, QString(), 2000);
+    request.byRetryDelay = 0;
+    EXPECT_FALSE(source.Fetch(request, 0));
+    EXPECT_EQ(m_server.Requests(), 0);
+}
+
+TEST_F(UrlSourceTest, AttemptsArePausedAfterEveryFailure)
+{
+    ST_HTTPREQUEST request(QStringLiteral("http:///no-host"), QString(), 2000);
+    request.byAttempts = 2;
+    request.byRetryDelay = 1;
+    CUrlSource source;
+    const auto start = steady_clock::now();
+    EXPECT_FALSE(source.Fetch(request, 0));
+    EXPECT_GE(steady_clock::now() - start, milliseconds(2000));
+
+    request.byAttempts = 0;
+    const auto none = steady_clock::now();
+    EXPECT_FALSE(source.Fetch(request, 0));
+    EXPECT_LT(steady_clock::now() - none, milliseconds(500));
+}
+
+TEST_F(UrlSourceTest, SecondAttemptSucceedsAfterATruncatedFirst)
+{
+    const std::string body(30000, 'r');
+    int calls = 0;
+    m_server.Route("/flaky",
+                   [&](const httplib::Request& request, httplib::Response& response)
+                   {
+                       if (calls++ == 0)
+                           TestHttpServer::Truncated(body, body.size(), 100)(request, response);
+                       else
+                           TestHttpServer::Body(body, "image/jpeg")(request, response);
+                   });
+    ST_HTTPREQUEST request(m_server.Url("/flaky"), FileIn(QStringLiteral("flaky.jpg")), 20000);
+    request.byAttempts = 2;
+    request.byRetryDelay = 0;
+    CUrlSource source;
+    ASSERT_TRUE(source.Fetch(request, 0));
+    EXPECT_EQ(m_server.Requests("/flaky"), 2);
+    EXPECT_EQ(ReadAll(request.strFilePath).size(), 30000);
+}
+
+TEST_F(UrlSourceTest, ValidationRejectsShortOrMarkedBodies)
+{
+    m_server.Route("/checked", TestHttpServer::Body("a body with a BLOCKED mark", "text/plain"));
+    struct Case
+    {
+        std::uint32_t minLength;
+        QByteArray rejectMark;
+        bool expected;
+    } cases[] = {
+        {0, {}, true}, {26, {}, false}, {25, {}, true}, {0, "BLOCKED", false}, {0, "absent", true}};
+    for (const Case& c : cases)
+    {
+        ST_HTTPREQUEST request = PageRequest(m_server.Url("/checked"));
+        request.nMinLength = c.minLength;
+        request.rejectMark = c.rejectMark;
+        request.byRetryDelay = 0;
+        CUrlSource source;
+        EXPECT_EQ(source.Fetch(request, 0), c.expected)
+            << c.minLength << c.rejectMark.toStdString();
+    }
+}
+
+TEST_F(UrlSourceTest, CutMarkersKeepThePartBetweenThem)
+{
+    m_server.Route("/cut",
+                   TestHttpServer::Body("junk<start>old<start>wanted<end>rest", "text/plain"));
+    ST_HTTPREQUEST request = PageRequest(m_server.Url("/cut"));
+    request.cutStart = "<start>";
+    request.cutEnd = "<end>";
+    CUrlSource source;
+    ASSERT_TRUE(source.Fetch(request, 0));
+    EXPECT_EQ(source.m_body, "wanted");
+}
+
+TEST_F(UrlSourceTest, ProxyFromTheEnvironmentCarriesShopAddresses)
+{
+    m_server.Route("http://shop123.taobao.com/search.htm?pageNo=2",
+                   TestHttpServer::Body("page two", "text/html"));
+    qputenv("http_proxy", m_server.Url("").toUtf8());
+    CUrlSource source;
+    const bool fetched = source.Fetch(
+        PageRequest(QStringLiteral("http://shop123.taobao.com/search.htm?pageNo=2")), 0);
+    qunsetenv("http_proxy");
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(source.m_body, "page two");
+}
+
+TEST_F(UrlSourceTest, LargeBodyReachesTheFileWhole)
+{
+    std::string body(6 * 1024 * 1024, '\0');
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = static_cast<char>(i * 7 + i / 251);
+    m_server.Route("/big.jpg", TestHttpServer::Body(body, "image/jpeg"));
+    const QString target = FileIn(QStringLiteral("big.jpg"));
+    CUrlSource source;
+    ASSERT_TRUE(source.Fetch(ST_HTTPREQUEST(m_server.Url("/big.jpg"), target, 20000),
+                             FETCH_CACHEWRITE | FETCH_NORELOAD));
+    EXPECT_EQ(ReadAll(target), QByteArray::fromStdString(body));
+    EXPECT_EQ(source.GetBodySize(), static_cast<qsizetype>(body.size()));
+}
+
+} // namespace
