@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include <QProcess>
+
 #include "tests/net/nettestfixture.h"
 #include "text/codepage.h"
 
@@ -46,6 +48,19 @@ TEST_F(UrlSourceTest, GzipAnswerIsKeptCompressedAndInflatedAsText)
     EXPECT_TRUE(source.m_bGzip);
     EXPECT_EQ(source.m_body, GzipBytes(gbk));
     EXPECT_EQ(source.GetBodyText(TEXT_GUNZIP), QStringLiteral("<title>店铺首页</title>"));
+}
+
+TEST_F(UrlSourceTest, RealGbkListingIsReadAsTheShopServedIt)
+{
+    const QByteArray page = ReadRealPage(QStringLiteral("taobao-listing-1.html"));
+    m_server.Route("/search.htm", TestHttpServer::Body(Std(GzipBytes(page)), "text/html; charset=GBK",
+                                                       {{"Content-Encoding", "gzip"}}));
+    CUrlSource source;
+    ASSERT_TRUE(source.Fetch(PageRequest(m_server.Url("/search.htm")), 0));
+    const QString text = source.GetBodyText(TEXT_GUNZIP);
+    EXPECT_EQ(text.count(QStringLiteral("<dl class=\"item")), 24);
+    EXPECT_EQ(text.count(QStringLiteral(">下一页</a>")), 2);
+    EXPECT_TRUE(text.contains(QStringLiteral("排序：")));
 }
 
 TEST_F(UrlSourceTest, GzipAnywhereInTheHeadersCountsEvenOnAPlainBody)
@@ -278,6 +293,34 @@ TEST_F(UrlSourceTest, ProxyFromTheEnvironmentCarriesShopAddresses)
     qunsetenv("http_proxy");
     ASSERT_TRUE(fetched);
     EXPECT_EQ(source.m_body, "page two");
+}
+
+TEST_F(UrlSourceTest, HttpsIsServedAndItsCertificateChecked)
+{
+    const QString certificate = FileIn(QStringLiteral("server.pem"));
+    const QString key = FileIn(QStringLiteral("server.key"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificate, QStringLiteral("-days"),
+                   QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
+    ASSERT_TRUE(openssl.waitForFinished(30000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+
+    TestHttpServer secure(certificate, key);
+    secure.Route("/secure", TestHttpServer::Body("secure page", "text/html"));
+    ST_HTTPREQUEST request = PageRequest(secure.Url("/secure"));
+    request.byRetryDelay = 0;
+    CUrlSource source;
+    // A certificate nobody vouches for is refused.
+    EXPECT_FALSE(source.Fetch(request, 0));
+    qputenv("CURL_CA_BUNDLE", certificate.toLocal8Bit());
+    const bool fetched = source.Fetch(request, 0);
+    qunsetenv("CURL_CA_BUNDLE");
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(source.m_body, "secure page");
 }
 
 TEST_F(UrlSourceTest, LargeBodyReachesTheFileWhole)

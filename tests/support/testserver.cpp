@@ -44,31 +44,49 @@ QByteArray ReadFile(const QString& path)
 
 } // namespace
 
-TestHttpServer::TestHttpServer()
+TestHttpServer::TestHttpServer() : m_server(std::make_unique<httplib::Server>()), m_scheme(QStringLiteral("http"))
 {
-    m_server.new_task_queue = [] { return new httplib::ThreadPool(40); };
-    m_server.set_keep_alive_max_count(1000);
-    m_server.set_read_timeout(std::chrono::seconds(30));
-    m_server.set_write_timeout(std::chrono::seconds(30));
+    Start();
+}
+
+TestHttpServer::TestHttpServer(const QString& certificate, const QString& key)
+    : m_server(std::make_unique<httplib::SSLServer>(certificate.toLocal8Bit().constData(),
+                                                    key.toLocal8Bit().constData())),
+      m_scheme(QStringLiteral("https"))
+{
+    if (!m_server->is_valid())
+        throw std::runtime_error("test server: bad certificate");
+    Start();
+}
+
+void TestHttpServer::Start()
+{
+    m_server->new_task_queue = [] { return new httplib::ThreadPool(40); };
+    m_server->set_keep_alive_max_count(1000);
+    m_server->set_read_timeout(std::chrono::seconds(30));
+    m_server->set_write_timeout(std::chrono::seconds(30));
     const Handler dispatch = [this](const httplib::Request& request, httplib::Response& response)
     { Dispatch(request, response); };
-    m_server.Get(".*", dispatch);
-    m_server.Post(".*", dispatch);
-    m_port = m_server.bind_to_any_port("127.0.0.1");
+    m_server->Get(".*", dispatch);
+    m_server->Post(".*", dispatch);
+    m_port = m_server->bind_to_any_port("127.0.0.1");
     if (m_port <= 0)
         throw std::runtime_error("test server: no port");
-    m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // A stop before the accept loop runs would leave the loop waiting forever.
+    while (!m_server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 TestHttpServer::~TestHttpServer()
 {
-    m_server.stop();
+    m_server->stop();
     m_thread.join();
 }
 
 QString TestHttpServer::Url(const std::string& path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port) + QString::fromStdString(path);
+    return QStringLiteral("%1://127.0.0.1:%2").arg(m_scheme).arg(m_port) + QString::fromStdString(path);
 }
 
 void TestHttpServer::Route(const std::string& key, Handler handler)
@@ -98,7 +116,7 @@ void TestHttpServer::Dispatch(const httplib::Request& request, httplib::Response
     // The absolute address: as the proxy form names it, or from the Host line.
     std::string absolute = request.target;
     if (absolute.rfind("http://", 0) != 0 && absolute.rfind("https://", 0) != 0)
-        absolute = "http://" + request.get_header_value("Host") + request.target;
+        absolute = m_scheme.toStdString() + "://" + request.get_header_value("Host") + request.target;
     const size_t pathStart = absolute.find('/', absolute.find("//") + 2);
     const std::string pathAndQuery =
         pathStart == std::string::npos ? "/" : absolute.substr(pathStart);
@@ -211,11 +229,6 @@ TestHttpServer::Handler TestHttpServer::Redirect(std::string location, int statu
         response.status = status;
         response.set_header("Location", location);
     };
-}
-
-QByteArray ReadFixture(const QString& name)
-{
-    return ReadFile(QStringLiteral(KESTROW_FIXTURES "/") + name);
 }
 
 QByteArray ReadRealPage(const QString& name)

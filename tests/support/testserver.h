@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,12 +27,14 @@ public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
     TestHttpServer();
+    // An https server with this certificate and key (PEM files).
+    TestHttpServer(const QString& certificate, const QString& key);
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
 
     int Port() const { return m_port; }
-    // "http://127.0.0.1:PORT" + path.
+    // "http://127.0.0.1:PORT" + path ("https://" for an https server).
     QString Url(const std::string& path) const;
 
     void Route(const std::string& key, Handler handler);
@@ -60,9 +63,11 @@ private:
         httplib::Request last;
     };
 
+    void Start();
     void Dispatch(const httplib::Request& request, httplib::Response& response);
 
-    httplib::Server m_server;
+    std::unique_ptr<httplib::Server> m_server;
+    QString m_scheme;
     int m_port = 0;
     std::thread m_thread;
     mutable std::mutex m_mutex;
@@ -70,9 +75,7 @@ private:
     int m_total = 0;
 };
 
-// Reads a test fixture file (tests/fixtures) or a real shop page
-// (shared/fixtures/real).
-QByteArray ReadFixture(const QString& name);
+// Reads a real shop page (shared/fixtures/real).
 QByteArray ReadRealPage(const QString& name);
 
 // gzip and zlib forms of a body.
