@@ -62,7 +62,8 @@ sanitize)
     build build-asan -DKESTROW_SANITIZE=address,undefined -DKESTROW_APP=OFF
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
     build build-tsan -DKESTROW_SANITIZE=thread -DKESTROW_APP=OFF
-    TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" run_tests build-tsan
+    # die_after_fork=0: a test starts openssl while the test server runs.
+    TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$PWD/tests/tsan.supp" run_tests build-tsan
     ;;
 fuzz)
     install_packages

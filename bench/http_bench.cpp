@@ -32,7 +32,8 @@
 #include "net/urlsource.h"
 #include "tests/support/testserver.h"
 
-namespace {
+namespace
+{
 
 using Clock = std::chrono::steady_clock;
 
@@ -55,11 +56,12 @@ double Median(std::vector<double> values)
 
 TestHttpServer::Handler Shared(std::shared_ptr<const std::string> body)
 {
-    return [body](const httplib::Request&, httplib::Response& response) {
-        response.set_content_provider(body->size(), "image/jpeg",
-                                      [body](size_t offset, size_t length, httplib::DataSink& sink) {
-                                          return sink.write(body->data() + offset, std::min<size_t>(length, 1 << 20));
-                                      });
+    return [body](const httplib::Request&, httplib::Response& response)
+    {
+        response.set_content_provider(
+            body->size(), "image/jpeg",
+            [body](size_t offset, size_t length, httplib::DataSink& sink)
+            { return sink.write(body->data() + offset, std::min<size_t>(length, 1 << 20)); });
     };
 }
 
@@ -97,7 +99,8 @@ long ChildPeakKb(const char* self, const QString& url, const QString& file)
     const pid_t child = fork();
     if (child == 0)
     {
-        execl(self, self, "--fetch", urlBytes.constData(), fileBytes.constData(), static_cast<char*>(nullptr));
+        execl(self, self, "--fetch", urlBytes.constData(), fileBytes.constData(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -115,7 +118,7 @@ int FetchChild(const char* url, const char* file)
     return FetchInto(QString::fromUtf8(url), QString::fromUtf8(file)) ? 0 : 1;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -151,15 +154,16 @@ int main(int argc, char* argv[])
     }
     const double ourBig = Median(ourTimes);
     const double curlBig = Median(curlTimes);
-    std::printf("64 MB into a file: ours %.1f ms, curl %.1f ms (medians of %d), ratio %.3f\n", ourBig * 1000,
-                curlBig * 1000, rounds, ourBig / curlBig);
+    std::printf("64 MB into a file: ours %.1f ms, curl %.1f ms (medians of %d), ratio %.3f\n",
+                ourBig * 1000, curlBig * 1000, rounds, ourBig / curlBig);
 
     // 2. Peak resident size of a process that fetches the big body.
     QFile::remove(ours);
     const long idleKb = ChildPeakKb(argv[0], QStringLiteral("idle"), QString());
     const long peakKb = ChildPeakKb(argv[0], bigUrl, ours);
-    std::printf("peak resident size: idle %.1f MB, fetching 64 MB %.1f MB, above the body %.1f MB\n",
-                idleKb / 1024.0, peakKb / 1024.0, peakKb / 1024.0 - 64);
+    std::printf(
+        "peak resident size: idle %.1f MB, fetching 64 MB %.1f MB, above the body %.1f MB\n",
+        idleKb / 1024.0, peakKb / 1024.0, peakKb / 1024.0 - 64);
 
     // 3. Many small bodies, 15 at a time.
     const QString smallDir = work.filePath(QStringLiteral("small"));
@@ -186,26 +190,30 @@ int main(int argc, char* argv[])
         const auto start = Clock::now();
         std::vector<std::thread> threads;
         for (int t = 0; t < kThreads; ++t)
-            threads.emplace_back([&] {
-                for (int i = next++; i < kSmallCount; i = next++)
+            threads.emplace_back(
+                [&]
                 {
-                    if (!FetchInto(server.Url("/p/" + std::to_string(i) + ".jpg"),
-                                   smallDir + QStringLiteral("/o%1.jpg").arg(i)))
-                        ++failed;
-                }
-            });
+                    for (int i = next++; i < kSmallCount; i = next++)
+                    {
+                        if (!FetchInto(server.Url("/p/" + std::to_string(i) + ".jpg"),
+                                       smallDir + QStringLiteral("/o%1.jpg").arg(i)))
+                            ++failed;
+                    }
+                });
         for (std::thread& thread : threads)
             thread.join();
         ourRates.push_back(totalMb / Seconds(Clock::now() - start));
         if (failed)
             std::fprintf(stderr, "%d fetches failed\n", failed.load());
-        curlRates.push_back(totalMb / TimeCurl({QStringLiteral("--parallel"), QStringLiteral("--parallel-max"),
-                                                QStringLiteral("15"), QStringLiteral("-s"), QStringLiteral("-K"),
-                                                configPath}));
+        curlRates.push_back(totalMb /
+                            TimeCurl({QStringLiteral("--parallel"),
+                                      QStringLiteral("--parallel-max"), QStringLiteral("15"),
+                                      QStringLiteral("-s"), QStringLiteral("-K"), configPath}));
     }
     const double ourRate = Median(ourRates);
     const double curlRate = Median(curlRates);
-    std::printf("500 x 50 KB, 15 at a time: ours %.1f MB/s, curl %.1f MB/s (medians of %d), ratio %.3f\n",
-                ourRate, curlRate, rounds, ourRate / curlRate);
+    std::printf(
+        "500 x 50 KB, 15 at a time: ours %.1f MB/s, curl %.1f MB/s (medians of %d), ratio %.3f\n",
+        ourRate, curlRate, rounds, ourRate / curlRate);
     return 0;
 }

@@ -4,7 +4,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     QByteArray out("prefix");
-    const bool ended = Gunzip(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size), out);
+    const bool ended =
+        Gunzip(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size), out);
     if (!out.startsWith("prefix") || (ended && size == 0))
         __builtin_trap();
     return 0;

@@ -1,6 +1,8 @@
 #include "net/urlsource.h"
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include <QProcess>
 
@@ -53,8 +55,9 @@ TEST_F(UrlSourceTest, GzipAnswerIsKeptCompressedAndInflatedAsText)
 TEST_F(UrlSourceTest, RealGbkListingIsReadAsTheShopServedIt)
 {
     const QByteArray page = ReadRealPage(QStringLiteral("taobao-listing-1.html"));
-    m_server.Route("/search.htm", TestHttpServer::Body(Std(GzipBytes(page)), "text/html; charset=GBK",
-                                                       {{"Content-Encoding", "gzip"}}));
+    m_server.Route("/search.htm",
+                   TestHttpServer::Body(Std(GzipBytes(page)), "text/html; charset=GBK",
+                                        {{"Content-Encoding", "gzip"}}));
     CUrlSource source;
     ASSERT_TRUE(source.Fetch(PageRequest(m_server.Url("/search.htm")), 0));
     const QString text = source.GetBodyText(TEXT_GUNZIP);
@@ -190,6 +193,71 @@ TEST_F(UrlSourceTest, StalledBodyFailsAfterTheReadTimeOut)
     EXPECT_EQ(source.GetBodySize(), 1000);
 }
 
+TEST_F(UrlSourceTest, AnswerThatNeverBeginsFailsAfterTheConnectTimeOut)
+{
+    m_server.Route("/silent",
+                   [](const httplib::Request&, httplib::Response& response)
+                   {
+                       std::this_thread::sleep_for(milliseconds(3000));
+                       response.set_content("late", "text/plain");
+                   });
+    ST_HTTPREQUEST request(m_server.Url("/silent"), QString(), 20000);
+    request.nConnectTimeout = 1000;
+    CUrlSource source;
+    const auto start = steady_clock::now();
+    EXPECT_FALSE(source.FetchOnce(request, 0));
+    EXPECT_LT(steady_clock::now() - start, milliseconds(2900));
+}
+
+TEST_F(UrlSourceTest, TruncatedGzipPageGivesTheTextThatInflated)
+{
+    const QByteArray page = QByteArray("<li>宝贝</li>").repeated(4000);
+    const QByteArray packed = GzipBytes(page);
+    m_server.Route("/cut.htm", TestHttpServer::Body(Std(packed.left(packed.size() / 2)),
+                                                    "text/html; charset=utf-8",
+                                                    {{"Content-Encoding", "gzip"}}));
+    CUrlSource source;
+    ASSERT_TRUE(source.Fetch(PageRequest(m_server.Url("/cut.htm")), 0));
+    const QString text = source.GetBodyText(TEXT_GUNZIP | TEXT_UTF8);
+    EXPECT_GT(text.size(), 100);
+    EXPECT_LT(text.size(), QString::fromUtf8(page).size());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<li>宝贝</li><li>")));
+}
+
+TEST_F(UrlSourceTest, FailedAttemptsLeaveNoFileOrDescriptorOpen)
+{
+    const std::string body(20000, 'd');
+    m_server.Route("/cut.jpg", TestHttpServer::Truncated(body, body.size(), 500));
+    m_server.Route("/big.jpg", TestHttpServer::Body(body, "image/jpeg"));
+    auto openDescriptors = []
+    {
+        return QDir(QStringLiteral("/proc/self/fd"))
+            .entryList(QDir::NoDotAndDotDot | QDir::System)
+            .size();
+    };
+    const qsizetype before = openDescriptors();
+    for (int i = 0; i < 20; ++i)
+    {
+        ST_HTTPREQUEST cut(m_server.Url("/cut.jpg"), FileIn(QStringLiteral("a.jpg")), 20000);
+        ST_HTTPREQUEST limited(m_server.Url("/big.jpg"), FileIn(QStringLiteral("b.jpg")), 20000);
+        limited.nMaxSizeKB = 1;
+        ST_HTTPREQUEST noFolder(m_server.Url("/big.jpg"), FileIn(QStringLiteral("none/c.jpg")),
+                                20000);
+        for (ST_HTTPREQUEST* request : {&cut, &limited, &noFolder})
+        {
+            request->byRetryDelay = 0;
+            CUrlSource source;
+            EXPECT_FALSE(source.Fetch(*request, 0));
+        }
+    }
+    // The server in this process closes its side of each connection on its
+    // own threads; a descriptor the client leaked would never go.
+    for (int wait = 0; wait < 100 && openDescriptors() != before; ++wait)
+        std::this_thread::sleep_for(milliseconds(20));
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(FilesInAppDir(), QStringList());
+}
+
 TEST_F(UrlSourceTest, UnreachableOrUnsplittableAddressesFail)
 {
     CUrlSource source;
@@ -230,7 +298,7 @@ TEST_F(UrlSourceTest, AttemptsArePausedAfterEveryFailure)
 TEST_F(UrlSourceTest, SecondAttemptSucceedsAfterATruncatedFirst)
 {
     const std::string body(30000, 'r');
-    int calls = 0;
+    std::atomic<int> calls{0};
     m_server.Route("/flaky",
                    [&](const httplib::Request& request, httplib::Response& response)
                    {
@@ -301,11 +369,13 @@ TEST_F(UrlSourceTest, HttpsIsServedAndItsCertificateChecked)
     const QString key = FileIn(QStringLiteral("server.key"));
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                   QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificate, QStringLiteral("-days"),
-                   QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                   QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificate,
+                   QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                   QStringLiteral("subjectAltName=IP:127.0.0.1")});
     ASSERT_TRUE(openssl.waitForFinished(30000));
     ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
 

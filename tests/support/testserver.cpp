@@ -44,7 +44,8 @@ QByteArray ReadFile(const QString& path)
 
 } // namespace
 
-TestHttpServer::TestHttpServer() : m_server(std::make_unique<httplib::Server>()), m_scheme(QStringLiteral("http"))
+TestHttpServer::TestHttpServer()
+    : m_server(std::make_unique<httplib::Server>()), m_scheme(QStringLiteral("http"))
 {
     Start();
 }
@@ -86,7 +87,8 @@ TestHttpServer::~TestHttpServer()
 
 QString TestHttpServer::Url(const std::string& path) const
 {
-    return QStringLiteral("%1://127.0.0.1:%2").arg(m_scheme).arg(m_port) + QString::fromStdString(path);
+    return QStringLiteral("%1://127.0.0.1:%2").arg(m_scheme).arg(m_port) +
+           QString::fromStdString(path);
 }
 
 void TestHttpServer::Route(const std::string& key, Handler handler)
@@ -116,7 +118,8 @@ void TestHttpServer::Dispatch(const httplib::Request& request, httplib::Response
     // The absolute address: as the proxy form names it, or from the Host line.
     std::string absolute = request.target;
     if (absolute.rfind("http://", 0) != 0 && absolute.rfind("https://", 0) != 0)
-        absolute = m_scheme.toStdString() + "://" + request.get_header_value("Host") + request.target;
+        absolute =
+            m_scheme.toStdString() + "://" + request.get_header_value("Host") + request.target;
     const size_t pathStart = absolute.find('/', absolute.find("//") + 2);
     const std::string pathAndQuery =
         pathStart == std::string::npos ? "/" : absolute.substr(pathStart);
