@@ -6,12 +6,8 @@
 //      curl --parallel --parallel-max 15 (throughput ratio).
 //
 //   http_bench [--rounds N]
-// A child mode, http_bench --fetch URL FILE, fetches one body and exits; the
-// parent reads its peak resident size.
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// A child mode, http_bench --fetch URL FILE, fetches one body and prints its
+// peak resident size in KB.
 
 #include <algorithm>
 #include <atomic>
@@ -92,30 +88,38 @@ double TimeCurl(const QStringList& arguments)
     return Seconds(Clock::now() - start);
 }
 
+// Peak resident size of this process, from the kernel's high-water mark.
+long PeakKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+    {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+// A child process fetches one body (or nothing, for "idle") and reports its peak.
 long ChildPeakKb(const char* self, const QString& url, const QString& file)
 {
-    const QByteArray urlBytes = url.toUtf8();
-    const QByteArray fileBytes = file.toUtf8();
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        execl(self, self, "--fetch", urlBytes.constData(), fileBytes.constData(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+    QProcess child;
+    child.start(QString::fromLocal8Bit(self), {QStringLiteral("--fetch"), url, file});
+    child.waitForFinished(-1);
+    return child.exitCode() == 0 ? child.readAllStandardOutput().trimmed().toLong() : -1;
 }
 
 int FetchChild(const char* url, const char* file)
 {
     QTemporaryDir appDir;
     InitNetwork(appDir.path() + QLatin1Char('/'));
-    if (QString::fromUtf8(url) == QStringLiteral("idle"))
-        return 0;
-    return FetchInto(QString::fromUtf8(url), QString::fromUtf8(file)) ? 0 : 1;
+    const bool idle = QString::fromUtf8(url) == QStringLiteral("idle");
+    if (!idle && !FetchInto(QString::fromUtf8(url), QString::fromUtf8(file)))
+        return 1;
+    std::printf("%ld\n", PeakKb());
+    return 0;
 }
 
 } // namespace
@@ -161,9 +165,9 @@ int main(int argc, char* argv[])
     QFile::remove(ours);
     const long idleKb = ChildPeakKb(argv[0], QStringLiteral("idle"), QString());
     const long peakKb = ChildPeakKb(argv[0], bigUrl, ours);
-    std::printf(
-        "peak resident size: idle %.1f MB, fetching 64 MB %.1f MB, above the body %.1f MB\n",
-        idleKb / 1024.0, peakKb / 1024.0, peakKb / 1024.0 - 64);
+    std::printf("peak resident size: idle %.1f MB, fetching 64 MB into a file %.1f MB (%.1f MB "
+                "above idle)\n",
+                idleKb / 1024.0, peakKb / 1024.0, (peakKb - idleKb) / 1024.0);
 
     // 3. Many small bodies, 15 at a time.
     const QString smallDir = work.filePath(QStringLiteral("small"));

@@ -71,6 +71,11 @@ std::optional<qint64> AnnouncedLength(const QByteArray& block)
     return value;
 }
 
+bool NeedsValidation(const ST_HTTPREQUEST& request)
+{
+    return request.nMinLength > 0 || !request.rejectMark.isEmpty();
+}
+
 bool WithinLimits(qint64 size, const ST_HTTPREQUEST& request)
 {
     if (size < qint64(request.nMinSizeKB) * 1024)
@@ -81,13 +86,21 @@ bool WithinLimits(qint64 size, const ST_HTTPREQUEST& request)
 // What one transfer's callbacks share with the attempt.
 struct Transfer
 {
-    Transfer(const ST_HTTPREQUEST& r, QByteArray& b, CPartFile* f) : request(r), body(b), file(f) {}
+    Transfer(const ST_HTTPREQUEST& r, QByteArray& b, CPartFile* f, bool keep, bool cache)
+        : request(r), body(b), file(f), bKeepBody(keep), bCacheable(cache)
+    {
+    }
 
     const ST_HTTPREQUEST& request;
     QByteArray& body;
     CPartFile* file;
+    // A body that goes to a file is kept in memory only where it is needed:
+    // for the validation, or for the response cache while it fits there.
+    bool bKeepBody;
+    bool bCacheable;
 
     QByteArray headerBlock;  // of the latest answer (a redirect starts a new one)
+    qint64 nReceived = 0;    // body bytes received
     bool bSetCookie = false; // some answer of the chain set a cookie
     bool bBodyStarted = false;
     bool bRejected = false;    // a limit or a write failed the attempt
@@ -96,10 +109,20 @@ struct Transfer
     Clock::time_point start = Clock::now();
     Clock::time_point lastData = start;
 
-    bool UsesCutMarkers() const
+    qint64 BodySize() const { return file == nullptr ? body.size() : nReceived; }
+
+    // A file's body too large for the cache is kept no longer than the
+    // validation needs it.
+    void StopKeepingForCache()
     {
-        return !headerBlock.contains("gzip") && request.strFilePath.isEmpty();
+        if (file == nullptr || !bCacheable)
+            return;
+        bCacheable = false;
+        bKeepBody = NeedsValidation(request);
+        if (!bKeepBody)
+            body = QByteArray();
     }
+    bool UsesCutMarkers() const { return !headerBlock.contains("gzip") && file == nullptr; }
 };
 
 size_t OnHeader(char* data, size_t size, size_t count, void* context)
@@ -132,14 +155,23 @@ size_t OnBody(char* data, size_t size, size_t count, void* context)
             transfer.bRejected = true;
             return 0;
         }
-        if (announced && *announced <= kMaxBodyBytes)
+        if (announced && *announced > kMaxCachedBodyBytes)
+            transfer.StopKeepingForCache();
+        if (announced && *announced <= kMaxBodyBytes && transfer.bKeepBody)
             transfer.body.reserve(*announced);
     }
-    transfer.body.append(data, bytes);
-    if (transfer.file != nullptr && !transfer.file->Write(data, bytes))
+    transfer.nReceived += bytes;
+    if (transfer.bKeepBody)
+        transfer.body.append(data, bytes);
+    if (transfer.file != nullptr)
     {
-        transfer.bRejected = true;
-        return 0;
+        if (!transfer.file->Write(data, bytes))
+        {
+            transfer.bRejected = true;
+            return 0;
+        }
+        if (transfer.nReceived > kMaxCachedBodyBytes)
+            transfer.StopKeepingForCache();
     }
     if (transfer.UsesCutMarkers() &&
         ApplyCutMarkers(transfer.body, request.cutStart, request.cutEnd))
@@ -147,9 +179,9 @@ size_t OnBody(char* data, size_t size, size_t count, void* context)
         transfer.bCutEndFound = true;
         return 0;
     }
-    const bool overMaximum =
-        request.nMaxSizeKB != 0 && transfer.body.size() > qint64(request.nMaxSizeKB) * 1024;
-    if (overMaximum || transfer.body.size() > kMaxBodyBytes)
+    const qint64 held = transfer.BodySize();
+    const bool overMaximum = request.nMaxSizeKB != 0 && held > qint64(request.nMaxSizeKB) * 1024;
+    if (overMaximum || (transfer.bKeepBody && held > kMaxBodyBytes))
     {
         transfer.bRejected = true;
         return 0;
@@ -184,7 +216,7 @@ bool CUrlSource::Fetch(const ST_HTTPREQUEST& request, int options)
 
 bool CUrlSource::Validate(const ST_HTTPREQUEST& request, int options) const
 {
-    if (request.nMinLength == 0 && request.rejectMark.isEmpty())
+    if (!NeedsValidation(request))
         return true;
     QByteArray copy;
     if ((options & FETCH_CACHEWRITE) && m_bGzip)
@@ -198,6 +230,7 @@ bool CUrlSource::Validate(const ST_HTTPREQUEST& request, int options) const
 bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
 {
     m_body.clear();
+    m_nBodySize = 0;
     m_cutStart = request.cutStart;
     m_cutEnd = request.cutEnd;
     m_bGzip = false;
@@ -236,7 +269,9 @@ bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
         if (!file->IsOpen())
             return false;
     }
-    Transfer transfer(request, m_body, file ? &*file : nullptr);
+    const bool cacheWrite = cache && (options & FETCH_CACHEWRITE);
+    Transfer transfer(request, m_body, file ? &*file : nullptr,
+                      !file || cacheWrite || NeedsValidation(request), cacheWrite);
 
     curl_easy_setopt(curl, CURLOPT_URL, address.constData());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -272,6 +307,7 @@ bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
         cookies->Attach(curl);
 
     const CURLcode result = curl_easy_perform(curl);
+    m_nBodySize = transfer.BodySize();
     if (cookies && transfer.bSetCookie)
         cookies->Save();
     if (!transfer.headerBlock.isEmpty())
@@ -298,13 +334,14 @@ bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
     if (file && (status < 200 || status > 299))
     {
         m_body.clear();
+        m_nBodySize = 0;
         return false;
     }
-    if (!WithinLimits(m_body.size(), request))
+    if (!WithinLimits(m_nBodySize, request))
         return false;
     if (file && !file->Commit())
         return false;
-    if (cache && (options & FETCH_CACHEWRITE))
+    if (transfer.bCacheable)
         cache->Store(request.strAddress, {m_strRawHeaders, m_body, NowMs()});
     return true;
 }
@@ -314,12 +351,16 @@ bool CUrlSource::AcceptCachedAnswer(const ST_HTTPREQUEST& request, const ST_CACH
     m_strRawHeaders = answer.strRawHeaders;
     m_bGzip = answer.strRawHeaders.contains(u"gzip");
     m_body = answer.body;
+    m_nBodySize = m_body.size();
     const std::optional<qint64> announced = AnnouncedLength(answer.strRawHeaders.toLatin1());
     if (announced && !WithinLimits(*announced, request))
         return false;
     if (!m_bGzip && request.strFilePath.isEmpty())
+    {
         ApplyCutMarkers(m_body, request.cutStart, request.cutEnd);
-    if (!WithinLimits(m_body.size(), request))
+        m_nBodySize = m_body.size();
+    }
+    if (!WithinLimits(m_nBodySize, request))
         return false;
     if (request.strFilePath.isEmpty())
         return true;

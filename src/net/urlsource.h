@@ -21,7 +21,9 @@ public:
     // One attempt.
     bool FetchOnce(const ST_HTTPREQUEST& request, int options);
 
-    qsizetype GetBodySize() const { return m_body.size(); }
+    // Bytes of the last attempt's body (0 when nothing came). A body that went
+    // to a file is not always kept in m_body as well.
+    qint64 GetBodySize() const { return m_nBodySize; }
 
     // The body as text: inflated, converted by the header's charset or the
     // options, entities decoded.
@@ -33,7 +35,8 @@ public:
     QByteArray m_body;     // body bytes as received (compressed when the server compressed them)
     QByteArray m_cutStart; // the request's cut markers, taken at each attempt
     QByteArray m_cutEnd;
-    bool m_bGzip = false; // "gzip" occurs in the header block
+    bool m_bGzip = false;   // "gzip" occurs in the header block
+    qint64 m_nBodySize = 0; // bytes of the last body, kept or written to the file
 
 private:
     bool Validate(const ST_HTTPREQUEST& request, int options) const;

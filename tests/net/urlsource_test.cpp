@@ -405,6 +405,12 @@ TEST_F(UrlSourceTest, LargeBodyReachesTheFileWhole)
                              FETCH_CACHEWRITE | FETCH_NORELOAD));
     EXPECT_EQ(ReadAll(target), QByteArray::fromStdString(body));
     EXPECT_EQ(source.GetBodySize(), static_cast<qsizetype>(body.size()));
+    // Without the cache, a body that goes to a file is not held in memory.
+    QFile::remove(target);
+    ASSERT_TRUE(source.Fetch(ST_HTTPREQUEST(m_server.Url("/big.jpg"), target, 20000), 0));
+    EXPECT_EQ(ReadAll(target), QByteArray::fromStdString(body));
+    EXPECT_EQ(source.GetBodySize(), static_cast<qsizetype>(body.size()));
+    EXPECT_TRUE(source.m_body.isEmpty());
 }
 
 } // namespace
