@@ -66,6 +66,17 @@ TEST_F(UrlSourceTest, RealGbkListingIsReadAsTheShopServedIt)
     EXPECT_TRUE(text.contains(QStringLiteral("排序：")));
 }
 
+TEST_F(UrlSourceTest, ZlibBodyUnderAGzipLabelIsRecognisedByItsHeader)
+{
+    const QByteArray page = QStringLiteral("<title>店铺</title>").toUtf8();
+    m_server.Route("/zlib", TestHttpServer::Body(Std(ZlibBytes(page)), "text/html; charset=utf-8",
+                                                 {{"Content-Encoding", "gzip"}}));
+    CUrlSource source;
+    ASSERT_TRUE(source.Fetch(PageRequest(m_server.Url("/zlib")), 0));
+    EXPECT_TRUE(source.m_bGzip);
+    EXPECT_EQ(source.GetBodyText(TEXT_GUNZIP | TEXT_UTF8), QStringLiteral("<title>店铺</title>"));
+}
+
 TEST_F(UrlSourceTest, GzipAnywhereInTheHeadersCountsEvenOnAPlainBody)
 {
     m_server.Route("/cookie",
