@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "text/codepage.h"
+#include "text/decimal.h"
 
 namespace
 {
@@ -93,33 +94,5 @@ std::uint32_t CIni::GetInt(QStringView section, QStringView key, std::uint32_t n
     const QString value = GetString(section, key).left(kNumberChars);
     if (value.isEmpty())
         return nDefault;
-    return ParseUnsigned(value);
-}
-
-std::uint32_t CIni::ParseUnsigned(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-    {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    std::uint64_t value = 0;
-    bool overflow = false;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-    {
-        value = value * 10 + static_cast<std::uint64_t>(text[i].unicode() - u'0');
-        if (value > 0xFFFFFFFFull)
-        {
-            overflow = true;
-            break;
-        }
-    }
-    if (overflow)
-        return 0xFFFFFFFFu;
-    const auto result = static_cast<std::uint32_t>(value);
-    return negative ? static_cast<std::uint32_t>(0u - result) : result;
+    return ::ParseUnsigned(value);
 }

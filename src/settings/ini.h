@@ -28,9 +28,6 @@ public:
     // Decodes the bytes of an INI file into text by the rules above.
     static QString DecodeFile(QByteArrayView bytes);
 
-    // strtoul of a value text, as GetInt applies it.
-    static std::uint32_t ParseUnsigned(QStringView text);
-
 private:
     struct Section
     {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "text/codepage.h"
+#include "text/decimal.h"
 
 namespace
 {
@@ -93,7 +94,7 @@ TEST_F(IniTest, MissingFileGivesDefaults)
     EXPECT_EQ(ini.GetInt(u"a", u"b", 9), 9u);
 }
 
-TEST(CIniParseUnsigned, ReadsLikeStrtoul)
+TEST(ParseUnsigned, ReadsLikeStrtoul)
 {
     struct Case
     {
@@ -112,7 +113,7 @@ TEST(CIniParseUnsigned, ReadsLikeStrtoul)
         {QStringLiteral("１２"), 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CIni::ParseUnsigned(c.text), c.expected) << c.text.toStdString();
+        EXPECT_EQ(ParseUnsigned(c.text), c.expected) << c.text.toStdString();
 }
 
 TEST_F(IniTest, NumberIsReadFromTheFirst64Characters)

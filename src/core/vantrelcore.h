@@ -1,0 +1,81 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include <QString>
+
+#include "core/guardedtext.h"
+#include "core/windowport.h"
+#include "list/listrecord.h"
+#include "settings/extsettings.h"
+#include "settings/softdata.h"
+
+// Values of the job state bytes.
+enum : std::uint8_t
+{
+    JOB_IDLE = 0,
+    JOB_RUNNING = 1,
+    LIST_STOP = 2,       // m_nListState: stop requested
+    DOWN_ITEMCLOSED = 2, // m_nDownState: the reader stops collecting the current item
+    DOWN_STOP = 3,       // m_nDownState: stop requested
+};
+
+// The main window as the jobs see it: its run-time state and the window
+// interface. The Qt window and the headless front end each own one; jobs run
+// on their own threads with a reference to it.
+class CVantrelCore
+{
+public:
+    explicit CVantrelCore(IWindowPort& port);
+    ~CVantrelCore();
+    CVantrelCore(const CVantrelCore&) = delete;
+    CVantrelCore& operator=(const CVantrelCore&) = delete;
+
+    IWindowPort& Port() { return m_port; }
+
+    // Button 1004: starts the list job, or asks the running one to stop.
+    void OnGetList();
+    // Button 1005: starts the download job, or asks the running one to stop.
+    void OnDownload();
+    // Waits until the jobs this object started have ended.
+    void WaitForJobs();
+
+    // soft.dat in the program folder, with the history boxes filled.
+    void LoadSettings();
+    void SaveSettings();
+
+    std::atomic<std::uint8_t> m_nListState{JOB_IDLE};
+    std::atomic<std::uint8_t> m_nDownState{JOB_IDLE};
+    std::atomic<std::uint8_t> m_nPreviewState{JOB_IDLE};
+    std::atomic<std::uint8_t> m_bReady{0};
+    std::atomic<std::int32_t> m_nSite{0};
+    std::atomic<std::int32_t> m_nListType{-1};
+
+    ST_ITEMLIST m_itemList;
+    ST_ITEMLIST* const m_pItemList = &m_itemList;
+
+    CGuardedText m_strShopDir;
+    CGuardedText m_strSubDir;
+    CGuardedText m_strItemInfo;
+    CGuardedText m_strFilter;
+    CGuardedText m_strPricePrefix;
+    CGuardedText m_strDoneFirst;
+
+    // The settings block and the extension settings; hold the mutex while
+    // reading or changing them.
+    std::mutex m_settingsMutex;
+    ST_SOFTDATA m_settings{};
+    ST_EXTSETTING m_ext;
+
+    QString m_strAppDir; // the program folder, ending with "/"
+
+private:
+    void StartThread(std::thread& slot, void (*job)(CVantrelCore&));
+
+    IWindowPort& m_port;
+    std::thread m_listThread;
+    std::thread m_downThread;
+};

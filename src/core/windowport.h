@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Everything a job does to the main window. The Qt window carries each call
+// to the window thread; the headless front end prints; tests record. Calls
+// come from any thread. Calls without a result never wait for the window.
+class IWindowPort
+{
+public:
+    virtual ~IWindowPort() = default;
+
+    // Controls by control number.
+    virtual void SetControlText(int id, const QString& text) = 0;
+    virtual QString ControlText(int id) = 0;
+    virtual void EnableControl(int id, bool bEnable) = 0;
+    virtual void ShowControl(int id, bool bShow) = 0;
+    virtual void SetCheck(int id, bool bChecked) = 0;
+    virtual bool IsControlVisible(int id) = 0;
+    virtual int CurrentSelection(int id) = 0;
+
+    // A message box; returns when the user has answered it.
+    virtual void MessageBox(const QString& text) = 0;
+
+    // The grid in its list layout: SetupGrid's reset, and one new last row
+    // for the record at position (column 0 shows "%04d" of the row's index
+    // and carries position as its data value; columns holds columns 1 to 5).
+    virtual void ResetGrid() = 0;
+    virtual void AppendGridRow(int position, const QStringList& columns) = 0;
+    virtual void AutoSizeGridRows() = 0;
+    virtual void SelectAllGridCells() = 0;
+
+    // The history list of the address box (HISTORY_URL) or the save path box.
+    virtual void AddHistory(int which, const QString& text) = 0;
+};

@@ -1,0 +1,40 @@
+#include "list/gridrows.h"
+
+#include "core/vantrelcore.h"
+#include "list/listrecord.h"
+
+QStringList GridRowTexts(const ST_PERLISTRECORD& record)
+{
+    const QString count =
+        record.nPicCount == -1
+            ? QStringLiteral("未知")
+            : QStringLiteral("%1").arg(static_cast<unsigned>(record.nPicCount), 4);
+    QString remark;
+    if (record.nAttr < 0)
+        remark = QStringLiteral("%1").arg(static_cast<unsigned>(record.nAttr) & 0x7FFFFFFFu, 8, 10,
+                                          QLatin1Char('0'));
+    else if (record.nAttr & 0x1)
+        remark = QStringLiteral("加密相册");
+    else if (record.nAttr & 0x2)
+        remark = QStringLiteral("私密相册");
+    else if (record.nAttr & 0x4)
+        remark = QStringLiteral("好友可见");
+    return {record.strTitle, count, remark, QString(), QString()};
+}
+
+void FillGridRow(CVantrelCore& core, int position)
+{
+    ST_ITEMLIST& list = core.m_itemList;
+    ST_PERLISTRECORD& record = list.At(position);
+    if (record.strTitle.size() > kMaxShownTitle)
+    {
+        std::lock_guard lock(list.mutex);
+        list.titles.remove(record.strTitle);
+        record.strTitle.truncate(kMaxShownTitle);
+        list.titles.insert(record.strTitle);
+    }
+    const QString filter = core.m_strFilter.Get();
+    if (!filter.isEmpty() && !record.strTitle.contains(filter))
+        return;
+    core.Port().AppendGridRow(position, GridRowTexts(record));
+}

@@ -1,0 +1,175 @@
+#include "list/listjob.h"
+
+#include "core/controlids.h"
+#include "core/storedtexts.h"
+#include "core/vantrelcore.h"
+#include "list/offerlistreader.h"
+#include "list/shoplistreader.h"
+#include "settings/extsettings.h"
+#include "settings/softdata.h"
+#include "text/ciphertext.h"
+#include "text/filename.h"
+#include "text/markertext.h"
+
+namespace
+{
+
+const QString k1688Marker = QStringLiteral("1688.com/");
+const QString kNothingFound = QStringLiteral(
+    "没有获取到淘宝宝贝，如果是整店下载，需要在下载器的登录菜单里登录一个淘宝帐号后再获取");
+
+// Keeps the user's page and view parameters out of the way of the reader's own.
+QString DisableOwnParameters(QString address, const QString& viewKey)
+{
+    if (!address.contains(u'?'))
+        address += u'?';
+    address.replace(QStringLiteral("pageNum="), QStringLiteral("Xaj1="));
+    address.replace(viewKey, QStringLiteral("Xaj2="));
+    return address;
+}
+
+QString ShopHome(QString address, const QString& listingPath)
+{
+    CutAt(address, u"com");
+    return address + listingPath;
+}
+
+bool FoundAfterStart(const QString& text, const QString& marker)
+{
+    return text.indexOf(marker) > 0;
+}
+
+// A folder name ending in the separator, or empty.
+QString FolderName(QString name)
+{
+    CleanFileName(name, false);
+    if (!name.isEmpty() && !name.endsWith(u'/'))
+        name += u'/';
+    return name;
+}
+
+} // namespace
+
+ST_LISTADDRESS RewriteListAddress(const QString& given)
+{
+    QString address = given;
+    CutAt(address, u"#");
+    if (FoundAfterStart(address, k1688Marker))
+    {
+        if (address.contains(u".com/offer"))
+            return {ListSource::Offer, address};
+        if (address.contains(u"/page/"))
+            return {ListSource::Offer, DisableOwnParameters(address, QStringLiteral("showType="))};
+        return {ListSource::Offer, ShopHome(address, QStringLiteral("com/page/offerlist.htm?"))};
+    }
+    for (const QString& marker :
+         {QStringLiteral("search"), QStringLiteral("item."), QStringLiteral("/category-")})
+    {
+        if (FoundAfterStart(address, marker))
+            return {ListSource::Taobao, DisableOwnParameters(address, QStringLiteral("viewType="))};
+    }
+    return {ListSource::Taobao, ShopHome(address, QStringLiteral("com/?search=y"))};
+}
+
+void ListJobBegin(CVantrelCore& core)
+{
+    IWindowPort& port = core.Port();
+    core.m_nListState = JOB_RUNNING;
+    port.EnableControl(IDC_SITE, false);
+    port.EnableControl(IDC_DOWNLOAD, false);
+    port.EnableControl(IDC_URL, false);
+    port.EnableControl(IDC_PREVIEW, false);
+    port.SetCheck(IDC_SELECTALL, false);
+    port.SetControlText(IDC_GETLIST, QStringLiteral("终止获取"));
+    port.SetControlText(IDC_ALBUMBOX, QStringLiteral("相册列表"));
+    port.SetControlText(IDC_STATE1, QStringLiteral("正在获取相册列表，请稍等..."));
+    port.SetControlText(IDC_STATE2, QString());
+    port.ShowControl(IDC_NOTICE, false);
+    for (int id : {IDC_RATING1, IDC_RATING2, IDC_RATING3, IDC_FIND, IDC_FILTER, IDC_EXPORT})
+        port.EnableControl(id, false);
+}
+
+void ListJobEnd(CVantrelCore& core)
+{
+    IWindowPort& port = core.Port();
+    core.m_nListState = JOB_IDLE;
+    port.EnableControl(IDC_SITE, true);
+    port.EnableControl(IDC_DOWNLOAD, core.m_itemList.Count() > 0);
+    port.SetControlText(IDC_GETLIST, QStringLiteral("获取相册"));
+    port.EnableControl(IDC_URL, true);
+    port.EnableControl(IDC_PREVIEW, true);
+    for (int id : {IDC_RATING1, IDC_RATING2, IDC_RATING3, IDC_FIND, IDC_FILTER, IDC_EXPORT})
+        port.EnableControl(id, true);
+}
+
+void GetListFunc(CVantrelCore& core)
+{
+    IWindowPort& port = core.Port();
+    {
+        std::lock_guard lock(core.m_settingsMutex);
+        ReadExtSettings(core.m_ext, core.m_strAppDir);
+    }
+    core.m_nSite = kSiteTaobao;
+    core.m_strShopDir.Set({});
+    core.m_strSubDir.Set({});
+
+    const QString address = port.ControlText(IDC_URL).trimmed();
+    if (address.isEmpty())
+    {
+        port.MessageBox(CipherText(kStoredAddressMessage, CIPHER_DECIPHER));
+        core.m_nListState = JOB_IDLE;
+        return;
+    }
+    ListJobBegin(core);
+
+    bool autoStart = false;
+    if (!address.contains(u"http://"))
+    {
+        port.MessageBox(CipherText(kStoredAddressMessage, CIPHER_DECIPHER));
+    }
+    else
+    {
+        if (port.IsControlVisible(IDC_LISTTYPE))
+            core.m_nListType = port.CurrentSelection(IDC_LISTTYPE);
+        const ST_LISTADDRESS listing = RewriteListAddress(address);
+        if (listing.source == ListSource::Offer)
+        {
+            OfferListReader(core, listing.strAddress);
+            core.m_nListType = 2;
+        }
+        else
+        {
+            ShopListReader(listing.strAddress, core);
+            if (core.m_itemList.Count() == 0)
+                port.MessageBox(kNothingFound);
+        }
+        autoStart = core.m_itemList.Count() == 1;
+    }
+
+    core.m_strShopDir.Set(FolderName(core.m_strShopDir.Get()));
+    core.m_strSubDir.Set(FolderName(core.m_strSubDir.Get()));
+    port.AutoSizeGridRows();
+    const int count = core.m_itemList.Count();
+    port.SetControlText(IDC_ALBUMBOX, QStringLiteral("相册列表(共%1个)").arg(count));
+    port.SetControlText(IDC_STATE1, QStringLiteral("获取相册列表完成，共%1个").arg(count));
+    ListJobEnd(core);
+
+    if (count == 0)
+        return;
+    const QString remembered = port.ControlText(IDC_URL).trimmed();
+    bool pushed = false;
+    {
+        std::lock_guard lock(core.m_settingsMutex);
+        pushed = PushHistory(core.m_settings, HISTORY_URL, remembered);
+    }
+    if (pushed)
+    {
+        port.AddHistory(HISTORY_URL, remembered);
+        core.SaveSettings();
+    }
+    if (autoStart)
+    {
+        port.SelectAllGridCells();
+        core.OnDownload();
+    }
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+class CVantrelCore;
+
+// Reads a 1688 shop's offer listing page by page (or a single offer page,
+// whose text it keeps for the download job) into the item list, with the
+// company name as the shop folder.
+void OfferListReader(CVantrelCore& core, const QString& address);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QStringView>
+
+// An unsigned decimal number as C's strtoul reads it: leading white space
+// skipped, an optional sign (minus negates modulo 2^32), digits up to the
+// first other character; no digits give 0, a value beyond 32 bits gives the
+// largest 32-bit number.
+std::uint32_t ParseUnsigned(QStringView text);

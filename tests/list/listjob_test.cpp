@@ -1,0 +1,186 @@
+#include "list/listjob.h"
+
+#include <QFile>
+
+#include "core/storedtexts.h"
+#include "tests/list/listtestfixture.h"
+#include "text/ciphertext.h"
+
+namespace
+{
+
+TEST(RewriteListAddress, PreparesEveryKindOfAddress)
+{
+    struct Case
+    {
+        const char* given;
+        ListSource source;
+        const char* rewritten;
+    } cases[] = {
+        {"http://shop123.taobao.com/", ListSource::Taobao, "http://shop123.taobao.com/?search=y"},
+        {"http://shop123.taobao.com/#anchor", ListSource::Taobao,
+         "http://shop123.taobao.com/?search=y"},
+        {"http://shop123.taobao.com/search.htm?pageNum=3&viewType=list", ListSource::Taobao,
+         "http://shop123.taobao.com/search.htm?Xaj1=3&Xaj2=list"},
+        {"http://shop123.taobao.com/category-123.htm", ListSource::Taobao,
+         "http://shop123.taobao.com/category-123.htm?"},
+        {"http://item.taobao.com/item.htm?id=5", ListSource::Taobao,
+         "http://item.taobao.com/item.htm?id=5"},
+        {"http://brand.tmall.com/", ListSource::Taobao, "http://brand.tmall.com/?search=y"},
+        {"http://shop1.1688.com/", ListSource::Offer, "http://shop1.1688.com/page/offerlist.htm?"},
+        {"http://shop1.1688.com/page/offerlist.htm?showType=catalog&pageNum=2", ListSource::Offer,
+         "http://shop1.1688.com/page/offerlist.htm?Xaj2=catalog&Xaj1=2"},
+        {"http://detail.1688.com/offer/601748658723.html#x", ListSource::Offer,
+         "http://detail.1688.com/offer/601748658723.html"},
+        {"http://shop1.1688.com/offer", ListSource::Offer, "http://shop1.1688.com/offer"},
+    };
+    for (const Case& c : cases)
+    {
+        const ST_LISTADDRESS result = RewriteListAddress(QString::fromUtf8(c.given));
+        EXPECT_EQ(result.source, c.source) << c.given;
+        EXPECT_EQ(result.strAddress, QString::fromUtf8(c.rewritten)) << c.given;
+    }
+}
+
+class ListJobTest : public ListTest
+{
+};
+
+TEST_F(ListJobTest, EmptyAddressIsRefusedWithoutTouchingTheControls)
+{
+    RunListJob(QStringLiteral("   "));
+    EXPECT_EQ(m_port.Messages(), QStringList{CipherText(kStoredAddressMessage, CIPHER_DECIPHER)});
+    EXPECT_EQ(m_core.m_nListState, JOB_IDLE);
+    EXPECT_EQ(m_port.ControlText(IDC_GETLIST), QString());
+    EXPECT_TRUE(m_port.IsEnabled(IDC_URL));
+}
+
+TEST_F(ListJobTest, HttpsOnlyAddressIsRefusedAndTheWindowReturnsToIdle)
+{
+    RunListJob(QStringLiteral("https://shop123.taobao.com/"));
+    EXPECT_EQ(m_port.Messages(), QStringList{CipherText(kStoredAddressMessage, CIPHER_DECIPHER)});
+    EXPECT_EQ(m_core.m_itemList.Count(), 0);
+    EXPECT_EQ(m_port.ControlText(IDC_GETLIST), QStringLiteral("获取相册"));
+    EXPECT_EQ(m_port.ControlText(IDC_STATE1), QStringLiteral("获取相册列表完成，共0个"));
+    EXPECT_EQ(m_port.ControlText(IDC_ALBUMBOX), QStringLiteral("相册列表(共0个)"));
+    EXPECT_FALSE(m_port.IsEnabled(IDC_DOWNLOAD));
+    EXPECT_TRUE(m_port.IsEnabled(IDC_URL));
+    EXPECT_EQ(m_server.Requests(), 0);
+}
+
+TEST_F(ListJobTest, ClickBeforeStartUpEndsDoesNothing)
+{
+    m_core.m_bReady = 0;
+    RunListJob(QStringLiteral("http://shop123.taobao.com/"));
+    EXPECT_EQ(m_port.ControlText(IDC_STATE1), QString());
+    EXPECT_EQ(m_server.Requests(), 0);
+}
+
+TEST_F(ListJobTest, ShopListingFillsTheListAndRemembersTheAddress)
+{
+    const std::string base = "http://shop123.taobao.com/?search=y&viewType=grid&pageNum=";
+    ServeGbk(base + "1",
+             ListingPage({{QStringLiteral("11"), QStringLiteral("连衣裙"), QStringLiteral("35")},
+                          {QStringLiteral("12"), QStringLiteral("连衣裙"), QStringLiteral("2")}},
+                         true));
+    ServeGbk(
+        base + "2",
+        ListingPage({{QStringLiteral("13"), QStringLiteral("毛衣"), QStringLiteral("0")}}, false));
+    m_core.LoadSettings();
+    RunListJob(QStringLiteral("  http://shop123.taobao.com/  "));
+
+    EXPECT_EQ(Titles(), (QStringList{QStringLiteral("连衣裙"), QStringLiteral("连衣裙 (1)"),
+                                     QStringLiteral("毛衣")}));
+    EXPECT_EQ(m_server.Requests(base + "3"), 0);
+    EXPECT_EQ(m_core.m_strShopDir.Get(), QStringLiteral("小店/"));
+    EXPECT_EQ(m_core.m_strSubDir.Get(), QStringLiteral("首页女装/"));
+    EXPECT_EQ(m_port.ControlText(IDC_STATE1), QStringLiteral("获取相册列表完成，共3个"));
+    EXPECT_EQ(m_port.ControlText(IDC_ALBUMBOX), QStringLiteral("相册列表(共3个)"));
+    EXPECT_EQ(m_port.ControlText(IDC_GETLIST), QStringLiteral("获取相册"));
+    EXPECT_TRUE(m_port.IsEnabled(IDC_DOWNLOAD));
+    EXPECT_EQ(m_core.m_nListState, JOB_IDLE);
+    EXPECT_TRUE(m_port.Messages().isEmpty());
+
+    const auto rows = m_port.Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].position, 1);
+    EXPECT_EQ(rows[1].columns[0], QStringLiteral("连衣裙 (1)"));
+    EXPECT_EQ(rows[1].columns[1], QStringLiteral("未知"));
+
+    EXPECT_EQ(m_port.History(HISTORY_URL),
+              QStringList{QStringLiteral("http://shop123.taobao.com/")});
+    ST_SOFTDATA saved;
+    LoadSettings(saved, AppDir());
+    EXPECT_EQ(FieldText(saved.szUrlHistory[0]), QStringLiteral("http://shop123.taobao.com/"));
+    EXPECT_FALSE(m_port.AllSelected());
+}
+
+TEST_F(ListJobTest, NothingFoundShowsTheLoginHint)
+{
+    ServeGbk("http://shop9.taobao.com/?search=y&viewType=grid&pageNum=1",
+             QStringLiteral("<html>很抱歉，搜索到“<em>0</em>”个宝贝 下一页</html>"));
+    RunListJob(QStringLiteral("http://shop9.taobao.com/"));
+    EXPECT_EQ(m_core.m_itemList.Count(), 0);
+    ASSERT_EQ(m_port.Messages().size(), 1);
+    EXPECT_TRUE(m_port.Messages().first().startsWith(QStringLiteral("没有获取到淘宝宝贝")));
+    EXPECT_TRUE(m_port.History(HISTORY_URL).isEmpty());
+}
+
+TEST_F(ListJobTest, SingleItemSelectsAllAndStartsTheDownload)
+{
+    m_server.Route(
+        "http://item.taobao.com/item.htm?id=42",
+        TestHttpServer::Body(Std(WideToGbk(u"<html><head><title>ABC-DEF-淘宝网</title><script>"
+                                           u"{\"sellerNickName\":'%E5%BA%97',}</script>")),
+                             "text/html; charset=GBK"));
+    RunListJob(QStringLiteral("http://item.taobao.com/item.htm?id=42"));
+    EXPECT_EQ(Titles(), QStringList{QStringLiteral("ABC-DEF")});
+    EXPECT_EQ(m_core.m_itemList.At(0).strUrl,
+              QStringLiteral("http://item.taobao.com/item.htm?id=42"));
+    EXPECT_EQ(m_core.m_strShopDir.Get(), QStringLiteral("店/"));
+    EXPECT_TRUE(m_port.AllSelected());
+}
+
+TEST_F(ListJobTest, StopRequestEndsAfterTheNextRecord)
+{
+    const std::string base = "http://shop5.taobao.com/search.htm?Xaj1=3&viewType=grid&pageNum=";
+    std::atomic<bool> stopAsked{false};
+    for (int page = 1; page <= 4; ++page)
+    {
+        const QString body = ListingPage({{QString::number(page * 10 + 1),
+                                           QStringLiteral("甲%1").arg(page), QStringLiteral("1")},
+                                          {QString::number(page * 10 + 2),
+                                           QStringLiteral("乙%1").arg(page), QStringLiteral("1")}},
+                                         true);
+        m_server.Route(base + std::to_string(page),
+                       [&, page, body](const httplib::Request& request, httplib::Response& response)
+                       {
+                           // The user presses the button again while page 3 is fetched.
+                           if (page == 3 && !stopAsked.exchange(true))
+                               m_core.OnGetList();
+                           TestHttpServer::Body(Std(WideToGbk(body)),
+                                                "text/html; charset=GBK")(request, response);
+                       });
+    }
+    RunListJob(QStringLiteral("http://shop5.taobao.com/search.htm?pageNum=3"));
+    EXPECT_EQ(Titles(),
+              (QStringList{QStringLiteral("甲1"), QStringLiteral("乙1"), QStringLiteral("甲2"),
+                           QStringLiteral("乙2"), QStringLiteral("甲3")}));
+    EXPECT_EQ(m_server.Requests(base + "4"), 0);
+    EXPECT_EQ(m_port.ControlText(IDC_STATE1), QStringLiteral("获取相册列表完成，共5个"));
+    EXPECT_EQ(m_core.m_nListState, JOB_IDLE);
+}
+
+TEST_F(ListJobTest, LongAddressIsUsedButNotRemembered)
+{
+    const QString address =
+        QStringLiteral("http://item.taobao.com/item.htm?id=7&x=") + QString(400, u'a');
+    m_server.Route("http://item.taobao.com/item.htm",
+                   TestHttpServer::Body(Std(WideToGbk(u"<title>长地址-淘宝网</title>")),
+                                        "text/html; charset=GBK"));
+    RunListJob(address);
+    EXPECT_EQ(Titles(), QStringList{QStringLiteral("长地址")});
+    EXPECT_TRUE(m_port.History(HISTORY_URL).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "core/windowport.h"
+
+// A window that remembers what the jobs did to it; safe to call from any thread.
+class RecordingPort : public IWindowPort
+{
+public:
+    struct GridRow
+    {
+        int position;
+        QStringList columns;
+    };
+
+    void SetControlText(int id, const QString& text) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_texts[id] = text;
+    }
+    QString ControlText(int id) override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_texts[id];
+    }
+    void EnableControl(int id, bool bEnable) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_enabled[id] = bEnable;
+    }
+    void ShowControl(int id, bool bShow) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_visible[id] = bShow;
+    }
+    void SetCheck(int id, bool bChecked) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_checked[id] = bChecked;
+    }
+    bool IsControlVisible(int id) override
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_visible.find(id);
+        return found != m_visible.end() && found->second;
+    }
+    int CurrentSelection(int id) override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_selection[id];
+    }
+    void MessageBox(const QString& text) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_messages.append(text);
+    }
+    void ResetGrid() override
+    {
+        std::lock_guard lock(m_mutex);
+        m_rows.clear();
+        ++m_resets;
+    }
+    void AppendGridRow(int position, const QStringList& columns) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_rows.push_back({position, columns});
+    }
+    void AutoSizeGridRows() override {}
+    void SelectAllGridCells() override
+    {
+        std::lock_guard lock(m_mutex);
+        m_bAllSelected = true;
+    }
+    void AddHistory(int which, const QString& text) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_history[which].append(text);
+    }
+
+    // What was recorded.
+    QStringList Messages() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_messages;
+    }
+    std::vector<GridRow> Rows() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_rows;
+    }
+    std::map<int, bool> Enabled() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_enabled;
+    }
+    bool IsEnabled(int id) const
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_enabled.find(id);
+        return found == m_enabled.end() || found->second;
+    }
+    bool IsChecked(int id) const
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_checked.find(id);
+        return found != m_checked.end() && found->second;
+    }
+    QStringList History(int which) const
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_history.find(which);
+        return found == m_history.end() ? QStringList() : found->second;
+    }
+    bool AllSelected() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_bAllSelected;
+    }
+    void SetSelection(int id, int index)
+    {
+        std::lock_guard lock(m_mutex);
+        m_selection[id] = index;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<int, QString> m_texts;
+    std::map<int, bool> m_enabled;
+    std::map<int, bool> m_visible;
+    std::map<int, bool> m_checked;
+    std::map<int, int> m_selection;
+    std::map<int, QStringList> m_history;
+    QStringList m_messages;
+    std::vector<GridRow> m_rows;
+    int m_resets = 0;
+    bool m_bAllSelected = false;
+};
