@@ -1,11 +1,27 @@
+#include <cstdio>
+#include <cstring>
+
 #include <QApplication>
 #include <QDir>
+#include <QTextStream>
 
 #include "app/vantreldlg.h"
+#include "cli/headless.h"
 #include "net/netenvironment.h"
 
 int main(int argc, char* argv[])
 {
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--headless") == 0)
+        {
+            // No window and no display: the jobs run on the command line.
+            QCoreApplication app(argc, argv);
+            QTextStream out(stdout);
+            QTextStream err(stderr);
+            return RunHeadless(QCoreApplication::arguments(), out, err);
+        }
+    }
     QApplication app(argc, argv);
     // The program folder is the folder the program starts from; the shared
     // network state is set up there before any job thread runs.

@@ -1,0 +1,98 @@
+#include "cli/headless.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+
+#include "cli/headlessport.h"
+#include "core/controlids.h"
+#include "core/vantrelcore.h"
+#include "net/netenvironment.h"
+
+namespace
+{
+
+const QString kUsage = QStringLiteral(
+    "usage: kestrow --headless [--save DIR] [--items all|LIST] [--list-only] ADDRESS\n"
+    "  ADDRESS      a Taobao or Tmall shop, search, category or item address, or a 1688 shop or "
+    "offer\n"
+    "  --list-only  print the listed items (number, title, address) and stop\n"
+    "  --items      the items to take, by their numbers (1,3,5-9) or all (the default)\n"
+    "  --save DIR   the save path\n");
+
+int Usage(QTextStream& err, const QString& problem)
+{
+    err << problem << '\n' << kUsage;
+    err.flush();
+    return HEADLESS_USAGE;
+}
+
+} // namespace
+
+QList<int> ParseItemNumbers(const QString& list)
+{
+    QList<int> numbers;
+    for (const QString& piece : list.split(u','))
+    {
+        const QStringList bounds = piece.trimmed().split(u'-');
+        bool firstOk = false;
+        bool lastOk = false;
+        const int first = bounds.value(0).toInt(&firstOk);
+        const int last = bounds.size() == 2 ? bounds[1].toInt(&lastOk) : first;
+        if (!firstOk || (bounds.size() == 2 && !lastOk) || bounds.size() > 2 || first < 1 ||
+            last < first)
+            return {};
+        for (int n = first; n <= last; ++n)
+            numbers.append(n);
+    }
+    return numbers;
+}
+
+int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption headless(QStringLiteral("headless"));
+    const QCommandLineOption save(QStringLiteral("save"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption items(QStringLiteral("items"), QString(), QStringLiteral("LIST"),
+                                   QStringLiteral("all"));
+    const QCommandLineOption listOnly(QStringLiteral("list-only"));
+    parser.addOptions({headless, save, items, listOnly});
+    if (!parser.parse(arguments))
+        return Usage(err, parser.errorText());
+    if (parser.positionalArguments().size() != 1)
+        return Usage(err, QStringLiteral("one ADDRESS is needed"));
+    const QString itemList = parser.value(items);
+    QList<int> wanted;
+    if (itemList != QStringLiteral("all"))
+    {
+        wanted = ParseItemNumbers(itemList);
+        if (wanted.isEmpty())
+            return Usage(err, QStringLiteral("--items takes all or numbers such as 1,3,5-9"));
+    }
+
+    const QString appDir = QDir::currentPath() + QLatin1Char('/');
+    InitNetwork(appDir);
+    CHeadlessPort port(err);
+    CVantrelCore core(port);
+    core.m_strAppDir = appDir;
+    core.LoadSettings();
+    if (parser.isSet(save))
+        port.SetControlText(IDC_SAVEPATH, parser.value(save));
+    port.SetControlText(IDC_URL, parser.positionalArguments().first());
+    core.m_bReady = 1;
+    core.OnGetList();
+    core.WaitForJobs();
+
+    const auto rows = port.Rows();
+    if (parser.isSet(listOnly))
+    {
+        for (const CHeadlessPort::Row& row : rows)
+        {
+            const ST_PERLISTRECORD& record = core.m_itemList.At(row.position);
+            out << QStringLiteral("%1").arg(row.number, 4, 10, QLatin1Char('0')) << '\t'
+                << record.strTitle << '\t' << record.strUrl << '\n';
+        }
+        out.flush();
+    }
+    err.flush();
+    return rows.empty() || port.MessageCount() > 0 ? HEADLESS_PROBLEM : HEADLESS_DONE;
+}

@@ -1,0 +1,86 @@
+#include "cli/headless.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "tests/list/listtestfixture.h"
+
+namespace
+{
+
+TEST(ParseItemNumbers, ReadsListsAndRanges)
+{
+    EXPECT_EQ(ParseItemNumbers(QStringLiteral("1,3,5-9")), (QList<int>{1, 3, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(ParseItemNumbers(QStringLiteral("2")), QList<int>{2});
+    for (const char* bad : {"", "0", "3-1", "a", "1,,2", "1-2-3", "-4"})
+        EXPECT_TRUE(ParseItemNumbers(QString::fromLatin1(bad)).isEmpty()) << bad;
+}
+
+class HeadlessTest : public ListTest
+{
+protected:
+    void SetUp() override
+    {
+        ListTest::SetUp();
+        m_previous = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(m_previous);
+        ListTest::TearDown();
+    }
+
+    int Run(const QStringList& arguments)
+    {
+        m_out.clear();
+        m_err.clear();
+        QTextStream out(&m_out);
+        QTextStream err(&m_err);
+        return RunHeadless(QStringList{QStringLiteral("kestrow"), QStringLiteral("--headless")} +
+                               arguments,
+                           out, err);
+    }
+
+    QString m_previous;
+    QString m_out;
+    QString m_err;
+};
+
+TEST_F(HeadlessTest, BadUsageIsRefused)
+{
+    EXPECT_EQ(Run({}), HEADLESS_USAGE);
+    EXPECT_TRUE(m_err.contains(QStringLiteral("usage: kestrow --headless")));
+    EXPECT_EQ(Run({QStringLiteral("--items"), QStringLiteral("x"),
+                   QStringLiteral("http://a.taobao.com/")}),
+              HEADLESS_USAGE);
+    EXPECT_EQ(Run({QStringLiteral("--bogus"), QStringLiteral("http://a.taobao.com/")}),
+              HEADLESS_USAGE);
+    EXPECT_EQ(m_server.Requests(), 0);
+}
+
+TEST_F(HeadlessTest, ListOnlyPrintsOneLinePerItem)
+{
+    ServeGbk("http://shop3.taobao.com/?search=y&viewType=grid&pageNum=1",
+             ListingPage({{QStringLiteral("31"), QStringLiteral("围巾"), QStringLiteral("5")},
+                          {QStringLiteral("32"), QStringLiteral("手套"), QStringLiteral("6")}},
+                         false));
+    EXPECT_EQ(Run({QStringLiteral("--list-only"), QStringLiteral("http://shop3.taobao.com/")}),
+              HEADLESS_DONE);
+    EXPECT_EQ(m_out, QStringLiteral("0001\t围巾\thttp://item.taobao.com/item.htm?id=31\n"
+                                    "0002\t手套\thttp://item.taobao.com/item.htm?id=32\n"));
+    EXPECT_TRUE(m_err.contains(QStringLiteral("获取相册列表完成，共2个")));
+    EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("soft.dat"))));
+}
+
+TEST_F(HeadlessTest, NothingFoundIsAProblem)
+{
+    ServeGbk("http://shop4.taobao.com/?search=y&viewType=grid&pageNum=1",
+             QStringLiteral("<html>很抱歉，搜索到“<em>0</em>”个宝贝</html>"));
+    EXPECT_EQ(Run({QStringLiteral("--list-only"), QStringLiteral("http://shop4.taobao.com/")}),
+              HEADLESS_PROBLEM);
+    EXPECT_TRUE(m_out.isEmpty());
+    EXPECT_TRUE(m_err.contains(QStringLiteral("没有获取到淘宝宝贝")));
+}
+
+} // namespace
