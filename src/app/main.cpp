@@ -27,6 +27,6 @@ int main(int argc, char* argv[])
     // network state is set up there before any job thread runs.
     InitNetwork(QDir::currentPath() + QLatin1Char('/'));
     CVantrelDlg window;
-    window.show();
+    window.OnInitDialog();
     return app.exec();
 }

@@ -1,21 +1,74 @@
 #include "app/vantreldlg.h"
 
+#include <chrono>
+#include <thread>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QThread>
+
+#include "app/clipboardtext.h"
+#include "app/mygridctrl.h"
+#include "core/controlids.h"
+#include "core/storedtexts.h"
+#include "settings/softdata.h"
+#include "text/ciphertext.h"
 
 namespace
 {
 
 constexpr int kDialogWidthDlu = 471;
 constexpr int kDialogHeightDlu = 323;
+constexpr int kComboHeightDlu = 12;
+constexpr int kMaxClipboardAddress = 200;
 
-// Dialog units: a quarter of the average character width horizontally and an
-// eighth of the character height vertically.
-QSize DialogUnitsToPixels(const QFontMetrics& metrics, int widthDlu, int heightDlu)
+// Sites of the site box, in the order of the detection table.
+const char16_t* const kSiteNames[] = {
+    u"QQ空间", u"百度相册", u"网易相册", u"人人网",    u"新浪微博",     u"56网", u"POCO",
+    u"又拍",   u"51相册",   u"ZOL",      u"PCHome",    u"淘宝天猫1688", u"摩卡", u"宝宝树",
+    u"太平洋", u"虎扑",     u"京东",     u"Instagram", u"花瓣",
+};
+
+struct SiteMarker
 {
-    const int averageWidth = metrics.horizontalAdvance(QStringLiteral(
-                                 "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-                             52;
-    return {widthDlu * averageWidth / 4, heightDlu * metrics.height() / 8};
+    const char16_t* marker;
+    int site;
+};
+
+const SiteMarker kSiteMarkers[] = {
+    {u"qq.com", 0},         {u"baidu.com", 1},     {u"163.com", 2},   {u"renren.com", 3},
+    {u"sina.com", 4},       {u"weibo.com", 4},     {u"56.com", 5},    {u"poco.cn", 6},
+    {u"yupoo.com", 7},      {u"51.com", 8},        {u"zol.com", 9},   {u"pchome.net", 10},
+    {u"taobao.com", 11},    {u"tmall.com", 11},    {u"1688.com", 11}, {u"moko.cc", 12},
+    {u"babytree.com", 13},  {u"pconline.com", 14}, {u"hupu.com", 15}, {u"jd.com", 16},
+    {u"instagram.com", 17}, {u"huaban.com", 18},
+};
+
+struct GridColumn
+{
+    const char16_t* header;
+    int width;
+};
+
+const GridColumn kListColumns[] = {
+    {u"序号", 50}, {u"名称", 575}, {u"数量", 50}, {u"备注", 100}, {u"", 0}, {u"", 0},
+};
+
+QLabel* Link(const QString& text, QWidget* parent)
+{
+    auto* link = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text), parent);
+    link->setTextFormat(Qt::RichText);
+    return link;
 }
 
 } // namespace
@@ -25,5 +78,375 @@ CVantrelDlg::CVantrelDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Kestrow"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(DialogUnitsToPixels(fontMetrics(), kDialogWidthDlu, kDialogHeightDlu));
+    setAcceptDrops(true);
+    m_showMessage = [this](const QString& text)
+    { QMessageBox::information(this, windowTitle(), text); };
+    CreateControls();
+}
+
+CVantrelDlg::~CVantrelDlg()
+{
+    StopJobsAndWait();
+}
+
+template <typename Widget>
+Widget* CVantrelDlg::Place(int id, Widget* widget, int x, int y, int width, int height)
+{
+    // Dialog units: a quarter of the font's average character width across,
+    // an eighth of its height down.
+    const QFontMetrics metrics(font());
+    const int unitX = metrics.horizontalAdvance(
+                          QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+                      52;
+    const int unitY = metrics.height();
+    widget->setGeometry(x * unitX / 4, y * unitY / 8, width * unitX / 4, height * unitY / 8);
+    if (id != -1)
+        m_controls[id] = widget;
+    return widget;
+}
+
+void CVantrelDlg::CreateControls()
+{
+    // Every control is a child of the dialog, which deletes it.
+    Place(IDC_STATE1, new QLabel(QStringLiteral("state1"), this), 12, 1, 99, 11);
+    Place(IDC_STATE2, new QLabel(QStringLiteral("state2"), this), 119, 1, 269, 11);
+    Place(IDC_NOTICE, new QLabel(this), 7, 1, 381, 16)->setAutoFillBackground(true);
+    m_pSite = Place(IDC_SITE, new QComboBox(this), 7, 20, 70, kComboHeightDlu);
+    m_pListType = Place(IDC_LISTTYPE, new QComboBox(this), 79, 20, 53, kComboHeightDlu);
+    m_pUrl = Place(IDC_URL, new QComboBox(this), 134, 20, 252, kComboHeightDlu);
+    m_pUrl->setEditable(true);
+    m_pUrl->setInsertPolicy(QComboBox::InsertAlphabetically);
+    auto* getList =
+        Place(IDC_GETLIST, new QPushButton(QStringLiteral("获取相册"), this), 389, 19, 36, 13);
+    getList->setDefault(true);
+    auto* download =
+        Place(IDC_DOWNLOAD, new QPushButton(QStringLiteral("下载"), this), 430, 19, 36, 13);
+    download->setEnabled(false);
+    Place(-1, new QLabel(QStringLiteral("保存路径:"), this), 7, 40, 31, 10);
+    m_pPath = Place(IDC_SAVEPATH, new QComboBox(this), 40, 38, 346, kComboHeightDlu);
+    m_pPath->setEditable(true);
+    m_pPath->setInsertPolicy(QComboBox::InsertAlphabetically);
+    Place(IDC_SETPATH, new QPushButton(QStringLiteral("设置"), this), 389, 38, 36, 13);
+    Place(IDC_OPENPATH, new QPushButton(QStringLiteral("打开"), this), 430, 38, 36, 13);
+    Place(IDC_ALBUMBOX, new QGroupBox(QStringLiteral("相册列表"), this), 3, 52, 465, 246);
+    Place(IDC_EXPORT, Link(QStringLiteral("导出"), this), 316, 53, 21, 8);
+    Place(IDC_FILTER, Link(QStringLiteral("筛选"), this), 346, 53, 21, 8);
+    Place(IDC_FIND, Link(QStringLiteral("查找"), this), 376, 53, 21, 8);
+    Place(IDC_PREVIEW, new QCheckBox(QStringLiteral("预览图"), this), 402, 53, 32, 10);
+    auto* selectAll =
+        Place(IDC_SELECTALL, new QCheckBox(QStringLiteral("全选"), this), 441, 53, 23, 10);
+    int ratingX = 223;
+    for (int id : {IDC_RATING1, IDC_RATING2, IDC_RATING3})
+    {
+        Place(id, Link(QStringLiteral("好评"), this), ratingX, 53, 21, 8)->hide();
+        ratingX += 23;
+    }
+    m_pGrid = Place(IDC_GRID, new CMyGridCtrl(this), 6, 64, 459, 231);
+    Place(IDC_SERVICE, new QLabel(this), 4, 301, 265, 8);
+    Place(IDC_UPDATELINK, Link(QStringLiteral("程序有更新"), this), 273, 300, 35, 9)->hide();
+    Place(IDC_MAKERLINK, Link(QStringLiteral("Kestrow 网站与联系方式"), this), 315, 300, 152, 9);
+    for (const char16_t* name : kSiteNames)
+        m_pSite->addItem(QString::fromUtf16(name));
+    m_pListType->hide();
+
+    const QFontMetrics metrics(font());
+    const int unitX = metrics.horizontalAdvance(
+                          QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+                      52;
+    setFixedSize(kDialogWidthDlu * unitX / 4, kDialogHeightDlu * metrics.height() / 8);
+
+    connect(getList, &QPushButton::clicked, this, [this] { m_core.OnGetList(); });
+    connect(download, &QPushButton::clicked, this, [this] { m_core.OnDownload(); });
+    connect(m_pSite, &QComboBox::currentIndexChanged, this, [this] { ApplySite(); });
+    connect(m_pUrl, &QComboBox::editTextChanged, this, [this] { DetectSite(); });
+    connect(selectAll, &QCheckBox::toggled, this,
+            [this](bool checked)
+            {
+                if (checked)
+                    m_pGrid->selectAll();
+                else
+                {
+                    m_pGrid->clearSelection();
+                    m_pGrid->setCurrentItem(nullptr);
+                }
+            });
+}
+
+QWidget* CVantrelDlg::Control(int id) const
+{
+    const auto found = m_controls.find(id);
+    return found == m_controls.end() ? nullptr : found->second;
+}
+
+void CVantrelDlg::OnInitDialog()
+{
+    m_controls[IDC_NOTICE]->setProperty("text", CipherText(kStoredStartupNotice, CIPHER_DECIPHER));
+    SetupGrid();
+
+    const QString clipboard = GetClipboardText().trimmed();
+    if (!clipboard.isEmpty() && clipboard.size() < kMaxClipboardAddress)
+        m_pUrl->setEditText(clipboard);
+
+    QString appDir = QDir::currentPath();
+    if (!appDir.endsWith(u'/'))
+        appDir += u'/';
+    m_core.m_strAppDir = appDir;
+    m_pPath->setEditText(appDir);
+    // Started from a temporary or unpacked-to-local folder: save into the documents.
+    const QString lowered = appDir.toLower();
+    if (lowered.contains(u"/temp/") || lowered.contains(u"/locals"))
+    {
+        const QString documents =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                .filePath(QStringLiteral("Mirrabel")) +
+            QLatin1Char('/');
+        QDir().mkpath(documents);
+        m_pPath->setEditText(documents);
+    }
+
+    m_core.LoadSettings();
+    QString rememberedPath;
+    {
+        std::lock_guard lock(m_core.m_settingsMutex);
+        rememberedPath = FieldText(m_core.m_settings.szPathHistory[0]);
+    }
+    if (!rememberedPath.isEmpty())
+        m_pPath->setEditText(rememberedPath);
+
+    // The start-up information arrives with its own issue; until then the
+    // window is ready as soon as it shows.
+    show();
+    m_core.m_bReady = 1;
+    m_controls[IDC_MAKERLINK]->setEnabled(true);
+    DetectSite();
+}
+
+void CVantrelDlg::DetectSite()
+{
+    const QString address = m_pUrl->currentText();
+    if (!address.contains(u"http://"))
+        return;
+    int site = m_pSite->currentIndex();
+    for (const SiteMarker& entry : kSiteMarkers)
+    {
+        if (address.indexOf(QStringView(entry.marker)) > 0)
+        {
+            site = entry.site;
+            break;
+        }
+    }
+    m_pSite->setCurrentIndex(site);
+    ApplySite();
+    if (site == 0)
+    {
+        if (address.indexOf(u"t.qq.com") > 0)
+            m_pListType->setCurrentIndex(2);
+        else if (address.indexOf(u"qun.qq.com") > 0)
+            m_pListType->setCurrentIndex(1);
+    }
+}
+
+void CVantrelDlg::ApplySite()
+{
+    m_core.m_nSite = kSiteTaobao;
+    QRect url = m_pUrl->geometry();
+    if (m_pSite->currentIndex() != 0)
+    {
+        m_pListType->hide();
+        url.setLeft(m_pListType->geometry().left());
+        m_pUrl->setGeometry(url);
+        return;
+    }
+    m_pListType->clear();
+    m_pListType->addItems(
+        {QStringLiteral("QQ空间相册"), QStringLiteral("QQ群相册"), QStringLiteral("腾讯微博相册")});
+    m_pListType->show();
+    url.setLeft(m_pListType->geometry().right() + 1 + 3);
+    m_pUrl->setGeometry(url);
+    m_pListType->setCurrentIndex(0);
+}
+
+void CVantrelDlg::SetupGrid()
+{
+    static_cast<QCheckBox*>(m_controls[IDC_SELECTALL])->setChecked(false);
+    m_pGrid->setUpdatesEnabled(false);
+    m_pGrid->clear();
+    m_pGrid->setRowCount(0);
+    m_pGrid->setColumnCount(0);
+    m_pGrid->ConfigureGrid(1, 1, static_cast<int>(std::size(kListColumns)), true);
+    QStringList headers;
+    for (int column = 0; column < static_cast<int>(std::size(kListColumns)); ++column)
+    {
+        headers.append(QString::fromUtf16(kListColumns[column].header));
+        m_pGrid->setColumnWidth(column, kListColumns[column].width);
+    }
+    m_pGrid->setHorizontalHeaderLabels(headers);
+    m_pGrid->resizeRowsToContents();
+    m_pGrid->setUpdatesEnabled(true);
+}
+
+void CVantrelDlg::OnWindowThread(std::function<void()> call, bool bWait)
+{
+    if (QThread::currentThread() == thread())
+    {
+        call();
+        return;
+    }
+    QMetaObject::invokeMethod(this, std::move(call),
+                              bWait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+}
+
+void CVantrelDlg::SetControlText(int id, const QString& text)
+{
+    OnWindowThread(
+        [this, id, text]
+        {
+            QWidget* control = Control(id);
+            if (auto* combo = qobject_cast<QComboBox*>(control))
+                combo->setEditText(text);
+            else if (auto* box = qobject_cast<QGroupBox*>(control))
+                box->setTitle(text);
+            else if (control != nullptr)
+                control->setProperty("text", text);
+        });
+}
+
+QString CVantrelDlg::ControlText(int id)
+{
+    QString text;
+    OnWindowThread(
+        [this, id, &text]
+        {
+            QWidget* control = Control(id);
+            if (auto* combo = qobject_cast<QComboBox*>(control))
+                text = combo->currentText();
+            else if (auto* box = qobject_cast<QGroupBox*>(control))
+                text = box->title();
+            else if (control != nullptr)
+                text = control->property("text").toString();
+        },
+        true);
+    return text;
+}
+
+void CVantrelDlg::EnableControl(int id, bool bEnable)
+{
+    OnWindowThread(
+        [this, id, bEnable]
+        {
+            if (QWidget* control = Control(id))
+                control->setEnabled(bEnable);
+        });
+}
+
+void CVantrelDlg::ShowControl(int id, bool bShow)
+{
+    OnWindowThread(
+        [this, id, bShow]
+        {
+            if (QWidget* control = Control(id))
+                control->setVisible(bShow);
+        });
+}
+
+void CVantrelDlg::SetCheck(int id, bool bChecked)
+{
+    OnWindowThread(
+        [this, id, bChecked]
+        {
+            if (auto* check = qobject_cast<QCheckBox*>(Control(id)))
+                check->setChecked(bChecked);
+        });
+}
+
+bool CVantrelDlg::IsControlVisible(int id)
+{
+    bool visible = false;
+    OnWindowThread(
+        [this, id, &visible]
+        {
+            if (QWidget* control = Control(id))
+                visible = control->isVisibleTo(this);
+        },
+        true);
+    return visible;
+}
+
+int CVantrelDlg::CurrentSelection(int id)
+{
+    int selection = -1;
+    OnWindowThread(
+        [this, id, &selection]
+        {
+            if (auto* combo = qobject_cast<QComboBox*>(Control(id)))
+                selection = combo->currentIndex();
+        },
+        true);
+    return selection;
+}
+
+void CVantrelDlg::MessageBox(const QString& text)
+{
+    OnWindowThread([this, text] { m_showMessage(text); }, true);
+}
+
+void CVantrelDlg::ResetGrid()
+{
+    OnWindowThread([this] { SetupGrid(); });
+}
+
+void CVantrelDlg::AppendGridRow(int position, const QStringList& columns)
+{
+    OnWindowThread([this, position, columns] { m_pGrid->AppendItemRow(position, columns); });
+}
+
+void CVantrelDlg::AutoSizeGridRows()
+{
+    OnWindowThread([this] { m_pGrid->resizeRowsToContents(); });
+}
+
+void CVantrelDlg::SelectAllGridCells()
+{
+    OnWindowThread([this] { m_pGrid->selectAll(); });
+}
+
+void CVantrelDlg::AddHistory(int which, const QString& text)
+{
+    OnWindowThread(
+        [this, which, text]
+        {
+            QComboBox* box = which == HISTORY_URL ? m_pUrl : m_pPath;
+            const QString shown = box->currentText();
+            box->addItem(text);
+            box->model()->sort(0);
+            box->setEditText(shown);
+        });
+}
+
+void CVantrelDlg::StopJobsAndWait()
+{
+    if (m_core.m_nListState != JOB_IDLE)
+        m_core.m_nListState = LIST_STOP;
+    if (m_core.m_nDownState != JOB_IDLE)
+        m_core.m_nDownState = DOWN_STOP;
+    // A job may be waiting for the window (a message box, a control text):
+    // keep serving it until the jobs have ended.
+    while (m_core.m_nListState != JOB_IDLE || m_core.m_nDownState != JOB_IDLE)
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    m_core.WaitForJobs();
+}
+
+void CVantrelDlg::closeEvent(QCloseEvent* event)
+{
+    StopJobsAndWait();
+    QDialog::closeEvent(event);
+}
+
+void CVantrelDlg::reject()
+{
+    StopJobsAndWait();
+    QDialog::reject();
 }

@@ -1,12 +1,76 @@
 #pragma once
 
+#include <functional>
+#include <map>
+
 #include <QDialog>
 
-// The main window: dialog 102, 471 x 323 dialog units, caption "Kestrow".
-class CVantrelDlg : public QDialog
+#include "core/vantrelcore.h"
+#include "core/windowport.h"
+
+class CMyGridCtrl;
+class QComboBox;
+
+// The main window (dialog 102): its controls by control number, the buttons
+// that start and stop the jobs, and the window interface the jobs use. Calls
+// of the interface from job threads are carried to the window thread.
+class CVantrelDlg : public QDialog, public IWindowPort
 {
     Q_OBJECT
 
 public:
     explicit CVantrelDlg(QWidget* parent = nullptr);
+    ~CVantrelDlg() override;
+
+    CVantrelCore& Core() { return m_core; }
+    QWidget* Control(int id) const;
+    CMyGridCtrl& Grid() const { return *m_pGrid; }
+
+    // Start-up of the window: notice, grid, clipboard address, program
+    // folder, save path, settings.
+    void OnInitDialog();
+    // Detects the site of the address box and applies it.
+    void DetectSite();
+    void ApplySite();
+    // The list layout of the grid, empty.
+    void SetupGrid();
+
+    // How message boxes are shown (tests answer them themselves).
+    std::function<void(const QString&)> m_showMessage;
+
+    // IWindowPort
+    void SetControlText(int id, const QString& text) override;
+    QString ControlText(int id) override;
+    void EnableControl(int id, bool bEnable) override;
+    void ShowControl(int id, bool bShow) override;
+    void SetCheck(int id, bool bChecked) override;
+    bool IsControlVisible(int id) override;
+    int CurrentSelection(int id) override;
+    void MessageBox(const QString& text) override;
+    void ResetGrid() override;
+    void AppendGridRow(int position, const QStringList& columns) override;
+    void AutoSizeGridRows() override;
+    void SelectAllGridCells() override;
+    void AddHistory(int which, const QString& text) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void CreateControls();
+    template <typename Widget>
+    Widget* Place(int id, Widget* widget, int x, int y, int width, int height);
+    // Runs a call on the window thread: at once there, queued from elsewhere;
+    // with bWait the caller waits for it.
+    void OnWindowThread(std::function<void()> call, bool bWait = false);
+    void StopJobsAndWait();
+
+    CVantrelCore m_core{*this};
+    std::map<int, QWidget*> m_controls; // owned by the dialog as their parent
+    CMyGridCtrl* m_pGrid = nullptr;
+    QComboBox* m_pUrl = nullptr;
+    QComboBox* m_pPath = nullptr;
+    QComboBox* m_pSite = nullptr;
+    QComboBox* m_pListType = nullptr;
 };

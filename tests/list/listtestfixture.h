@@ -15,6 +15,12 @@
 #include "tests/support/testserver.h"
 #include "text/codepage.h"
 
+// Serves a page as GBK, the way the shops do.
+inline void ServeGbk(TestHttpServer& server, const std::string& address, const QString& page)
+{
+    server.Route(address, TestHttpServer::Body(Std(WideToGbk(page)), "text/html; charset=GBK"));
+}
+
 // A program folder, a window that records, the core, and a test server that
 // every shop address reaches through the proxy variable, as a user's proxy
 // would carry it.

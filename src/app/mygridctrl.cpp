@@ -1,0 +1,43 @@
+#include "app/mygridctrl.h"
+
+#include <QHeaderView>
+
+CMyGridCtrl::CMyGridCtrl(QWidget* parent) : QTableWidget(parent)
+{
+    verticalHeader()->hide();
+    horizontalHeader()->setHighlightSections(false);
+}
+
+void CMyGridCtrl::ConfigureGrid(int fixedRows, int rows, int columns, bool listMode)
+{
+    horizontalHeader()->setVisible(fixedRows > 0);
+    setRowCount(rows > fixedRows ? rows - fixedRows : 0);
+    setColumnCount(columns);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QPalette colours = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    {
+        colours.setColor(group, QPalette::Highlight, QColor(199, 227, 227));
+        colours.setColor(group, QPalette::HighlightedText, Qt::black);
+    }
+    setPalette(colours);
+    setSelectionBehavior(listMode ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+void CMyGridCtrl::AppendItemRow(int position, const QStringList& columns)
+{
+    const int row = rowCount();
+    insertRow(row);
+    auto* number = new QTableWidgetItem(QStringLiteral("%1").arg(row + 1, 4, 10, QLatin1Char('0')));
+    number->setData(Qt::UserRole, position);
+    setItem(row, 0, number); // the table owns its items
+    for (int column = 0; column < columns.size() && column + 1 < columnCount(); ++column)
+        setItem(row, column + 1, new QTableWidgetItem(columns[column]));
+}
+
+int CMyGridCtrl::RowPosition(int row) const
+{
+    const QTableWidgetItem* number = item(row, 0);
+    return number == nullptr ? -1 : number->data(Qt::UserRole).toInt();
+}

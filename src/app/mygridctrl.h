@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QTableWidget>
+
+// The item grid (control 1003) on a table widget, with the operations the
+// program uses: in the list layout the header is the fixed row and a click
+// selects whole rows (Ctrl and Shift extend the selection).
+class CMyGridCtrl : public QTableWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CMyGridCtrl(QWidget* parent = nullptr);
+
+    // Fixed rows (0 or 1: the header), rows and columns, no in-place editing,
+    // the highlight colours, then the list mode.
+    void ConfigureGrid(int fixedRows, int rows, int columns, bool listMode);
+
+    // A new last row for the record at position: "%04d" of its number with
+    // the position as data value, then the texts of columns 1 to 5.
+    void AppendItemRow(int position, const QStringList& columns);
+
+    // The position of the record a row shows.
+    int RowPosition(int row) const;
+};
