@@ -1,6 +1,7 @@
 #include "app/vantreldlg.h"
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include <QCheckBox>
@@ -292,8 +293,24 @@ void CVantrelDlg::OnWindowThread(std::function<void()> call, bool bWait)
         call();
         return;
     }
-    QMetaObject::invokeMethod(this, std::move(call),
-                              bWait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+    if (!bWait)
+    {
+        QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+        return;
+    }
+    // The caller waits on a standard promise, so that the hand-over of the
+    // result is visible to the thread checker as well.
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    QMetaObject::invokeMethod(
+        this,
+        [&call, &done]
+        {
+            call();
+            done.set_value();
+        },
+        Qt::QueuedConnection);
+    finished.wait();
 }
 
 void CVantrelDlg::SetControlText(int id, const QString& text)
@@ -431,7 +448,7 @@ void CVantrelDlg::StopJobsAndWait()
         m_core.m_nDownState = DOWN_STOP;
     // A job may be waiting for the window (a message box, a control text):
     // keep serving it until the jobs have ended.
-    while (m_core.m_nListState != JOB_IDLE || m_core.m_nDownState != JOB_IDLE)
+    while (m_core.JobsRunning())
     {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -27,7 +27,21 @@ void CVantrelCore::StartThread(std::thread& slot, void (*job)(CVantrelCore&))
     // A job that has ended leaves its thread to be joined before the next one.
     if (slot.joinable())
         slot.join();
-    slot = std::thread(job, std::ref(*this));
+    ++m_nLiveJobs;
+    try
+    {
+        slot = std::thread(
+            [this, job]
+            {
+                job(*this);
+                --m_nLiveJobs;
+            });
+    }
+    catch (...)
+    {
+        --m_nLiveJobs;
+        throw;
+    }
 }
 
 void CVantrelCore::OnGetList()

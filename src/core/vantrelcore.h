@@ -40,6 +40,9 @@ public:
     void OnGetList();
     // Button 1005: starts the download job, or asks the running one to stop.
     void OnDownload();
+    // True while a job thread this object started still runs (a job may go
+    // on calling the window after its state byte went back to idle).
+    bool JobsRunning() const { return m_nLiveJobs > 0; }
     // Waits until the jobs this object started have ended.
     void WaitForJobs();
 
@@ -76,6 +79,7 @@ private:
     void StartThread(std::thread& slot, void (*job)(CVantrelCore&));
 
     IWindowPort& m_port;
+    std::atomic<int> m_nLiveJobs{0};
     std::thread m_listThread;
     std::thread m_downThread;
 };

@@ -38,3 +38,9 @@ void FillGridRow(CVantrelCore& core, int position)
         return;
     core.Port().AppendGridRow(position, GridRowTexts(record));
 }
+
+void AddAndShowRecord(CVantrelCore& core, const ST_PERLISTRECORD& record)
+{
+    const int count = AddListRecord(core.m_itemList, record);
+    FillGridRow(core, count - 1);
+}

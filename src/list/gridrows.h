@@ -14,3 +14,7 @@ QStringList GridRowTexts(const ST_PERLISTRECORD& record);
 // Shows the record at a position of the item list as a new last grid row,
 // unless the current filter leaves it out.
 void FillGridRow(CVantrelCore& core, int position);
+
+// What the readers do with each item they find: add it to the item list and
+// show its row.
+void AddAndShowRecord(CVantrelCore& core, const ST_PERLISTRECORD& record);

@@ -40,12 +40,6 @@ bool TakeCompanyName(CVantrelCore& core, QString& page)
     return true;
 }
 
-void AddRecord(CVantrelCore& core, const ST_PERLISTRECORD& record)
-{
-    const int count = AddListRecord(core.m_itemList, record);
-    FillGridRow(core, count - 1);
-}
-
 void ReadSingleOffer(CVantrelCore& core, const QString& address)
 {
     ST_HTTPREQUEST request = OfferRequest();
@@ -63,7 +57,7 @@ void ReadSingleOffer(CVantrelCore& core, const QString& address)
     record.strTitle.remove(QStringLiteral("点击查看大图："));
     record.nPicCount = -1;
     record.nAttr = 0;
-    AddRecord(core, record);
+    AddAndShowRecord(core, record);
     if (core.m_nListState == LIST_STOP)
         return;
     // The download job reads the offer from this text instead of fetching it again.
@@ -111,7 +105,7 @@ void OfferListReader(CVantrelCore& core, const QString& address)
             record.strTitle = TextBetween(u"title=\"", u"\"", BETWEEN_CONSUME, part);
             record.strPicUrl = TextBetween(u"load-src=\"", u"\"", BETWEEN_CONSUME, part);
             record.nPicCount = -1;
-            AddRecord(core, record);
+            AddAndShowRecord(core, record);
             if (core.m_nListState == LIST_STOP)
                 return;
         }

@@ -36,12 +36,6 @@ QString ShopFolder(QString& page)
     return folder;
 }
 
-void AddRecord(CVantrelCore& core, const ST_PERLISTRECORD& record)
-{
-    const int count = AddListRecord(core.m_itemList, record);
-    FillGridRow(core, count - 1);
-}
-
 void ReadSingleItem(const QString& address, CVantrelCore& core)
 {
     ST_HTTPREQUEST request = ListingRequest();
@@ -59,7 +53,7 @@ void ReadSingleItem(const QString& address, CVantrelCore& core)
     record.nPicCount = -1;
     record.nAttr = 0;
     core.m_strShopDir.Set(ShopFolder(page));
-    AddRecord(core, record);
+    AddAndShowRecord(core, record);
 }
 
 } // namespace
@@ -140,7 +134,7 @@ void ShopListReader(const QString& address, CVantrelCore& core)
             record.nSales = static_cast<std::int32_t>(ParseUnsigned(sales));
             record.nAttr = 0;
             record.nPicCount = -1;
-            AddRecord(core, record);
+            AddAndShowRecord(core, record);
             if (core.m_nListState == LIST_STOP)
                 return;
         }

@@ -40,7 +40,7 @@ protected:
     {
         m_window.SetControlText(IDC_URL, address);
         static_cast<QPushButton*>(m_window.Control(IDC_GETLIST))->click();
-        while (m_window.Core().m_nListState != JOB_IDLE)
+        while (m_window.Core().JobsRunning())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         m_window.Core().WaitForJobs();
         QCoreApplication::processEvents();
