@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include "app/appicon.h"
 #include "app/clipboardtext.h"
 #include "app/mygridctrl.h"
 #include "core/controlids.h"
@@ -80,6 +81,7 @@ CVantrelDlg::CVantrelDlg(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setAcceptDrops(true);
+    setWindowIcon(ApplicationIcon());
     m_showMessage = [this](const QString& text)
     { QMessageBox::information(this, windowTitle(), text); };
     CreateControls();

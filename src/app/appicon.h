@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QIcon>
+
+// The application icon (icon 128): a kestrel's head over a picture frame,
+// drawn at the sizes a window manager asks for.
+QIcon ApplicationIcon();
