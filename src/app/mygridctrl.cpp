@@ -27,13 +27,32 @@ void CMyGridCtrl::ConfigureGrid(int fixedRows, int rows, int columns, bool listM
 
 void CMyGridCtrl::AppendItemRow(int position, const QStringList& columns)
 {
-    const int row = rowCount();
-    insertRow(row);
-    auto* number = new QTableWidgetItem(QStringLiteral("%1").arg(row + 1, 4, 10, QLatin1Char('0')));
-    number->setData(Qt::UserRole, position);
-    setItem(row, 0, number); // the table owns its items
-    for (int column = 0; column < columns.size() && column + 1 < columnCount(); ++column)
-        setItem(row, column + 1, new QTableWidgetItem(columns[column]));
+    AppendItemRows({{position, columns}});
+}
+
+void CMyGridCtrl::AppendItemRows(const std::vector<std::pair<int, QStringList>>& rows)
+{
+    int row = rowCount();
+    setRowCount(row + static_cast<int>(rows.size()));
+    for (const auto& [position, columns] : rows)
+    {
+        auto* number =
+            new QTableWidgetItem(QStringLiteral("%1").arg(row + 1, 4, 10, QLatin1Char('0')));
+        number->setData(Qt::UserRole, position);
+        setItem(row, 0, number); // the table owns its items
+        for (int column = 0; column < columns.size() && column + 1 < columnCount(); ++column)
+        {
+            if (!columns[column].isEmpty())
+                setItem(row, column + 1, new QTableWidgetItem(columns[column]));
+        }
+        ++row;
+    }
+}
+
+void CMyGridCtrl::AutoSizeRows()
+{
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
 }
 
 int CMyGridCtrl::RowPosition(int row) const

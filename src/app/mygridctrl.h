@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include <QTableWidget>
 
 // The item grid (control 1003) on a table widget, with the operations the
@@ -19,6 +22,13 @@ public:
     // A new last row for the record at position: "%04d" of its number with
     // the position as data value, then the texts of columns 1 to 5.
     void AppendItemRow(int position, const QStringList& columns);
+
+    // Every row one line of text high: the rows hold single-line texts, so
+    // one height fits them all without measuring each row.
+    void AutoSizeRows();
+
+    // Several new last rows at once: (position, columns) as AppendItemRow takes them.
+    void AppendItemRows(const std::vector<std::pair<int, QStringList>>& rows);
 
     // The position of the record a row shows.
     int RowPosition(int row) const;

@@ -284,7 +284,7 @@ void CVantrelDlg::SetupGrid()
         m_pGrid->setColumnWidth(column, kListColumns[column].width);
     }
     m_pGrid->setHorizontalHeaderLabels(headers);
-    m_pGrid->resizeRowsToContents();
+    m_pGrid->AutoSizeRows();
     m_pGrid->setUpdatesEnabled(true);
 }
 
@@ -411,17 +411,54 @@ void CVantrelDlg::MessageBox(const QString& text)
 
 void CVantrelDlg::ResetGrid()
 {
-    OnWindowThread([this] { SetupGrid(); });
+    OnWindowThread(
+        [this]
+        {
+            {
+                std::lock_guard lock(m_pendingMutex);
+                m_pendingRows.clear();
+            }
+            SetupGrid();
+        });
 }
 
 void CVantrelDlg::AppendGridRow(int position, const QStringList& columns)
 {
-    OnWindowThread([this, position, columns] { m_pGrid->AppendItemRow(position, columns); });
+    // Rows are gathered and shown in batches, so a fast listing does not
+    // flood the window thread with one call per row.
+    bool firstPending = false;
+    {
+        std::lock_guard lock(m_pendingMutex);
+        firstPending = m_pendingRows.empty();
+        m_pendingRows.emplace_back(position, columns);
+    }
+    if (firstPending)
+        QMetaObject::invokeMethod(
+            this, [this] { FlushPendingRows(); }, Qt::QueuedConnection);
+}
+
+void CVantrelDlg::FlushPendingRows()
+{
+    std::vector<std::pair<int, QStringList>> rows;
+    {
+        std::lock_guard lock(m_pendingMutex);
+        rows.swap(m_pendingRows);
+    }
+    if (rows.empty())
+        return;
+    m_pGrid->setUpdatesEnabled(false);
+    m_pGrid->AppendItemRows(rows);
+    m_pGrid->setUpdatesEnabled(true);
 }
 
 void CVantrelDlg::AutoSizeGridRows()
 {
-    OnWindowThread([this] { m_pGrid->resizeRowsToContents(); });
+    OnWindowThread(
+        [this]
+        {
+            FlushPendingRows();
+            m_pGrid->AutoSizeRows();
+        });
 }
 
 void CVantrelDlg::SelectAllGridCells()

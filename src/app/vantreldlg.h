@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
+#include <vector>
 
 #include <QDialog>
 
@@ -65,6 +67,7 @@ private:
     // with bWait the caller waits for it.
     void OnWindowThread(std::function<void()> call, bool bWait = false);
     void StopJobsAndWait();
+    void FlushPendingRows();
 
     CVantrelCore m_core{*this};
     std::map<int, QWidget*> m_controls; // owned by the dialog as their parent
@@ -73,4 +76,6 @@ private:
     QComboBox* m_pPath = nullptr;
     QComboBox* m_pSite = nullptr;
     QComboBox* m_pListType = nullptr;
+    std::mutex m_pendingMutex;
+    std::vector<std::pair<int, QStringList>> m_pendingRows; // rows from job threads not yet shown
 };
