@@ -25,11 +25,6 @@ void CMyGridCtrl::ConfigureGrid(int fixedRows, int rows, int columns, bool listM
     setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
-void CMyGridCtrl::AppendItemRow(int position, const QStringList& columns)
-{
-    AppendItemRows({{position, columns}});
-}
-
 void CMyGridCtrl::AppendItemRows(const std::vector<std::pair<int, QStringList>>& rows)
 {
     int row = rowCount();

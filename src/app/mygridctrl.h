@@ -19,16 +19,14 @@ public:
     // the highlight colours, then the list mode.
     void ConfigureGrid(int fixedRows, int rows, int columns, bool listMode);
 
-    // A new last row for the record at position: "%04d" of its number with
-    // the position as data value, then the texts of columns 1 to 5.
-    void AppendItemRow(int position, const QStringList& columns);
+    // New last rows, one per (position, columns): column 0 shows "%04d" of
+    // the row's number with the record's position as data value, then the
+    // texts of columns 1 to 5.
+    void AppendItemRows(const std::vector<std::pair<int, QStringList>>& rows);
 
     // Every row one line of text high: the rows hold single-line texts, so
     // one height fits them all without measuring each row.
     void AutoSizeRows();
-
-    // Several new last rows at once: (position, columns) as AppendItemRow takes them.
-    void AppendItemRows(const std::vector<std::pair<int, QStringList>>& rows);
 
     // The position of the record a row shows.
     int RowPosition(int row) const;
