@@ -92,8 +92,7 @@ CVantrelDlg::~CVantrelDlg()
     StopJobsAndWait();
 }
 
-template <typename Widget>
-Widget* CVantrelDlg::Place(int id, Widget* widget, int x, int y, int width, int height)
+QRect CVantrelDlg::DialogUnitsToPixels(int x, int y, int width, int height) const
 {
     // Dialog units: a quarter of the font's average character width across,
     // an eighth of its height down.
@@ -102,7 +101,13 @@ Widget* CVantrelDlg::Place(int id, Widget* widget, int x, int y, int width, int 
                           QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
                       52;
     const int unitY = metrics.height();
-    widget->setGeometry(x * unitX / 4, y * unitY / 8, width * unitX / 4, height * unitY / 8);
+    return {x * unitX / 4, y * unitY / 8, width * unitX / 4, height * unitY / 8};
+}
+
+template <typename Widget>
+Widget* CVantrelDlg::Place(int id, Widget* widget, int x, int y, int width, int height)
+{
+    widget->setGeometry(DialogUnitsToPixels(x, y, width, height));
     if (id != -1)
         m_controls[id] = widget;
     return widget;
@@ -152,11 +157,7 @@ void CVantrelDlg::CreateControls()
         m_pSite->addItem(QString::fromUtf16(name));
     m_pListType->hide();
 
-    const QFontMetrics metrics(font());
-    const int unitX = metrics.horizontalAdvance(
-                          QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-                      52;
-    setFixedSize(kDialogWidthDlu * unitX / 4, kDialogHeightDlu * metrics.height() / 8);
+    setFixedSize(DialogUnitsToPixels(0, 0, kDialogWidthDlu, kDialogHeightDlu).size());
 
     connect(getList, &QPushButton::clicked, this, [this] { m_core.OnGetList(); });
     connect(download, &QPushButton::clicked, this, [this] { m_core.OnDownload(); });

@@ -61,6 +61,7 @@ protected:
 
 private:
     void CreateControls();
+    QRect DialogUnitsToPixels(int x, int y, int width, int height) const;
     template <typename Widget>
     Widget* Place(int id, Widget* widget, int x, int y, int width, int height);
     // Runs a call on the window thread: at once there, queued from elsewhere;

@@ -72,14 +72,10 @@ void CVantrelCore::OnGetList()
 
 void CVantrelCore::OnDownload()
 {
+    // Starting the download job comes with the download readers; until then
+    // the command only carries a stop request to a running one.
     if (m_nDownState != JOB_IDLE)
-    {
         m_nDownState = DOWN_STOP;
-        return;
-    }
-    // The download job arrives with the download readers; until then the
-    // command only records that it was given.
-    m_nDownState = JOB_IDLE;
 }
 
 void CVantrelCore::LoadSettings()

@@ -9,7 +9,7 @@
 namespace
 {
 
-constexpr char kDelete = 0x7F;
+constexpr char16_t kDelete = 0x7F;
 
 // The program's ANSI conversion (GBK). With bKeepNul, NUL bytes do not end
 // the text: they and every DEL character disappear.
@@ -17,9 +17,9 @@ QString AnsiText(QByteArray bytes, bool bKeepNul)
 {
     if (!bKeepNul)
         return BytesToWide(bytes, CP_ANSI);
-    bytes.replace('\0', kDelete);
+    bytes.replace('\0', static_cast<char>(kDelete));
     QString text = BytesToWide(bytes, CP_ANSI);
-    text.remove(QChar(u'\x7F'));
+    text.remove(QChar(kDelete));
     return text;
 }
 

@@ -161,38 +161,42 @@ void CResponseCache::KeepWithinBound(qint64 nAddedBytes)
         qint64 size;
         QDateTime modified;
     };
-    auto listEntries = [this]
+    // The folder is listed only to learn its size once, and to make room.
+    std::vector<Entry> entries;
+    auto listEntries = [this, &entries]
     {
-        std::vector<Entry> entries;
         for (const QFileInfo& dir :
              QDir(m_strFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
         {
             for (const QFileInfo& info : QDir(dir.filePath()).entryInfoList(QDir::Files))
                 entries.push_back({info.filePath(), info.size(), info.lastModified()});
         }
-        return entries;
     };
-    if (!m_nTotalBytes)
+    qint64 total = 0;
+    if (m_nTotalBytes)
     {
-        qint64 total = 0;
-        for (const Entry& entry : listEntries())
-            total += entry.size;
-        m_nTotalBytes = total;
+        total = *m_nTotalBytes + nAddedBytes;
     }
     else
     {
-        *m_nTotalBytes += nAddedBytes;
+        listEntries();
+        for (const Entry& entry : entries)
+            total += entry.size;
     }
-    if (*m_nTotalBytes <= m_nMaxBytes)
+    m_nTotalBytes = total;
+    if (total <= m_nMaxBytes)
         return;
+    if (entries.empty())
+    {
+        listEntries();
+        total = 0;
+        for (const Entry& entry : entries)
+            total += entry.size;
+    }
     // Down to three quarters of the bound, oldest first, so that removal
     // does not run at every store.
-    std::vector<Entry> entries = listEntries();
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return a.modified < b.modified; });
-    qint64 total = 0;
-    for (const Entry& entry : entries)
-        total += entry.size;
     for (const Entry& entry : entries)
     {
         if (total <= m_nMaxBytes * 3 / 4)
