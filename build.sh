@@ -18,9 +18,12 @@ PACKAGES=(
     curl openssl
 )
 
+# The tools the benchmarks compare with.
+BENCH_PACKAGES=(aria2)
+
 install_packages() {
     local missing=()
-    for package in "${PACKAGES[@]}"; do
+    for package in "${PACKAGES[@]}" "$@"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$package")
         fi
@@ -71,8 +74,8 @@ fuzz)
     fuzz/run.sh build-fuzz "${2:-60}"
     ;;
 bench)
-    install_packages
-    build build-bench -DCMAKE_BUILD_TYPE=Release -DKESTROW_BENCH=ON -DKESTROW_TESTS=OFF -DKESTROW_APP=OFF
+    install_packages "${BENCH_PACKAGES[@]}"
+    build build-bench -DCMAKE_BUILD_TYPE=Release -DKESTROW_BENCH=ON -DKESTROW_TESTS=OFF -DKESTROW_APP=ON
     for benchmark in build-bench/bench/*_bench; do
         "$benchmark" "${@:2}"
     done

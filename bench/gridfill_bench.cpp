@@ -1,18 +1,21 @@
 // The list job filling the window's grid against the same job headless:
 // a shop of 100 listing pages with 40 items each, served locally through the
-// proxy variable. Reports the wall time of both, their ratio, and the longest
-// time the window thread went without serving its event loop.
+// proxy variable. Reports the wall time of both, their ratio, the processor
+// time the window thread spent while its grid filled, and the longest time the
+// window thread went without serving its event loop.
 //
 //   gridfill_bench [--rounds N]
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -53,6 +56,14 @@ QString ListingPage(int page)
     return text + QStringLiteral("</html>");
 }
 
+// Processor time the calling thread has used, in milliseconds.
+double ThreadCpuMs()
+{
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return used.tv_sec * 1e3 + used.tv_nsec / 1e6;
+}
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -80,6 +91,7 @@ int main(int argc, char* argv[])
 
     std::vector<double> headlessMs;
     std::vector<double> windowMs;
+    std::vector<double> windowCpuMs;
     qint64 longestGapMs = 0;
     for (int round = 0; round < rounds; ++round)
     {
@@ -102,26 +114,38 @@ int main(int argc, char* argv[])
             window.m_showMessage = [](const QString&) {};
             window.OnInitDialog();
             window.SetControlText(IDC_URL, kShop);
-            // A timer that should fire every millisecond: its longest gap is
-            // the longest time the window thread was kept from its loop.
+            // The window is painted once before the click: the first painting
+            // of a new window is no part of filling its grid.
+            QCoreApplication::processEvents();
+            // The window thread serves its event loop as the program's does,
+            // sleeping between events. A timer that should fire every
+            // millisecond ends the loop once the job has ended; its longest
+            // gap is the longest time the window thread was kept from its loop.
+            QEventLoop serving;
             QElapsedTimer sinceTick;
             sinceTick.start();
             qint64 gap = 0;
             QTimer tick;
             QObject::connect(&tick, &QTimer::timeout,
-                             [&] { gap = std::max(gap, sinceTick.restart()); });
+                             [&]
+                             {
+                                 gap = std::max(gap, sinceTick.restart());
+                                 if (!window.Core().JobsRunning())
+                                     serving.quit();
+                             });
             tick.start(1);
+            const double cpuBefore = ThreadCpuMs();
             QElapsedTimer clock;
             clock.start();
             static_cast<QPushButton*>(window.Control(IDC_GETLIST))->click();
-            while (window.Core().JobsRunning())
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            serving.exec();
             QCoreApplication::processEvents();
             windowMs.push_back(clock.nsecsElapsed() / 1e6);
+            windowCpuMs.push_back(ThreadCpuMs() - cpuBefore);
             tick.stop();
             longestGapMs = std::max(longestGapMs, gap);
-            if (window.Grid().rowCount() != kPages * kItemsPerPage)
-                std::fprintf(stderr, "window grid holds %d rows\n", window.Grid().rowCount());
+            if (window.Grid().RowCount() != kPages * kItemsPerPage)
+                std::fprintf(stderr, "window grid holds %d rows\n", window.Grid().RowCount());
         }
     }
     const double headless = Median(headlessMs);
@@ -129,6 +153,7 @@ int main(int argc, char* argv[])
     std::printf("%d pages x %d items: headless %.0f ms, window %.0f ms (medians of %d), "
                 "window/headless %.3f\n",
                 kPages, kItemsPerPage, headless, shown, rounds, shown / headless);
+    std::printf("window thread busy %.1f ms of the window's fill (median)\n", Median(windowCpuMs));
     std::printf("longest time the window thread was kept from its event loop: %lld ms\n",
                 static_cast<long long>(longestGapMs));
     return 0;

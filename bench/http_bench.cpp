@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "bench/benchstats.h"
 #include "net/netenvironment.h"
 #include "net/urlsource.h"
 #include "tests/support/testserver.h"
@@ -31,24 +32,12 @@
 namespace
 {
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 constexpr size_t kBigBody = 64u << 20;
 constexpr int kSmallCount = 500;
 constexpr size_t kSmallBody = 50u << 10;
 constexpr int kThreads = 15;
-
-double Seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 TestHttpServer::Handler Shared(std::shared_ptr<const std::string> body)
 {

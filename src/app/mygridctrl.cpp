@@ -2,17 +2,119 @@
 
 #include <QHeaderView>
 
-CMyGridCtrl::CMyGridCtrl(QWidget* parent) : QTableWidget(parent)
+namespace
 {
+
+// The role under which a cell's data value is read.
+constexpr int kDataRole = Qt::UserRole;
+
+} // namespace
+
+// The cells of the grid, row after row. Texts and data values are read on
+// demand by the view; nothing is created per cell beyond its text.
+class CMyGridCtrl::CCells : public QAbstractTableModel
+{
+public:
+    struct Cell
+    {
+        QString strText;
+        int nData = 0;
+    };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() || m_nColumns == 0 ? 0
+                                                   : static_cast<int>(m_cells.size()) / m_nColumns;
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_nColumns;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const Cell& cell = At(index.row(), index.column());
+        if (role == Qt::DisplayRole)
+            return cell.strText;
+        if (role == kDataRole)
+            return cell.nData;
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < m_headers.size())
+            return m_headers[section];
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    const Cell& At(int row, int column) const
+    {
+        return m_cells[static_cast<std::size_t>(row) * m_nColumns + column];
+    }
+
+    void Reset(int rows, int columns)
+    {
+        beginResetModel();
+        m_nColumns = columns;
+        m_cells.assign(static_cast<std::size_t>(rows) * columns, {});
+        m_headers = QStringList(columns, QString());
+        endResetModel();
+    }
+
+    void SetHeader(int column, const QString& text)
+    {
+        m_headers[column] = text;
+        emit headerDataChanged(Qt::Horizontal, column, column);
+    }
+
+    void AppendRows(std::vector<std::pair<int, QStringList>> rows)
+    {
+        if (rows.empty() || m_nColumns == 0)
+            return;
+        const int first = rowCount();
+        beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+        int row = first;
+        for (auto& [position, columns] : rows)
+        {
+            ++row;
+            m_cells.push_back({QStringLiteral("%1").arg(row, 4, 10, QLatin1Char('0')), position});
+            for (int column = 1; column < m_nColumns; ++column)
+                m_cells.push_back(
+                    {column - 1 < columns.size() ? std::move(columns[column - 1]) : QString()});
+        }
+        endInsertRows();
+    }
+
+private:
+    int m_nColumns = 0;
+    std::vector<Cell> m_cells;
+    QStringList m_headers;
+};
+
+CMyGridCtrl::CMyGridCtrl(QWidget* parent) : QTableView(parent), m_pCells(new CCells(this))
+{
+    setModel(m_pCells);
+    setWordWrap(false);
     verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
 }
 
 void CMyGridCtrl::ConfigureGrid(int fixedRows, int rows, int columns, bool listMode)
 {
     horizontalHeader()->setVisible(fixedRows > 0);
-    setRowCount(rows > fixedRows ? rows - fixedRows : 0);
-    setColumnCount(columns);
+    m_pCells->Reset(rows > fixedRows ? rows - fixedRows : 0, columns);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     QPalette colours = palette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
@@ -25,33 +127,52 @@ void CMyGridCtrl::ConfigureGrid(int fixedRows, int rows, int columns, bool listM
     setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
-void CMyGridCtrl::AppendItemRows(const std::vector<std::pair<int, QStringList>>& rows)
+void CMyGridCtrl::SetHeaderText(int column, const QString& text)
 {
-    int row = rowCount();
-    setRowCount(row + static_cast<int>(rows.size()));
-    for (const auto& [position, columns] : rows)
-    {
-        auto* number =
-            new QTableWidgetItem(QStringLiteral("%1").arg(row + 1, 4, 10, QLatin1Char('0')));
-        number->setData(Qt::UserRole, position);
-        setItem(row, 0, number); // the table owns its items
-        for (int column = 0; column < columns.size() && column + 1 < columnCount(); ++column)
-        {
-            if (!columns[column].isEmpty())
-                setItem(row, column + 1, new QTableWidgetItem(columns[column]));
-        }
-        ++row;
-    }
+    m_pCells->SetHeader(column, text);
+}
+
+void CMyGridCtrl::AppendItemRows(std::vector<std::pair<int, QStringList>> rows)
+{
+    m_pCells->AppendRows(std::move(rows));
 }
 
 void CMyGridCtrl::AutoSizeRows()
 {
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    const int height = fontMetrics().height() + 8;
+    // Setting the height walks every row; it is the same after each fill.
+    if (verticalHeader()->defaultSectionSize() != height)
+        verticalHeader()->setDefaultSectionSize(height);
+}
+
+int CMyGridCtrl::RowCount() const
+{
+    return m_pCells->rowCount();
+}
+
+int CMyGridCtrl::ColumnCount() const
+{
+    return m_pCells->columnCount();
 }
 
 int CMyGridCtrl::RowPosition(int row) const
 {
-    const QTableWidgetItem* number = item(row, 0);
-    return number == nullptr ? -1 : number->data(Qt::UserRole).toInt();
+    return row >= 0 && row < RowCount() ? m_pCells->At(row, 0).nData : -1;
+}
+
+std::vector<int> CMyGridCtrl::SelectedRows() const
+{
+    std::vector<bool> selected(static_cast<std::size_t>(RowCount()), false);
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+    {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            selected[row] = true;
+    }
+    std::vector<int> rows;
+    for (int row = 0; row < RowCount(); ++row)
+    {
+        if (selected[row])
+            rows.push_back(row);
+    }
+    return rows;
 }

@@ -3,31 +3,45 @@
 #include <utility>
 #include <vector>
 
-#include <QTableWidget>
+#include <QStringList>
+#include <QTableView>
 
-// The item grid (control 1003) on a table widget, with the operations the
-// program uses: in the list layout the header is the fixed row and a click
-// selects whole rows (Ctrl and Shift extend the selection).
-class CMyGridCtrl : public QTableWidget
+// The item grid (control 1003): a table view over a plain table of cells,
+// each with a text and a data value. In the list layout the header is the
+// fixed row and a click selects whole rows (Ctrl and Shift extend the
+// selection). Rows are added in batches, one insertion per batch, and every
+// row has the same height, so filling thousands of rows costs the window
+// thread next to nothing.
+class CMyGridCtrl : public QTableView
 {
     Q_OBJECT
 
 public:
     explicit CMyGridCtrl(QWidget* parent = nullptr);
 
-    // Fixed rows (0 or 1: the header), rows and columns, no in-place editing,
-    // the highlight colours, then the list mode.
+    // Fixed rows (0 or 1: the header), an empty grid of rows and columns, no
+    // in-place editing, the highlight colours, then the list mode.
     void ConfigureGrid(int fixedRows, int rows, int columns, bool listMode);
+    // The text of a column's cell in the fixed row.
+    void SetHeaderText(int column, const QString& text);
 
     // New last rows, one per (position, columns): column 0 shows "%04d" of
     // the row's number with the record's position as data value, then the
     // texts of columns 1 to 5.
-    void AppendItemRows(const std::vector<std::pair<int, QStringList>>& rows);
+    void AppendItemRows(std::vector<std::pair<int, QStringList>> rows);
 
     // Every row one line of text high: the rows hold single-line texts, so
     // one height fits them all without measuring each row.
     void AutoSizeRows();
 
-    // The position of the record a row shows.
+    int RowCount() const;
+    int ColumnCount() const;
+    // The position of the record a row shows (the data value of column 0).
     int RowPosition(int row) const;
+    // The rows with at least one selected cell, in grid order.
+    std::vector<int> SelectedRows() const;
+
+private:
+    class CCells;
+    CCells* m_pCells; // owned by the view as its parent
 };

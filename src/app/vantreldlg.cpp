@@ -8,15 +8,16 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUrl>
 
 #include "app/appicon.h"
 #include "app/clipboardtext.h"
@@ -33,6 +34,10 @@ constexpr int kDialogWidthDlu = 471;
 constexpr int kDialogHeightDlu = 323;
 constexpr int kComboHeightDlu = 12;
 constexpr int kMaxClipboardAddress = 200;
+// Rows that jobs add are shown together at most this often: each showing
+// repaints the grid, and a fast listing adds rows far more often than the
+// eye can follow.
+constexpr int kRowFlushIntervalMs = 40;
 
 // Sites of the site box, in the order of the detection table.
 const char16_t* const kSiteNames[] = {
@@ -82,6 +87,9 @@ CVantrelDlg::CVantrelDlg(QWidget* parent) : QDialog(parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setAcceptDrops(true);
     setWindowIcon(ApplicationIcon());
+    m_rowFlushTimer.setSingleShot(true);
+    m_rowFlushTimer.setInterval(kRowFlushIntervalMs);
+    connect(&m_rowFlushTimer, &QTimer::timeout, this, [this] { FlushPendingRows(); });
     m_showMessage = [this](const QString& text)
     { QMessageBox::information(this, windowTitle(), text); };
     CreateControls();
@@ -171,7 +179,7 @@ void CVantrelDlg::CreateControls()
                 else
                 {
                     m_pGrid->clearSelection();
-                    m_pGrid->setCurrentItem(nullptr);
+                    m_pGrid->setCurrentIndex({});
                 }
             });
 }
@@ -274,17 +282,12 @@ void CVantrelDlg::SetupGrid()
 {
     static_cast<QCheckBox*>(m_controls[IDC_SELECTALL])->setChecked(false);
     m_pGrid->setUpdatesEnabled(false);
-    m_pGrid->clear();
-    m_pGrid->setRowCount(0);
-    m_pGrid->setColumnCount(0);
     m_pGrid->ConfigureGrid(1, 1, static_cast<int>(std::size(kListColumns)), true);
-    QStringList headers;
     for (int column = 0; column < static_cast<int>(std::size(kListColumns)); ++column)
     {
-        headers.append(QString::fromUtf16(kListColumns[column].header));
+        m_pGrid->SetHeaderText(column, QString::fromUtf16(kListColumns[column].header));
         m_pGrid->setColumnWidth(column, kListColumns[column].width);
     }
-    m_pGrid->setHorizontalHeaderLabels(headers);
     m_pGrid->AutoSizeRows();
     m_pGrid->setUpdatesEnabled(true);
 }
@@ -425,8 +428,9 @@ void CVantrelDlg::ResetGrid()
 
 void CVantrelDlg::AppendGridRow(int position, const QStringList& columns)
 {
-    // Rows are gathered and shown in batches, so a fast listing does not
-    // flood the window thread with one call per row.
+    // Rows are gathered and shown in batches, so a fast listing neither
+    // floods the window thread with one call per row nor repaints the grid
+    // for each of them.
     bool firstPending = false;
     {
         std::lock_guard lock(m_pendingMutex);
@@ -435,7 +439,13 @@ void CVantrelDlg::AppendGridRow(int position, const QStringList& columns)
     }
     if (firstPending)
         QMetaObject::invokeMethod(
-            this, [this] { FlushPendingRows(); }, Qt::QueuedConnection);
+            this,
+            [this]
+            {
+                if (!m_rowFlushTimer.isActive())
+                    m_rowFlushTimer.start();
+            },
+            Qt::QueuedConnection);
 }
 
 void CVantrelDlg::FlushPendingRows()
@@ -445,11 +455,7 @@ void CVantrelDlg::FlushPendingRows()
         std::lock_guard lock(m_pendingMutex);
         rows.swap(m_pendingRows);
     }
-    if (rows.empty())
-        return;
-    m_pGrid->setUpdatesEnabled(false);
-    m_pGrid->AppendItemRows(rows);
-    m_pGrid->setUpdatesEnabled(true);
+    m_pGrid->AppendItemRows(std::move(rows));
 }
 
 void CVantrelDlg::AutoSizeGridRows()
@@ -464,7 +470,36 @@ void CVantrelDlg::AutoSizeGridRows()
 
 void CVantrelDlg::SelectAllGridCells()
 {
-    OnWindowThread([this] { m_pGrid->selectAll(); });
+    OnWindowThread(
+        [this]
+        {
+            FlushPendingRows();
+            m_pGrid->selectAll();
+        });
+}
+
+QList<int> CVantrelDlg::SelectedGridItems()
+{
+    QList<int> items;
+    OnWindowThread(
+        [this, &items]
+        {
+            for (const int row : m_pGrid->SelectedRows())
+                items.append(m_pGrid->RowPosition(row));
+        },
+        true);
+    return items;
+}
+
+void CVantrelDlg::OpenFolder(const QString& path)
+{
+    OnWindowThread([path] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+}
+
+void CVantrelDlg::DownloadDone(int, int)
+{
+    // The window has nothing to do when the pool ends; the message only
+    // tells it so.
 }
 
 void CVantrelDlg::AddHistory(int which, const QString& text)

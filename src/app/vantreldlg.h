@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QDialog>
+#include <QTimer>
 
 #include "core/vantrelcore.h"
 #include "core/windowport.h"
@@ -53,7 +54,10 @@ public:
     void AppendGridRow(int position, const QStringList& columns) override;
     void AutoSizeGridRows() override;
     void SelectAllGridCells() override;
+    QList<int> SelectedGridItems() override;
     void AddHistory(int which, const QString& text) override;
+    void OpenFolder(const QString& path) override;
+    void DownloadDone(int seconds, int count) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -79,4 +83,5 @@ private:
     QComboBox* m_pListType = nullptr;
     std::mutex m_pendingMutex;
     std::vector<std::pair<int, QStringList>> m_pendingRows; // rows from job threads not yet shown
+    QTimer m_rowFlushTimer; // shows the pending rows a moment after the first of them came
 };

@@ -1,5 +1,9 @@
 #include "cli/headless.h"
 
+#include <cstdio>
+
+#include <unistd.h>
+
 #include <QCommandLineParser>
 #include <QDir>
 
@@ -17,13 +21,34 @@ const QString kUsage = QStringLiteral(
     "offer\n"
     "  --list-only  print the listed items (number, title, address) and stop\n"
     "  --items      the items to take, by their numbers (1,3,5-9) or all (the default)\n"
-    "  --save DIR   the save path\n");
+    "  --save DIR   the save path (default: the last one the window used, else the current "
+    "folder)\n");
 
 int Usage(QTextStream& err, const QString& problem)
 {
     err << problem << '\n' << kUsage;
     err.flush();
     return HEADLESS_USAGE;
+}
+
+// --save, or else the remembered save path, or else the program folder, as
+// the window starts.
+QString SavePath(const QCommandLineParser& parser, const QCommandLineOption& save,
+                 CVantrelCore& core)
+{
+    if (parser.isSet(save))
+        return parser.value(save);
+    {
+        std::lock_guard lock(core.m_settingsMutex);
+        if (QString remembered = FieldText(core.m_settings.szPathHistory[0]); !remembered.isEmpty())
+            return remembered;
+    }
+    return core.m_strAppDir;
+}
+
+bool IsTerminal(FILE* stream)
+{
+    return isatty(fileno(stream)) == 1;
 }
 
 } // namespace
@@ -71,12 +96,11 @@ int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err
 
     const QString appDir = QDir::currentPath() + QLatin1Char('/');
     InitNetwork(appDir);
-    CHeadlessPort port(err);
+    CHeadlessPort port(err, IsTerminal(stderr));
     CVantrelCore core(port);
     core.m_strAppDir = appDir;
+    core.m_bAutoDownload = false;
     core.LoadSettings();
-    if (parser.isSet(save))
-        port.SetControlText(IDC_SAVEPATH, parser.value(save));
     port.SetControlText(IDC_URL, parser.positionalArguments().first());
     core.m_bReady = 1;
     core.OnGetList();
@@ -92,7 +116,32 @@ int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err
                 << record.strTitle << '\t' << record.strUrl << '\n';
         }
         out.flush();
+        err.flush();
+        return rows.empty() || port.MessageCount() > 0 ? HEADLESS_PROBLEM : HEADLESS_DONE;
     }
+    if (rows.empty() || port.MessageCount() > 0)
+    {
+        err.flush();
+        return HEADLESS_PROBLEM;
+    }
+
+    QList<int> selected;
+    for (const int number : wanted)
+    {
+        if (number > static_cast<int>(rows.size()))
+            return Usage(err, QStringLiteral("the list has no item %1").arg(number));
+        selected.append(rows[static_cast<size_t>(number - 1)].position);
+    }
+    if (wanted.isEmpty())
+    {
+        for (const CHeadlessPort::Row& row : rows)
+            selected.append(row.position);
+    }
+    port.SelectItems(selected);
+    port.SetControlText(IDC_SAVEPATH, SavePath(parser, save, core));
+    core.OnDownload();
+    core.WaitForJobs();
+    port.EndProgress();
     err.flush();
-    return rows.empty() || port.MessageCount() > 0 ? HEADLESS_PROBLEM : HEADLESS_DONE;
+    return port.MessageCount() > 0 ? HEADLESS_PROBLEM : HEADLESS_DONE;
 }

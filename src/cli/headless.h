@@ -13,7 +13,8 @@ enum : int
 
 // kestrow --headless [--save DIR] [--items all|LIST] [--list-only] ADDRESS
 // Runs the list job on the address with the program folder and soft.dat of
-// the current folder. arguments holds the whole command line, program first.
+// the current folder, then prints the list or downloads the chosen items.
+// arguments holds the whole command line, program first.
 int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 // The item numbers of a LIST such as "1,3,5-9", in order; empty on a syntax error.

@@ -10,8 +10,9 @@
 #include "core/windowport.h"
 
 // The window of the headless front end: status texts and message-box texts
-// go to the error stream as they change; the grid is a list of rows kept for
-// printing and selection.
+// go to the error stream as they change (on a terminal the detail status
+// rewrites one line, with a bar for the picture count); the grid is a list of
+// rows kept for printing and selection.
 class CHeadlessPort : public IWindowPort
 {
 public:
@@ -21,7 +22,7 @@ public:
         int position; // in the item list
     };
 
-    explicit CHeadlessPort(QTextStream& err) : m_err(err) {}
+    CHeadlessPort(QTextStream& err, bool bTerminal) : m_err(err), m_bTerminal(bTerminal) {}
 
     void SetControlText(int id, const QString& text) override;
     QString ControlText(int id) override;
@@ -35,15 +36,30 @@ public:
     void AppendGridRow(int position, const QStringList& columns) override;
     void AutoSizeGridRows() override {}
     void SelectAllGridCells() override {}
+    QList<int> SelectedGridItems() override;
     void AddHistory(int, const QString&) override {}
+    void OpenFolder(const QString&) override {}
+    void DownloadDone(int, int) override {}
+
+    // The items the download job takes, by position in the item list.
+    void SelectItems(const QList<int>& positions);
+
+    // Ends the line that the terminal display keeps rewriting.
+    void EndProgress();
 
     std::vector<Row> Rows() const;
     int MessageCount() const;
 
 private:
     mutable std::mutex m_mutex;
+    void WriteLine(const QString& text);
+    void WriteProgress(const QString& text);
+
     QTextStream& m_err;
+    const bool m_bTerminal;
+    bool m_bLineOpen = false; // the terminal line holds a progress text
     std::map<int, QString> m_texts;
     std::vector<Row> m_rows;
+    QList<int> m_selected;
     int m_nMessages = 0;
 };

@@ -1,17 +1,31 @@
 #include "core/vantrelcore.h"
 
 #include "core/controlids.h"
+#include "download/downjob.h"
+#include "download/downpool.h"
+#include "download/downtask.h"
 #include "list/listjob.h"
 
-CVantrelCore::CVantrelCore(IWindowPort& port) : m_port(port) {}
+CVantrelCore::CVantrelCore(IWindowPort& port) : m_port(port)
+{
+    g_pDownTask->hWndNotify = &port;
+}
 
 CVantrelCore::~CVantrelCore()
 {
     if (m_nListState != JOB_IDLE)
         m_nListState = LIST_STOP;
     if (m_nDownState != JOB_IDLE)
+    {
         m_nDownState = DOWN_STOP;
+        g_bStopPool = true;
+    }
     WaitForJobs();
+    // Workers of a stopped pool may still be storing pictures; the program
+    // ends only after them.
+    EndPoolWorkers();
+    IWindowPort* notify = &m_port;
+    g_pDownTask->hWndNotify.compare_exchange_strong(notify, nullptr);
 }
 
 void CVantrelCore::WaitForJobs()
@@ -72,10 +86,22 @@ void CVantrelCore::OnGetList()
 
 void CVantrelCore::OnDownload()
 {
-    // Starting the download job comes with the download readers; until then
-    // the command only carries a stop request to a running one.
     if (m_nDownState != JOB_IDLE)
+    {
         m_nDownState = DOWN_STOP;
+        g_bStopPool = true;
+        return;
+    }
+    m_nDownState = JOB_RUNNING;
+    try
+    {
+        StartThread(m_downThread, &DownPicFunc);
+    }
+    catch (const std::system_error&)
+    {
+        m_port.MessageBox(QStringLiteral("Create thread:DownPicFunc failed."));
+        m_nDownState = JOB_IDLE;
+    }
 }
 
 void CVantrelCore::LoadSettings()

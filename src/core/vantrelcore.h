@@ -56,6 +56,9 @@ public:
     std::atomic<std::uint8_t> m_bReady{0};
     std::atomic<std::int32_t> m_nSite{0};
     std::atomic<std::int32_t> m_nListType{-1};
+    // The list job starts the download itself when it found exactly one
+    // item; the headless front end starts downloads on its own terms.
+    std::atomic<bool> m_bAutoDownload{true};
 
     ST_ITEMLIST m_itemList;
     ST_ITEMLIST* const m_pItemList = &m_itemList;

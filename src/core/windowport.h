@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,7 +31,16 @@ public:
     virtual void AppendGridRow(int position, const QStringList& columns) = 0;
     virtual void AutoSizeGridRows() = 0;
     virtual void SelectAllGridCells() = 0;
+    // The item numbers (data values) of the selected items, in grid order:
+    // every row with a selected cell in the list layout, every selected cell
+    // that shows an item in the thumbnail layout.
+    virtual QList<int> SelectedGridItems() = 0;
 
     // The history list of the address box (HISTORY_URL) or the save path box.
     virtual void AddHistory(int which, const QString& text) = 0;
+
+    // Shows a folder in the system's file browser.
+    virtual void OpenFolder(const QString& path) = 0;
+    // Message WM_DOWNLOADDONE: the pool has stored an item's pictures.
+    virtual void DownloadDone(int seconds, int count) = 0;
 };

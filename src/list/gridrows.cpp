@@ -39,6 +39,17 @@ void FillGridRow(CVantrelCore& core, int position)
     core.Port().AppendGridRow(position, GridRowTexts(record));
 }
 
+int RefillGrid(CVantrelCore& core)
+{
+    const int count = core.m_itemList.Count();
+    for (int position = 0; position < count && core.m_nPreviewState != PREVIEW_STOP; ++position)
+        FillGridRow(core, position);
+    core.Port().AutoSizeGridRows();
+    core.m_nPreviewState = JOB_IDLE;
+    core.m_strFilter.Set({});
+    return 1;
+}
+
 void AddAndShowRecord(CVantrelCore& core, const ST_PERLISTRECORD& record)
 {
     const int count = AddListRecord(core.m_itemList, record);

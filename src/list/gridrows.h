@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QStringList>
 
 class CVantrelCore;
@@ -8,12 +10,22 @@ struct ST_PERLISTRECORD;
 // The longest title a grid row shows; the record keeps the cut title.
 constexpr int kMaxShownTitle = 80;
 
+// m_nPreviewState: the user interrupted a change of layout.
+constexpr std::uint8_t PREVIEW_STOP = 2;
+
 // Texts of columns 1 to 5 of a record's row in the list layout.
 QStringList GridRowTexts(const ST_PERLISTRECORD& record);
 
 // Shows the record at a position of the item list as a new last grid row,
 // unless the current filter leaves it out.
 void FillGridRow(CVantrelCore& core, int position);
+
+// Shows every record of the item list as rows of the emptied grid, leaving
+// out what the filter leaves out, and stops early when the user interrupts
+// the change of layout (m_nPreviewState PREVIEW_STOP). The filter serves this
+// one refill: it is emptied afterwards, and m_nPreviewState returns to idle.
+// Returns 1.
+int RefillGrid(CVantrelCore& core);
 
 // What the readers do with each item they find: add it to the item list and
 // show its row.

@@ -39,10 +39,12 @@ bool FoundAfterStart(const QString& text, const QString& marker)
     return text.indexOf(marker) > 0;
 }
 
-// A folder name ending in the separator, or empty.
+// A folder name ending in the separator, or empty; cut to what the file
+// system lets a name hold.
 QString FolderName(QString name)
 {
     CleanFileName(name, false);
+    FitNameBytes(name, 0);
     if (!name.isEmpty() && !name.endsWith(u'/'))
         name += u'/';
     return name;
@@ -167,7 +169,7 @@ void GetListFunc(CVantrelCore& core)
         port.AddHistory(HISTORY_URL, remembered);
         core.SaveSettings();
     }
-    if (autoStart)
+    if (autoStart && core.m_bAutoDownload)
     {
         port.SelectAllGridCells();
         core.OnDownload();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -49,4 +50,6 @@ struct ST_HTTPREQUEST
     std::uint32_t nMinLength = 0;        // validation: the body must be longer than this
     std::uint8_t byAttempts = 1;
     std::uint8_t byRetryDelay = 1; // seconds after a failed attempt
+    // When set and true, the fetch gives up at once (the program is ending).
+    const std::atomic<bool>* pCancel = nullptr;
 };

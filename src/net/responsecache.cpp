@@ -11,9 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "net/headerblock.h"
+#include "net/partfile.h"
 
 namespace
 {
@@ -70,9 +70,10 @@ bool HasValidator(const QString& headers)
            !HeaderValue(headers, u"Last-Modified").isEmpty();
 }
 
-quint32 Checksum(const QByteArray& bytes)
+// CRC-32 of the bytes, continuing from the checksum of what precedes them.
+quint32 Checksum(const QByteArray& bytes, quint32 preceding = 0)
 {
-    return static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()),
+    return static_cast<quint32>(crc32(preceding, reinterpret_cast<const Bytef*>(bytes.constData()),
                                       static_cast<uInt>(bytes.size())));
 }
 
@@ -130,26 +131,32 @@ void CResponseCache::Store(const QString& strAddress, const ST_CACHEDANSWER& ans
     if (FreshnessLifetime(headers) <= 0 && !HasValidator(headers))
         return;
 
-    QByteArray payload;
+    // The entry is the stream of the fields, the body last, then the checksum
+    // of all of it. The body is written as the stream would write it (its
+    // length, then its bytes) but straight from the answer, without a copy.
+    QByteArray fields;
     {
-        QDataStream out(&payload, QIODevice::WriteOnly);
+        QDataStream out(&fields, QIODevice::WriteOnly);
         out << QByteArray(kMagic) << strAddress << qint64(answer.nStoredAtMs) << headers
-            << answer.body;
+            << quint32(answer.body.size());
     }
     QByteArray trailer;
     {
         QDataStream out(&trailer, QIODevice::WriteOnly);
-        out << Checksum(payload);
+        out << Checksum(answer.body, Checksum(fields));
     }
     const QString path = EntryPath(strAddress);
     if (!QDir().mkpath(QFileInfo(path).path()))
         return;
     const qint64 previous = QFileInfo(path).size();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(payload) != payload.size() ||
-        file.write(trailer) != trailer.size() || !file.commit())
+    // Written beside the entry and renamed over it, without waiting for the
+    // disk: an entry that a crash damages fails its checksum and is a miss.
+    CPartFile file(path);
+    if (!file.Write(fields.constData(), fields.size()) ||
+        !file.Write(answer.body.constData(), answer.body.size()) ||
+        !file.Write(trailer.constData(), trailer.size()) || !file.Commit())
         return;
-    KeepWithinBound(payload.size() + trailer.size() - previous);
+    KeepWithinBound(fields.size() + answer.body.size() + trailer.size() - previous);
 }
 
 void CResponseCache::KeepWithinBound(qint64 nAddedBytes)

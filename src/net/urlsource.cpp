@@ -194,6 +194,8 @@ size_t OnBody(char* data, size_t size, size_t count, void* context)
 int OnProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     const auto& transfer = *static_cast<Transfer*>(context);
+    if (transfer.request.pCancel != nullptr && *transfer.request.pCancel)
+        return 1;
     const auto now = Clock::now();
     using std::chrono::milliseconds;
     if (!transfer.bAnswerBegun)
@@ -201,15 +203,28 @@ int OnProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return now - transfer.lastData > milliseconds(transfer.request.nReadTimeout) ? 1 : 0;
 }
 
+bool Cancelled(const ST_HTTPREQUEST& request)
+{
+    return request.pCancel != nullptr && *request.pCancel;
+}
+
+// The pause after a failed attempt; a cancelled fetch does not wait it out.
+void PauseAfterFailure(const ST_HTTPREQUEST& request)
+{
+    const auto end = Clock::now() + std::chrono::seconds(request.byRetryDelay);
+    while (!Cancelled(request) && Clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
 } // namespace
 
 bool CUrlSource::Fetch(const ST_HTTPREQUEST& request, int options)
 {
-    for (int attempt = 0; attempt < request.byAttempts; ++attempt)
+    for (int attempt = 0; attempt < request.byAttempts && !Cancelled(request); ++attempt)
     {
         if (FetchOnce(request, options) && Validate(request, options))
             return true;
-        std::this_thread::sleep_for(std::chrono::seconds(request.byRetryDelay));
+        PauseAfterFailure(request);
     }
     return false;
 }

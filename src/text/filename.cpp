@@ -101,3 +101,30 @@ void CleanFileName(QString& text, bool bGenerate)
     if (bGenerate && (text.isEmpty() || text.size() >= kMaxGeneratedLength))
         text = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
 }
+
+void FitNameBytes(QString& name, int reservedBytes)
+{
+    const qsizetype budget = kMaxNameBytes - reservedBytes;
+    qsizetype used = 0;
+    qsizetype i = 0;
+    while (i < name.size())
+    {
+        const char16_t c = name[i].unicode();
+        qsizetype units = 1;
+        qsizetype bytes = 3; // a lone surrogate is written as U+FFFD
+        if (c < 0x80)
+            bytes = 1;
+        else if (c < 0x800)
+            bytes = 2;
+        else if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate())
+        {
+            units = 2;
+            bytes = 4;
+        }
+        if (used + bytes > budget)
+            break;
+        used += bytes;
+        i += units;
+    }
+    name.truncate(i);
+}

@@ -7,3 +7,11 @@
 // the ends. With bGenerate an empty result, or one of 1000 characters or
 // more, becomes the local time as "%Y%m%d%H%M%S".
 void CleanFileName(QString& text, bool bGenerate);
+
+// The most bytes a file or folder name may hold in this file system (UTF-8).
+constexpr int kMaxNameBytes = 255;
+
+// Cuts whole characters off the end of a name (a surrogate pair stays whole)
+// until its UTF-8 bytes, plus reservedBytes for what will follow it, fit in
+// kMaxNameBytes.
+void FitNameBytes(QString& name, int reservedBytes);

@@ -1,14 +1,20 @@
 #include "app/vantreldlg.h"
 
+#include <future>
+#include <thread>
+
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "app/mygridctrl.h"
 #include "core/controlids.h"
+#include "list/gridrows.h"
 #include "net/netenvironment.h"
 #include "tests/list/listtestfixture.h"
 
@@ -34,6 +40,11 @@ protected:
     }
 
     QString Text(int id) { return m_window.ControlText(id); }
+    QString CellText(int row, int column) const
+    {
+        const QAbstractItemModel* cells = m_window.Grid().model();
+        return cells->data(cells->index(row, column)).toString();
+    }
 
     // Clicks 1004 with the address and serves the window until the job ends.
     void GetList(const QString& address)
@@ -44,6 +55,30 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         m_window.Core().WaitForJobs();
         QCoreApplication::processEvents();
+    }
+
+    // Lists the titles as the item list and shows the rows the filter keeps,
+    // the way the filter link refills the grid.
+    void ShowFiltered(const QStringList& titles, const QString& filter)
+    {
+        CVantrelCore& core = m_window.Core();
+        for (const QString& title : titles)
+        {
+            ST_PERLISTRECORD record;
+            record.strTitle = title;
+            AddListRecord(core.m_itemList, record);
+        }
+        m_window.ResetGrid();
+        core.m_strFilter.Set(filter);
+        RefillGrid(core);
+    }
+
+    // A left click on a row's number cell.
+    void Click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        CMyGridCtrl& grid = m_window.Grid();
+        const QRect cell = grid.visualRect(grid.model()->index(row, 0));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, modifiers, cell.center());
     }
 
     QTemporaryDir m_dir;
@@ -69,8 +104,8 @@ TEST_F(WindowTest, HasEveryControlAndTheCaption)
     EXPECT_EQ(m_window.minimumSize(), m_window.maximumSize());
     EXPECT_EQ(Text(IDC_SAVEPATH), m_dir.path() + QLatin1Char('/'));
     const CMyGridCtrl& grid = m_window.Grid();
-    EXPECT_EQ(grid.columnCount(), 6);
-    EXPECT_EQ(grid.horizontalHeaderItem(0)->text(), QStringLiteral("序号"));
+    EXPECT_EQ(grid.ColumnCount(), 6);
+    EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("序号"));
     EXPECT_EQ(grid.columnWidth(1), 575);
     EXPECT_EQ(grid.columnWidth(5), 0);
 }
@@ -109,10 +144,10 @@ TEST_F(WindowTest, ListJobFillsTheGridAndReturnsTheButtons)
                          false));
     GetList(QStringLiteral("http://shop6.taobao.com/"));
     const CMyGridCtrl& grid = m_window.Grid();
-    ASSERT_EQ(grid.rowCount(), 2);
-    EXPECT_EQ(grid.item(0, 0)->text(), QStringLiteral("0001"));
-    EXPECT_EQ(grid.item(1, 0)->text(), QStringLiteral("0002"));
-    EXPECT_EQ(grid.item(1, 1)->text(), QStringLiteral("鞋子"));
+    ASSERT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(CellText(0, 0), QStringLiteral("0001"));
+    EXPECT_EQ(CellText(1, 0), QStringLiteral("0002"));
+    EXPECT_EQ(CellText(1, 1), QStringLiteral("鞋子"));
     EXPECT_EQ(grid.RowPosition(1), 1);
     EXPECT_EQ(Text(IDC_GETLIST), QStringLiteral("获取相册"));
     EXPECT_EQ(Text(IDC_ALBUMBOX), QStringLiteral("相册列表(共2个)"));
@@ -127,6 +162,102 @@ TEST_F(WindowTest, ListJobFillsTheGridAndReturnsTheButtons)
     EXPECT_EQ(m_window.Grid().selectionModel()->selectedRows().size(), 2);
     selectAll->setProperty("checked", false);
     EXPECT_TRUE(m_window.Grid().selectionModel()->selectedRows().isEmpty());
+}
+
+TEST_F(WindowTest, RowsFromAJobShowWhileItRuns)
+{
+    std::thread job(
+        [this]
+        {
+            m_window.AppendGridRow(4, {QStringLiteral("hat")});
+            m_window.AppendGridRow(9, {QStringLiteral("shoe")});
+        });
+    job.join();
+    // No auto-size follows: the rows show on their own, a moment later.
+    QDeadlineTimer deadline(5000);
+    while (m_window.Grid().RowCount() < 2 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(m_window.Grid().RowCount(), 2);
+    EXPECT_EQ(CellText(1, 0), QStringLiteral("0002"));
+    EXPECT_EQ(CellText(1, 1), QStringLiteral("shoe"));
+    EXPECT_EQ(m_window.Grid().RowPosition(1), 9);
+}
+
+TEST_F(WindowTest, FilteredRowsKeepTheirRecordPositions)
+{
+    ShowFiltered({QStringLiteral("hat"), QStringLiteral("abc shoe"), QStringLiteral("coat"),
+                  QStringLiteral("sock"), QStringLiteral("xabc"), QStringLiteral("ABC"),
+                  QStringLiteral("belt"), QStringLiteral("scarf"), QStringLiteral("glove"),
+                  QStringLiteral("cap")},
+                 QStringLiteral("abc"));
+    const CMyGridCtrl& grid = m_window.Grid();
+    ASSERT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(CellText(0, 0), QStringLiteral("0001"));
+    EXPECT_EQ(CellText(1, 0), QStringLiteral("0002"));
+    EXPECT_EQ(CellText(1, 1), QStringLiteral("xabc"));
+    EXPECT_EQ(grid.RowPosition(0), 1);
+    EXPECT_EQ(grid.RowPosition(1), 4);
+    EXPECT_EQ(grid.RowPosition(2), -1);
+}
+
+TEST_F(WindowTest, SelectedGridItemsFollowCtrlAndShiftClicksInGridOrder)
+{
+    // Rows 0 to 6 show the records 0, 2, 3, 5, 8, 9 and 11.
+    const QList<int> shown{0, 2, 3, 5, 8, 9, 11};
+    QStringList titles;
+    for (int i = 0; i < 12; ++i)
+        titles.append(QStringLiteral("%1 %2").arg(shown.contains(i) ? u"kept" : u"gone").arg(i));
+    ShowFiltered(titles, QStringLiteral("kept"));
+    ASSERT_EQ(m_window.Grid().RowCount(), 7);
+    EXPECT_TRUE(m_window.SelectedGridItems().isEmpty());
+
+    struct Step
+    {
+        int row;
+        Qt::KeyboardModifiers modifiers;
+        QList<int> items;
+    } steps[] = {
+        {1, Qt::NoModifier, {2}},
+        {3, Qt::ControlModifier, {2, 5}},
+        {5, Qt::ShiftModifier, {2, 5, 8, 9}},
+        {4, Qt::ControlModifier, {2, 5, 9}},
+        {6, Qt::NoModifier, {11}},
+        {2, Qt::ShiftModifier, {3, 5, 8, 9, 11}},
+        {0, Qt::ControlModifier, {0, 3, 5, 8, 9, 11}},
+    };
+    for (const Step& step : steps)
+    {
+        Click(step.row, step.modifiers);
+        EXPECT_EQ(m_window.SelectedGridItems(), step.items) << step.row;
+        EXPECT_EQ(m_window.Grid().selectionModel()->selectedRows().size(), step.items.size());
+    }
+
+    // The download job asks from its own thread.
+    std::future<QList<int>> fromJob =
+        std::async(std::launch::async, [this] { return m_window.SelectedGridItems(); });
+    while (fromJob.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(fromJob.get(), (QList<int>{0, 3, 5, 8, 9, 11}));
+
+    m_window.SelectAllGridCells();
+    EXPECT_EQ(m_window.SelectedGridItems(), shown);
+}
+
+TEST_F(WindowTest, GridCellsHighlightButNeverEdit)
+{
+    ShowFiltered({QStringLiteral("hat")}, QString());
+    CMyGridCtrl& grid = m_window.Grid();
+    const QPalette colours = grid.palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    {
+        EXPECT_EQ(colours.color(group, QPalette::Highlight), QColor(199, 227, 227));
+        EXPECT_EQ(colours.color(group, QPalette::HighlightedText), QColor(Qt::black));
+    }
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                       grid.visualRect(grid.model()->index(0, 1)).center());
+    QTest::keyClick(&grid, Qt::Key_F2);
+    EXPECT_EQ(grid.viewport()->findChild<QWidget*>(), nullptr);
+    EXPECT_EQ(grid.selectionModel()->selectedRows().size(), 1);
 }
 
 TEST_F(WindowTest, RefusedAddressShowsTheMessageAndLeavesTheWindowIdle)

@@ -83,4 +83,64 @@ TEST_F(HeadlessTest, NothingFoundIsAProblem)
     EXPECT_TRUE(m_err.contains(QStringLiteral("没有获取到淘宝宝贝")));
 }
 
+TEST_F(HeadlessTest, DownloadsTheChosenItemsIntoTheSavePath)
+{
+    ServeGbk("http://shop3.taobao.com/?search=y&viewType=grid&pageNum=1",
+             ListingPage({{QStringLiteral("31"), QStringLiteral("围巾"), QStringLiteral("5")},
+                          {QStringLiteral("32"), QStringLiteral("手套"), QStringLiteral("6")}},
+                         false));
+    ServeGbk("http://item.taobao.com/item.htm?id=32",
+             QStringLiteral("<html><script>d={descUrl:\"http://dsc.example/32.js\"}</script><ul "
+                            "id=\"J_UlThumb\"><li><img "
+                            "src=\"http://img.example/g.jpg_60x60.jpg\"></li></ul></html>"));
+    ServeGbk("http://dsc.example/32.js",
+             QStringLiteral("var desc='<img src=\"http://img.example/gd.jpg\">';"));
+    m_server.Route("http://img.example/g.jpg", TestHttpServer::Body("main", "image/jpeg"));
+    m_server.Route("http://img.example/gd.jpg", TestHttpServer::Body("desc", "image/jpeg"));
+    QTemporaryDir save;
+
+    EXPECT_EQ(Run({QStringLiteral("--save"), save.path(), QStringLiteral("--items"),
+                   QStringLiteral("2"), QStringLiteral("http://shop3.taobao.com/")}),
+              HEADLESS_DONE)
+        << m_err.toStdString();
+    const QDir folder(save.filePath(QStringLiteral("小店/首页女装/手套")));
+    EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("pic.xaj"), QStringLiteral("主图_1.jpg"),
+                           QStringLiteral("描述_1.jpg")}));
+    QFile main(folder.filePath(QStringLiteral("主图_1.jpg")));
+    ASSERT_TRUE(main.open(QIODevice::ReadOnly));
+    EXPECT_EQ(main.readAll(), QByteArray("main"));
+    EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=31"), 0);
+    EXPECT_TRUE(m_err.contains(QStringLiteral("已下载2/2......")));
+    EXPECT_TRUE(m_err.contains(QStringLiteral("下载完毕")));
+    EXPECT_TRUE(m_out.isEmpty());
+}
+
+TEST_F(HeadlessTest, ItemNumbersBeyondTheListAreRefused)
+{
+    ServeGbk(
+        "http://shop3.taobao.com/?search=y&viewType=grid&pageNum=1",
+        ListingPage({{QStringLiteral("31"), QStringLiteral("围巾"), QStringLiteral("5")}}, false));
+    EXPECT_EQ(Run({QStringLiteral("--items"), QStringLiteral("1,4"),
+                   QStringLiteral("http://shop3.taobao.com/")}),
+              HEADLESS_USAGE);
+    EXPECT_TRUE(m_err.contains(QStringLiteral("the list has no item 4")));
+    EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=31"), 0);
+}
+
+TEST_F(HeadlessTest, AListOfOneItemIsNotDownloadedWithListOnly)
+{
+    m_server.Route(
+        "http://item.taobao.com/item.htm?id=42",
+        TestHttpServer::Body(Std(WideToGbk(u"<html><head><title>ABC-淘宝网</title><script>"
+                                           u"{\"sellerNickName\":'%E5%BA%97',descUrl:\"http://dsc."
+                                           u"example/42.js\"}</script>")),
+                             "text/html; charset=GBK"));
+    EXPECT_EQ(Run({QStringLiteral("--list-only"),
+                   QStringLiteral("http://item.taobao.com/item.htm?id=42")}),
+              HEADLESS_DONE);
+    EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=42"), 1);
+    EXPECT_EQ(m_server.Requests("http://dsc.example/42.js"), 0);
+}
+
 } // namespace

@@ -27,7 +27,11 @@ TEST(HeaderBlock, ParsesTheThreeDateForms)
     EXPECT_EQ(ParseHttpDate(u"Sun, 06 Nov 1994 08:49:37 GMT"), expected);
     EXPECT_EQ(ParseHttpDate(u"Sunday, 06-Nov-94 08:49:37 GMT"), expected);
     EXPECT_EQ(ParseHttpDate(u"Sun Nov  6 08:49:37 1994"), expected);
-    EXPECT_FALSE(ParseHttpDate(u"yesterday").has_value());
+    EXPECT_EQ(ParseHttpDate(u"Wednesday, 01-Jan-25 00:00:00 GMT"), 1735689600000);
+    for (QStringView bad : {u"yesterday", u"Sun, 32 Nov 1994 08:49:37 GMT",
+                            u"Sun, 06 Nov 1994 24:00:00 GMT", u"Sun, 06 Foo 1994 08:49:37 GMT",
+                            u"Sun, 06 Nov 1994 08:49 GMT", u"Sun, 06 Nov -5 08:49:37 GMT", u""})
+        EXPECT_FALSE(ParseHttpDate(bad).has_value()) << bad.toString().toStdString();
 }
 
 } // namespace

@@ -76,11 +76,29 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_bAllSelected = true;
+        m_selectedItems.clear();
+        for (const GridRow& row : m_rows)
+            m_selectedItems.append(row.position);
+    }
+    QList<int> SelectedGridItems() override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_selectedItems;
     }
     void AddHistory(int which, const QString& text) override
     {
         std::lock_guard lock(m_mutex);
         m_history[which].append(text);
+    }
+    void OpenFolder(const QString& path) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_openedFolders.append(path);
+    }
+    void DownloadDone(int seconds, int count) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_doneMessages.push_back({seconds, count});
     }
 
     // What was recorded.
@@ -127,6 +145,27 @@ public:
         std::lock_guard lock(m_mutex);
         m_selection[id] = index;
     }
+    void SetSelectedItems(const QList<int>& items)
+    {
+        std::lock_guard lock(m_mutex);
+        m_selectedItems = items;
+    }
+    QString Text(int id) const
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_texts.find(id);
+        return found == m_texts.end() ? QString() : found->second;
+    }
+    QStringList OpenedFolders() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_openedFolders;
+    }
+    std::vector<std::pair<int, int>> DoneMessages() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_doneMessages;
+    }
 
 private:
     mutable std::mutex m_mutex;
@@ -138,6 +177,9 @@ private:
     std::map<int, QStringList> m_history;
     QStringList m_messages;
     std::vector<GridRow> m_rows;
+    QList<int> m_selectedItems;
+    QStringList m_openedFolders;
+    std::vector<std::pair<int, int>> m_doneMessages;
     int m_resets = 0;
     bool m_bAllSelected = false;
 };

@@ -1,5 +1,7 @@
 #include "text/filename.h"
 
+#include <algorithm>
+
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -53,6 +55,40 @@ TEST(CleanFileName, GeneratesATimeStampForEmptyOrHugeNames)
     QString long999 = QStringLiteral("x").repeated(999);
     CleanFileName(long999, true);
     EXPECT_EQ(long999.size(), 999);
+}
+
+TEST(FitNameBytes, CutsWholeCharactersToFitTheFileSystem)
+{
+    const QString emoji = QStringLiteral("\U0001F600"); // one surrogate pair, 4 UTF-8 bytes
+    struct Case
+    {
+        QString name;
+        int reservedBytes;
+        qsizetype expectedLength; // in UTF-16 units
+    } cases[] = {
+        {QStringLiteral("abc"), 12, 3},
+        {QStringLiteral("a").repeated(255), 0, 255},
+        {QStringLiteral("a").repeated(300), 0, 255},
+        {QStringLiteral("a").repeated(300), 4, 251},
+        {QStringLiteral("女").repeated(100), 0, 85}, // 255 bytes
+        {QStringLiteral("女").repeated(100), 4, 83}, // 249 bytes, a 84th would make 252 + 4
+        {QStringLiteral("é").repeated(200), 0, 127},
+        // 1 + 63 pairs make 253 bytes; the 64th pair would not fit whole.
+        {QStringLiteral("a") + emoji.repeated(70), 0, 127},
+        {QStringLiteral("ab") + emoji.repeated(70), 0, 128},
+        {QStringLiteral("abc"), 255, 0},
+        {QStringLiteral("abc"), 300, 0},
+    };
+    for (const Case& c : cases)
+    {
+        QString name = c.name;
+        FitNameBytes(name, c.reservedBytes);
+        EXPECT_EQ(name.size(), c.expectedLength)
+            << c.name.left(8).toStdString() << " reserved " << c.reservedBytes;
+        EXPECT_TRUE(c.name.startsWith(name));
+        EXPECT_LE(name.toUtf8().size() + c.reservedBytes, std::max(kMaxNameBytes, c.reservedBytes));
+        EXPECT_FALSE(!name.isEmpty() && name.back().isHighSurrogate());
+    }
 }
 
 } // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class CVantrelCore;
+
+// The description stage of an item or offer: fetches the description
+// document and adds the address of every picture in it ("<img" ... src="),
+// in page order, as "描述_%d". Relative addresses are taken relative to the
+// document; a picture that is not on http or https is skipped, and the number
+// still counts it. Returns false when the item was closed or a stop was
+// requested while adding.
+bool ReadDescriptionPictures(CVantrelCore& window, const QString& address, int item);
+
+// The picture addresses of a description document, in page order; an empty
+// entry for an "<img" whose address is unusable.
+QStringList DescriptionPictureAddresses(const QString& document, const QString& documentAddress);

@@ -1,0 +1,192 @@
+#include "download/downjob.h"
+
+#include <QDateTime>
+
+#include "core/controlids.h"
+#include "core/storedtexts.h"
+#include "core/vantrelcore.h"
+#include "download/downpool.h"
+#include "download/downtask.h"
+#include "download/itempagereader.h"
+#include "download/offerpagereader.h"
+#include "download/picturefixes.h"
+#include "download/sidefiles.h"
+#include "text/ciphertext.h"
+#include "text/filename.h"
+
+namespace
+{
+
+constexpr int kListTypeOffers = 2;
+constexpr int kLastSite = 19;
+
+const int kJobControls[] = {IDC_SITE,     IDC_GETLIST, IDC_SETPATH, IDC_URL,
+                            IDC_SAVEPATH, IDC_RATING1, IDC_RATING2, IDC_RATING3};
+
+// The save folder of the job: the save path box, then the shop and sub
+// folders of the list. Empty (after telling the user) when it cannot be used.
+QString SaveFolder(CVantrelCore& window)
+{
+    IWindowPort& port = window.Port();
+    QString folder = port.ControlText(IDC_SAVEPATH).trimmed();
+    if (folder.isEmpty())
+    {
+        port.MessageBox(QStringLiteral("请先设置保存路径"));
+        return {};
+    }
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    folder += window.m_strShopDir.Get() + window.m_strSubDir.Get();
+    if (!EnsureSavePath(port, folder))
+    {
+        port.MessageBox(QStringLiteral("请检测设置的保存路径是否有误"));
+        return {};
+    }
+    return folder;
+}
+
+// The selected items, by position in the item list, in grid order.
+QList<int> TakeSelection(CVantrelCore& window)
+{
+    const int count = window.m_itemList.Count();
+    QList<int> taken;
+    for (const int item : window.Port().SelectedGridItems())
+    {
+        if (item >= 0 && item < count)
+            taken.append(item);
+    }
+    return taken;
+}
+
+void ReadPictures(CVantrelCore& window, int item)
+{
+    const int site = window.m_nSite;
+    if (site < 0 || site > kLastSite)
+        window.Port().MessageBox(QStringLiteral("Error ListType Code."));
+    else if (site == kSiteTaobao && window.m_nListType == kListTypeOffers)
+        ReadOfferPage(window, item);
+    else if (site == kSiteTaobao)
+        ReadItemPage(window, item);
+}
+
+// Stores the pictures the reader found for an item, then its side files.
+void StoreItem(CVantrelCore& window, int item, std::uint16_t flags)
+{
+    ST_DOWNTASK& task = *g_pDownTask;
+    if (flags & SAVE_THUNDERONLY)
+    {
+        QString title = window.m_itemList.At(item).strTitle;
+        FitNameBytes(title, 4); // room for ".lst"
+        WriteThunderList(task.strFolder + title + QStringLiteral(".lst"));
+        return;
+    }
+    window.Port().SetControlText(IDC_STATE2, QStringLiteral("已开始下载图片"));
+    std::thread pool = StartDownProc();
+    if (!pool.joinable())
+    {
+        window.Port().MessageBox(QStringLiteral("Create thread:DownPicFunc failed."));
+        return;
+    }
+    pool.join();
+    if (window.m_nDownState != DOWN_STOP)
+        WriteDoneRecord(task.arrUrls.first(), task.strFolder);
+    if (flags & SAVE_FIXFORMAT)
+        FixPictureFormat();
+    if (flags & SAVE_FIXORDER)
+        FixPictureOrder();
+}
+
+// Running again for the next item, which ends the closed state of the last
+// one; a stop request that came since the loop's test stays.
+void ReopenItem(CVantrelCore& window)
+{
+    std::uint8_t state = window.m_nDownState;
+    while (state != DOWN_STOP && !window.m_nDownState.compare_exchange_weak(state, JOB_RUNNING))
+    {
+    }
+}
+
+} // namespace
+
+void DownJobBegin(CVantrelCore& window)
+{
+    IWindowPort& port = window.Port();
+    window.m_nDownState = JOB_RUNNING;
+    port.SetControlText(IDC_DOWNLOAD, QStringLiteral("终止下载"));
+    for (const int id : kJobControls)
+        port.EnableControl(id, false);
+}
+
+void DownJobEnd(CVantrelCore& window)
+{
+    IWindowPort& port = window.Port();
+    window.m_nDownState = JOB_IDLE;
+    port.SetControlText(IDC_DOWNLOAD, QStringLiteral("下载"));
+    for (const int id : kJobControls)
+        port.EnableControl(id, true);
+    port.SetControlText(IDC_STATE1, QStringLiteral("下载完毕"));
+    port.SetControlText(IDC_STATE2, QString());
+}
+
+void DownPicFunc(CVantrelCore& window)
+{
+    IWindowPort& port = window.Port();
+    ST_DOWNSET downSet{};
+    std::uint16_t flags = 0;
+    {
+        std::lock_guard lock(window.m_settingsMutex);
+        ReadExtSettings(window.m_ext, window.m_strAppDir);
+        // A slot outside the settings has no options; its items are refused
+        // one by one below.
+        if (const int site = window.m_nSite; site >= 0 && site < kSiteSlots)
+        {
+            downSet = window.m_settings.downSet[site];
+            flags = window.m_settings.saveSet[site].wFlags;
+        }
+    }
+
+    const QString saveFolder = SaveFolder(window);
+    if (saveFolder.isEmpty())
+    {
+        window.m_nDownState = JOB_IDLE;
+        return;
+    }
+    StampFolderTime(saveFolder, QDateTime::currentSecsSinceEpoch());
+    DownJobBegin(window);
+
+    ST_DOWNTASK& task = *g_pDownTask;
+    task.strFolder = saveFolder;
+    g_nThreads = downSet.nThreads;
+    g_nTimeout = downSet.nTimeout;
+    g_nMinKB = downSet.nMinKB;
+    g_nMaxKB = downSet.nMaxKB;
+
+    const QList<int> selection = TakeSelection(window);
+    window.m_itemList.nSelCount = static_cast<std::int32_t>(selection.size());
+    if (selection.isEmpty())
+        port.MessageBox(CipherText(kStoredNoSelectionMessage, CIPHER_DECIPHER));
+
+    std::uint64_t total = 0;
+    for (qsizetype i = 0; i < selection.size() && window.m_nDownState != DOWN_STOP; ++i)
+    {
+        task.arrUrls.clear();
+        task.arrNames.clear();
+        task.arrHeaders.clear();
+        task.strFolder = saveFolder;
+        ReopenItem(window);
+        port.SetControlText(
+            IDC_STATE1, QStringLiteral("正在下载第%1/%2个图集").arg(i + 1).arg(selection.size()));
+        port.SetControlText(IDC_STATE2, QStringLiteral("......"));
+
+        const int item = selection[i];
+        ReadPictures(window, item);
+        if (task.arrUrls.isEmpty() || window.m_nDownState == DOWN_STOP)
+            continue;
+        total += static_cast<std::uint64_t>(task.arrUrls.size());
+        StoreItem(window, item, flags);
+    }
+
+    DownJobEnd(window);
+    if (total > 0 && (flags & SAVE_OPENFOLDER))
+        port.OpenFolder(task.strFolder);
+}

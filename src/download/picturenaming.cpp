@@ -1,0 +1,239 @@
+#include "download/picturenaming.h"
+
+#include <array>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include "core/controlids.h"
+#include "core/vantrelcore.h"
+#include "download/downtask.h"
+#include "download/sidefiles.h"
+#include "text/filename.h"
+#include "text/markertext.h"
+
+namespace
+{
+
+// A picture's folder and name together stay within this many characters.
+constexpr qsizetype kMaxPathChars = 250;
+
+constexpr std::uint8_t kNameFromText = 0;
+constexpr std::uint8_t kNameFromAddress = 2;
+constexpr std::uint8_t kAlbumFromTitle = 0;
+
+// The naming rules of the current slot.
+ST_SAVESET SlotSaveSet(CVantrelCore& window)
+{
+    std::lock_guard lock(window.m_settingsMutex);
+    const int site = window.m_nSite;
+    if (site < 0 || site >= kSiteSlots)
+        return {};
+    return window.m_settings.saveSet[site];
+}
+
+// Values of the escape codes ?1 to ?9 for a picture of an item.
+std::array<QString, 9> EscapeValues(CVantrelCore& window, const ST_PERLISTRECORD& record,
+                                    const QString& sequence)
+{
+    return {record.strTitle,
+            sequence,
+            QString::number(record.nSerial + 1),
+            QString::number(record.nRating),
+            QString::number(record.nSales),
+            QString::number(window.m_itemList.nSelCount.load()),
+            QString::number(window.m_itemList.Count()),
+            window.m_strShopDir.Get(),
+            QString::asprintf("%04d", record.nSerial + 1)};
+}
+
+void ReplaceEscape(QString& text, int code, const std::array<QString, 9>& values)
+{
+    text.replace(QStringLiteral("?%1").arg(code), values[static_cast<std::size_t>(code - 1)]);
+}
+
+// The base of a picture name by the name mode.
+QString NameBase(std::uint8_t mode, const QString& nameText, const QString& address,
+                 const QString& title, const QString& sequence)
+{
+    if (mode == kNameFromText)
+    {
+        QString base = nameText;
+        CleanFileName(base, false);
+        return base.isEmpty() ? title : base;
+    }
+    if (mode == kNameFromAddress)
+    {
+        const qsizetype slash = address.lastIndexOf(u'/');
+        return slash > 0 ? address.mid(slash + 1) : sequence;
+    }
+    return sequence;
+}
+
+// Cuts a text to its first limit characters (none for a limit of 0 or less)
+// without leaving half of a surrogate pair at its end.
+void CutChars(QString& text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return;
+    if (limit <= 0)
+    {
+        text.clear();
+        return;
+    }
+    if (text[limit - 1].isHighSurrogate())
+        --limit;
+    text.truncate(limit);
+}
+
+// The item's first picture makes the item folder under the save folder,
+// stamps it and reads what an earlier download left in it.
+void OpenItemFolder(CVantrelCore& window, const ST_SAVESET& rules, const ST_PERLISTRECORD& record,
+                    const std::array<QString, 9>& values)
+{
+    ST_DOWNTASK& task = *g_pDownTask;
+    QString folder = FieldText(rules.szAlbumPrefix) +
+                     (rules.nAlbumMode == kAlbumFromTitle ? record.strTitle : QString()) +
+                     FieldText(rules.szAlbumSuffix);
+    for (const int code : {1, 3, 9})
+        ReplaceEscape(folder, code, values);
+    CleanFileName(folder, false);
+    FitNameBytes(folder, 0);
+    if (!folder.isEmpty())
+        task.strFolder += folder + u'/';
+    QDir().mkdir(task.strFolder);
+    StampFolderTime(task.strFolder, QDateTime::currentSecsSinceEpoch());
+    window.m_strDoneFirst.Set(ReadDoneRecord(task.strFolder));
+}
+
+// Appends one line to the name-text file, which the item's first picture
+// starts anew with its byte-order mark.
+void WriteNameText(const QString& fileName, const QString& nameText, bool bFirst)
+{
+    QFile file(fileName);
+    QByteArray bytes;
+    if (bFirst)
+    {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        bytes = QByteArray("\xFF\xFE", 2);
+    }
+    else if (!file.open(QIODevice::Append | QIODevice::ExistingOnly))
+    {
+        return;
+    }
+    const QString line = nameText + QStringLiteral("\r\n");
+    bytes.append(reinterpret_cast<const char*>(line.utf16()), line.size() * 2);
+    file.write(bytes);
+}
+
+} // namespace
+
+void AddPictureInfo(CVantrelCore& window, const QString& address, const QString& nameText,
+                    const QString& headerText, int item)
+{
+    ST_DOWNTASK& task = *g_pDownTask;
+    const ST_SAVESET rules = SlotSaveSet(window);
+    const ST_PERLISTRECORD record = window.m_itemList.At(item);
+    const bool bFirst = task.arrUrls.isEmpty();
+    const QString sequence = QString::number(task.arrUrls.size() + 1);
+    // An entry with an alternative address is named and recognised by the
+    // address that is fetched first.
+    const QString fetched = address.section(QStringLiteral("\r\n"), 0, 0);
+    const std::array<QString, 9> values = EscapeValues(window, record, sequence);
+
+    const bool bAbsolute = IsAbsolutePictureName(nameText);
+    QString name = nameText;
+    if (!bAbsolute)
+    {
+        name = FieldText(rules.szPrefix) +
+               NameBase(rules.nNameMode, nameText, fetched, record.strTitle, sequence) +
+               FieldText(rules.szSuffix);
+        for (int code = 1; code <= 9; ++code)
+            ReplaceEscape(name, code, values);
+        ReplaceList(name, FieldText(rules.szReplaceFrom), FieldText(rules.szReplaceTo));
+        CleanFileName(name, true);
+    }
+
+    if (bFirst)
+        OpenItemFolder(window, rules, record, values);
+
+    // The limits apply to the file's own name: behind the item folder, or
+    // behind the folders an absolute name gives itself.
+    const qsizetype leafStart = bAbsolute ? name.lastIndexOf(u'/') + 1 : 0;
+    const QString folderPart = name.left(leafStart);
+    QString stem = name.mid(leafStart);
+    CutChars(stem, kMaxPathChars - (bAbsolute ? folderPart.size() : task.strFolder.size()));
+    QString extension = QStringLiteral(".jpg");
+    if (IsPictureExt(stem))
+    {
+        const qsizetype dot = stem.lastIndexOf(u'.');
+        extension = stem.mid(dot);
+        stem.truncate(dot);
+    }
+    const int extensionBytes = static_cast<int>(extension.toUtf8().size());
+    FitNameBytes(stem, extensionBytes);
+
+    name = folderPart + stem;
+    for (unsigned n = 1; FindPictureName(name + extension) >= 0; ++n)
+    {
+        const QString mark = QStringLiteral("(%1)").arg(n);
+        QString marked = stem;
+        FitNameBytes(marked, extensionBytes + static_cast<int>(mark.toUtf8().size()));
+        name = folderPart + marked + mark;
+    }
+    name += extension;
+
+    if (rules.wFlags & SAVE_SKIPDONE)
+    {
+        // No record means no earlier download, so nothing is skipped. A stop
+        // request that came meanwhile is kept.
+        const QString doneFirst = window.m_strDoneFirst.Get();
+        if (!doneFirst.isEmpty() && fetched == doneFirst)
+        {
+            std::uint8_t running = JOB_RUNNING;
+            window.m_nDownState.compare_exchange_strong(running, DOWN_ITEMCLOSED);
+            return;
+        }
+    }
+
+    task.arrUrls.append(address);
+    task.arrNames.append(name);
+    task.arrHeaders.append(headerText);
+    window.Port().SetControlText(IDC_STATE2,
+                                 QStringLiteral("已获取到%1张图片信息").arg(task.arrUrls.size()));
+
+    if (rules.wFlags & SAVE_ORIGNAMEFILE)
+    {
+        const QString suffix = QStringLiteral(".txt");
+        QString title = record.strTitle;
+        FitNameBytes(title, static_cast<int>(suffix.toUtf8().size()));
+        WriteNameText(task.strFolder + title + suffix, nameText, bFirst);
+    }
+}
+
+int FindPictureName(const QString& name)
+{
+    const QStringList& names = g_pDownTask->arrNames;
+    for (qsizetype i = 0; i < names.size(); ++i)
+    {
+        if (names[i].size() == name.size() && names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool IsPictureExt(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0)
+        return false;
+    const QString extension = name.mid(dot).toLower();
+    for (const char16_t* known : {u".jpeg", u".jpg", u".bmp", u".gif", u".png", u".tif"})
+    {
+        if (extension == QStringView(known))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,106 @@
+#include "download/sidefiles.h"
+
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/windowport.h"
+#include "download/downtask.h"
+#include "text/codepage.h"
+
+namespace
+{
+
+const QString kDoneRecordName = QStringLiteral("pic.xaj");
+
+QByteArray Utf16LeBytes(const QString& text)
+{
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+// Creates one folder level; an existing folder is fine, a file of that name
+// is not.
+bool MakeFolderLevel(const QString& level)
+{
+    const QByteArray path = QFile::encodeName(level);
+    if (::mkdir(path.constData(), 0777) == 0)
+        return true;
+    return QFileInfo(level).isDir();
+}
+
+void StampTime(const QString& path, std::int64_t time)
+{
+    if (time <= 0)
+        return;
+    const timespec times[2] = {{static_cast<time_t>(time), 0}, {static_cast<time_t>(time), 0}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
+} // namespace
+
+bool EnsureSavePath(IWindowPort& port, QString& path)
+{
+    path = path.trimmed();
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    // Levels are created from the root down; the root itself ("/" at the
+    // start of an absolute path) is never a level.
+    for (qsizetype end = path.indexOf(u'/', 1); end > 0; end = path.indexOf(u'/', end + 1))
+    {
+        const QString level = path.left(end);
+        if (!MakeFolderLevel(level))
+        {
+            port.MessageBox(level);
+            return false;
+        }
+    }
+    return true;
+}
+
+void StampFolderTime(const QString& folder, std::int64_t time)
+{
+    StampTime(folder, time);
+}
+
+void StampFileTime(const QString& file, std::int64_t time)
+{
+    StampTime(file, time);
+}
+
+void WriteDoneRecord(const QString& address, const QString& folder)
+{
+    QFile record(folder + kDoneRecordName);
+    if (!record.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    // An entry with an alternative address is recorded by the address that
+    // is fetched first, the one the naming compares with.
+    record.write(Utf16LeBytes(address.section(QStringLiteral("\r\n"), 0, 0)));
+}
+
+QString ReadDoneRecord(const QString& folder)
+{
+    QFile record(folder + kDoneRecordName);
+    if (!record.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = record.readAll();
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    std::memcpy(text.data(), bytes.constData(), static_cast<std::size_t>(text.size()) * 2);
+    if (const qsizetype lineFeed = text.indexOf(u'\n'); lineFeed >= 0)
+        text.truncate(lineFeed);
+    return text;
+}
+
+void WriteThunderList(const QString& fileName)
+{
+    QFile list(fileName);
+    if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QByteArray bytes;
+    for (const QString& address : g_pDownTask->arrUrls)
+        bytes += WideToGbk(address) + "\r\n";
+    list.write(bytes);
+}

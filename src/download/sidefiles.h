@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QString>
+
+class IWindowPort;
+
+// Trims the path, makes it end with "/" and creates every missing folder
+// level from the root; a level that cannot be created, or that is a file,
+// is shown by its path in a message box and the result is false.
+bool EnsureSavePath(IWindowPort& port, QString& path);
+
+// Sets the access and modification times of an existing folder or file to
+// time (seconds since 1970-01-01 UTC); nothing happens for 0 or a missing path.
+void StampFolderTime(const QString& folder, std::int64_t time);
+void StampFileTime(const QString& file, std::int64_t time);
+
+// The done record "pic.xaj" of an item folder (ending with "/"): the address
+// of the item's first picture (the one fetched first when the entry holds an
+// alternative), UTF-16LE without byte-order mark. Reading gives the text up
+// to the first line feed, or an empty text when there is no record.
+void WriteDoneRecord(const QString& address, const QString& folder);
+QString ReadDoneRecord(const QString& folder);
+
+// Writes the task's picture addresses to a list file for a download manager:
+// GBK, one address per line, each ended by CR LF.
+void WriteThunderList(const QString& fileName);

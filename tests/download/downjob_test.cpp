@@ -1,0 +1,256 @@
+#include "download/downjob.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "tests/download/downloadtestfixture.h"
+#include "tests/list/listtestfixture.h"
+
+namespace
+{
+
+const std::string kListing = "http://shop123.taobao.com/?search=y&viewType=grid&pageNum=";
+
+std::string Bytes(char fill, int size)
+{
+    return std::string(static_cast<size_t>(size), fill);
+}
+
+const std::string kPng = std::string("\x89PNG\r\n\x1A\n", 8) + Bytes('p', 3000);
+
+QString Thumbnails(const QStringList& addresses)
+{
+    QString block = QStringLiteral("<ul id=\"J_UlThumb\">");
+    for (const QString& address : addresses)
+        block += QStringLiteral("<li><img src=\"%1_60x60.jpg\"></li>").arg(address);
+    return block + QStringLiteral("</ul>");
+}
+
+QString ItemPage(int id, const QStringList& thumbnails)
+{
+    return QStringLiteral("<html><script>var g_config={descUrl:\"http://dsc.example/%1.js\"};"
+                          "</script><em class=\"tb-rmb-num\">9.90</em>%2</html>")
+        .arg(id)
+        .arg(Thumbnails(thumbnails));
+}
+
+QString DecodeUtf16(const QByteArray& bytes)
+{
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
+                              bytes.size() / 2);
+}
+
+// A shop of two listing pages: item 11 on the first, item 12 on the second.
+class DownJobTest : public DownloadTest
+{
+protected:
+    void SetUp() override
+    {
+        DownloadTest::SetUp();
+        ServeGbk(kListing + "1", ListingPage({{QStringLiteral("11"), QStringLiteral("连衣裙"),
+                                               QStringLiteral("3")}},
+                                             true));
+        ServeGbk(kListing + "2",
+                 ListingPage({{QStringLiteral("12"), QStringLiteral("毛衣"), QStringLiteral("1")}},
+                             false));
+        // The first item's page comes gzip-compressed.
+        m_server.Route(
+            "http://item.taobao.com/item.htm?id=11",
+            TestHttpServer::Body(Std(GzipBytes(WideToGbk(ItemPage(
+                                     11, {QStringLiteral("http://img1.example/a.jpg"),
+                                          QStringLiteral("http://img2.example/a.jpg"),
+                                          QStringLiteral("http://img1.example/missing.jpg"),
+                                          QStringLiteral("http://img1.example/tiny.jpg")})))),
+                                 "text/html; charset=GBK", {{"Content-Encoding", "gzip"}}));
+        ServeGbk(
+            "http://dsc.example/11.js",
+            QStringLiteral("var desc='<p><img src=\"http://img3.example/d/desc1.gif\"></p>';"));
+        ServeGbk("http://item.taobao.com/item.htm?id=12",
+                 ItemPage(12, {QStringLiteral("http://img1.example/s1.jpg")}));
+        ServeGbk("http://dsc.example/12.js", QStringLiteral("var desc='<p>text only</p>';"));
+        ServePicture("http://img1.example/a.jpg", Bytes('1', 2000));
+        ServePicture("http://img2.example/a.jpg", Bytes('2', 2000));
+        ServePicture("http://img1.example/tiny.jpg", Bytes('t', 500));
+        ServePicture("http://img3.example/d/desc1.gif", kPng);
+        ServePicture("http://img1.example/s1.jpg", Bytes('s', 4000));
+
+        ST_SAVESET& naming = SaveSet();
+        naming.nNameMode = 2;  // the address's last part
+        naming.nAlbumMode = 0; // a folder per item, named by its title
+        m_core.m_settings.downSet[kSiteTaobao].nMinKB = 1;
+        m_port.SetControlText(IDC_SAVEPATH, QStringLiteral("  %1  ").arg(m_saveDir.path()));
+    }
+
+    void ServePicture(const std::string& address, const std::string& bytes)
+    {
+        m_server.Route(address, TestHttpServer::Body(bytes, "image/jpeg"));
+    }
+
+    void ListShop()
+    {
+        m_port.SetControlText(IDC_URL, QStringLiteral("http://shop123.taobao.com/"));
+        m_core.OnGetList();
+        m_core.WaitForJobs();
+        ASSERT_EQ(m_core.m_itemList.Count(), 2);
+    }
+
+    void Download(const QList<int>& items)
+    {
+        m_port.SetSelectedItems(items);
+        m_core.OnDownload();
+        m_core.WaitForJobs();
+    }
+
+    QString ItemFolder(const QString& title) const
+    {
+        return SaveDir() + QStringLiteral("小店/首页女装/") + title + QLatin1Char('/');
+    }
+    QStringList FilesIn(const QString& folder) const
+    {
+        return QDir(folder).entryList(QDir::Files, QDir::Name);
+    }
+};
+
+TEST_F(DownJobTest, AWholeShopLandsInItsFoldersWithItsSideFiles)
+{
+    SaveSet().wFlags = SAVE_FIXFORMAT | SAVE_FIXORDER | SAVE_ORIGNAMEFILE;
+    ListShop();
+    Download({0, 1});
+
+    const QString first = ItemFolder(QStringLiteral("连衣裙"));
+    EXPECT_EQ(FilesIn(first), (QStringList{QStringLiteral("a(1).jpg"), QStringLiteral("a.jpg"),
+                                           QStringLiteral("desc1.png"), QStringLiteral("pic.xaj"),
+                                           QStringLiteral("连衣裙.txt")}));
+    EXPECT_EQ(ReadBytes(first + QStringLiteral("a.jpg")),
+              QByteArray::fromStdString(Bytes('1', 2000)));
+    EXPECT_EQ(ReadBytes(first + QStringLiteral("a(1).jpg")),
+              QByteArray::fromStdString(Bytes('2', 2000)));
+    EXPECT_EQ(ReadBytes(first + QStringLiteral("desc1.png")), QByteArray::fromStdString(kPng));
+    EXPECT_EQ(DecodeUtf16(ReadBytes(first + QStringLiteral("pic.xaj"))),
+              QStringLiteral("http://img1.example/a.jpg"));
+    const QByteArray names = ReadBytes(first + QStringLiteral("连衣裙.txt"));
+    ASSERT_TRUE(names.startsWith("\xFF\xFE"));
+    EXPECT_EQ(DecodeUtf16(names.mid(2)),
+              QStringLiteral("主图_1\r\n主图_2\r\n主图_3\r\n主图_4\r\n描述_1\r\n"));
+    // The pictures are stamped in page order, one minute apart.
+    const QFileInfo a(first + QStringLiteral("a.jpg"));
+    const QFileInfo a1(first + QStringLiteral("a(1).jpg"));
+    EXPECT_EQ(a.lastModified().secsTo(a1.lastModified()), -60);
+
+    const QString second = ItemFolder(QStringLiteral("毛衣"));
+    EXPECT_EQ(FilesIn(second), (QStringList{QStringLiteral("pic.xaj"), QStringLiteral("s1.jpg"),
+                                            QStringLiteral("毛衣.txt")}));
+    EXPECT_EQ(DecodeUtf16(ReadBytes(second + QStringLiteral("pic.xaj"))),
+              QStringLiteral("http://img1.example/s1.jpg"));
+
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(m_port.Text(IDC_STATE2), QString());
+    EXPECT_EQ(m_port.Text(IDC_DOWNLOAD), QStringLiteral("下载"));
+    EXPECT_TRUE(m_port.IsEnabled(IDC_GETLIST));
+    EXPECT_TRUE(m_port.IsEnabled(IDC_SAVEPATH));
+    EXPECT_EQ(m_core.m_nDownState, JOB_IDLE);
+    EXPECT_EQ(m_core.m_itemList.nSelCount, 2);
+    EXPECT_EQ(m_port.DoneMessages().size(), 2u);
+    EXPECT_TRUE(m_port.Messages().isEmpty());
+    EXPECT_TRUE(m_port.OpenedFolders().isEmpty());
+
+    // A second run that skips what an earlier one stored finds each item's
+    // first picture in its done record and fetches nothing.
+    const int pictureRequests = m_server.Requests("http://img1.example/a.jpg");
+    SaveSet().wFlags = SAVE_SKIPDONE;
+    Download({0, 1});
+    EXPECT_EQ(m_server.Requests("http://img1.example/a.jpg"), pictureRequests);
+    EXPECT_EQ(m_server.Requests("http://img1.example/s1.jpg"), 1);
+    EXPECT_EQ(FilesIn(first).size(), 5);
+    EXPECT_EQ(m_port.DoneMessages().size(), 2u);
+    EXPECT_EQ(m_core.m_nDownState, JOB_IDLE);
+}
+
+TEST_F(DownJobTest, AnEmptySavePathIsRefusedAndTheNextClickStartsAgain)
+{
+    ListShop();
+    m_port.SetControlText(IDC_SAVEPATH, QStringLiteral("   "));
+    Download({0});
+    EXPECT_EQ(m_port.Messages(), QStringList{QStringLiteral("请先设置保存路径")});
+    EXPECT_EQ(m_core.m_nDownState, JOB_IDLE);
+    EXPECT_NE(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+
+    m_port.SetControlText(IDC_SAVEPATH, m_saveDir.path());
+    Download({1});
+    EXPECT_TRUE(QFile::exists(ItemFolder(QStringLiteral("毛衣")) + QStringLiteral("s1.jpg")));
+}
+
+TEST_F(DownJobTest, ASavePathThatCannotBeMadeIsReported)
+{
+    ListShop();
+    QFile blocker(SaveDir() + QStringLiteral("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_port.SetControlText(IDC_SAVEPATH, SaveDir() + QStringLiteral("file/below"));
+    Download({0});
+    const QStringList messages = m_port.Messages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], QStringLiteral("请检测设置的保存路径是否有误"));
+    EXPECT_EQ(m_core.m_nDownState, JOB_IDLE);
+}
+
+TEST_F(DownJobTest, NoSelectionTellsTheUserAndEnds)
+{
+    ListShop();
+    Download({});
+    ASSERT_EQ(m_port.Messages().size(), 1);
+    EXPECT_TRUE(m_port.Messages().first().contains(QStringLiteral("选中")));
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(m_core.m_itemList.nSelCount, 0);
+}
+
+TEST_F(DownJobTest, ADownloadManagerListInsteadOfPictures)
+{
+    SaveSet().wFlags = SAVE_THUNDERONLY;
+    ListShop();
+    Download({1});
+    const QString folder = ItemFolder(QStringLiteral("毛衣"));
+    EXPECT_EQ(FilesIn(folder), QStringList{QStringLiteral("毛衣.lst")});
+    EXPECT_EQ(ReadBytes(folder + QStringLiteral("毛衣.lst")),
+              QByteArray("http://img1.example/s1.jpg\r\n"));
+    EXPECT_EQ(m_server.Requests("http://img1.example/s1.jpg"), 0);
+}
+
+TEST_F(DownJobTest, TheLastItemFolderOpensWhenPicturesWereFound)
+{
+    SaveSet().wFlags = SAVE_OPENFOLDER;
+    ListShop();
+    Download({0, 1});
+    EXPECT_EQ(m_port.OpenedFolders(), QStringList{ItemFolder(QStringLiteral("毛衣"))});
+}
+
+TEST_F(DownJobTest, AStopRequestEndsTheJobAfterTheRunningFetches)
+{
+    ListShop();
+    // Item 12's picture asks for the stop while it is being fetched.
+    m_server.Route("http://img1.example/s1.jpg",
+                   [this](const httplib::Request& request, httplib::Response& response)
+                   {
+                       m_core.OnDownload();
+                       TestHttpServer::Body(Bytes('s', 4000), "image/jpeg")(request, response);
+                   });
+    Download({1, 0});
+    const QString folder = ItemFolder(QStringLiteral("毛衣"));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("s1.jpg")));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("pic.xaj")));
+    EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=11"), 0);
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(m_core.m_nDownState, JOB_IDLE);
+}
+
+TEST_F(DownJobTest, ASlotWithoutAReaderYieldsNothing)
+{
+    ListShop();
+    m_core.m_nSite = 20;
+    Download({0, 1});
+    EXPECT_EQ(m_port.Messages(), (QStringList{QStringLiteral("Error ListType Code."),
+                                              QStringLiteral("Error ListType Code.")}));
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+}
+
+} // namespace

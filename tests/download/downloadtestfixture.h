@@ -1,0 +1,91 @@
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/controlids.h"
+#include "core/vantrelcore.h"
+#include "download/downpool.h"
+#include "download/downtask.h"
+#include "list/listrecord.h"
+#include "net/netenvironment.h"
+#include "settings/softdata.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/recordingport.h"
+#include "tests/support/testserver.h"
+#include "text/codepage.h"
+
+// A program folder, a save folder, a window that records, the core, and a
+// test server that every shop address reaches through the proxy variable.
+// Picture names follow the readers' name texts and every item's pictures go
+// straight into the save folder unless a test sets other naming rules.
+class DownloadTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitNetwork(AppDir());
+        m_core.m_strAppDir = AppDir();
+        m_core.m_bReady = 1;
+        m_core.m_nSite = kSiteTaobao;
+        ST_SAVESET& naming = SaveSet();
+        naming = ST_SAVESET{};
+        naming.nNameMode = 0;
+        naming.nAlbumMode = 1;
+        ST_DOWNSET& download = m_core.m_settings.downSet[kSiteTaobao];
+        download.nThreads = 5;
+        download.nTimeout = 10;
+        download.nMinKB = 0;
+        download.nMaxKB = 0;
+        qputenv("http_proxy", m_server.Url("").toUtf8());
+        ResetTask();
+    }
+    void TearDown() override
+    {
+        EndPoolWorkers();
+        qunsetenv("http_proxy");
+    }
+
+    QString AppDir() const { return m_appDir.path() + QLatin1Char('/'); }
+    QString SaveDir() const { return m_saveDir.path() + QLatin1Char('/'); }
+    ST_SAVESET& SaveSet() { return m_core.m_settings.saveSet[kSiteTaobao]; }
+
+    // The task as the download job leaves it before an item.
+    void ResetTask()
+    {
+        g_pDownTask->arrUrls.clear();
+        g_pDownTask->arrNames.clear();
+        g_pDownTask->arrHeaders.clear();
+        g_pDownTask->strFolder = SaveDir();
+    }
+
+    int AddItem(const QString& address, const QString& title)
+    {
+        ST_PERLISTRECORD record;
+        record.strUrl = address;
+        record.strTitle = title;
+        return AddListRecord(m_core.m_itemList, record) - 1;
+    }
+
+    void ServeGbk(const std::string& address, const QString& page)
+    {
+        m_server.Route(address,
+                       TestHttpServer::Body(Std(WideToGbk(page)), "text/html; charset=GBK"));
+    }
+    void ServeUtf8(const std::string& address, const QString& page)
+    {
+        m_server.Route(address,
+                       TestHttpServer::Body(page.toStdString(), "text/html; charset=utf-8"));
+    }
+
+    QTemporaryDir m_appDir;
+    QTemporaryDir m_saveDir;
+    TestHttpServer m_server;
+    RecordingPort m_port;
+    CVantrelCore m_core{m_port};
+};

@@ -1,0 +1,289 @@
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/controlids.h"
+#include "download/downpool.h"
+#include "download/downtask.h"
+#include "net/netenvironment.h"
+#include "tests/support/recordingport.h"
+#include "tests/support/testserver.h"
+
+namespace
+{
+
+std::string PictureBytes(int n, int size)
+{
+    std::string bytes(static_cast<size_t>(size), '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[static_cast<size_t>(i)] = static_cast<char>((i * 31 + n * 7) & 0xFF);
+    return bytes;
+}
+
+// Counts the requests that are being answered at the same time.
+class ConcurrencyGauge
+{
+public:
+    TestHttpServer::Handler Wrap(TestHttpServer::Handler inner,
+                                 std::chrono::milliseconds delay = std::chrono::milliseconds(0))
+    {
+        return [this, inner, delay](const httplib::Request& request, httplib::Response& response)
+        {
+            const int now = ++m_current;
+            int seen = m_highest;
+            while (now > seen && !m_highest.compare_exchange_weak(seen, now))
+            {
+            }
+            std::this_thread::sleep_for(delay);
+            inner(request, response);
+            --m_current;
+        };
+    }
+    int Highest() const { return m_highest; }
+
+private:
+    std::atomic<int> m_current{0};
+    std::atomic<int> m_highest{0};
+};
+
+class DownPoolTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitNetwork(m_appDir.path() + QLatin1Char('/'));
+        g_pDownTask->hWndNotify = &m_port;
+        g_pDownTask->arrUrls.clear();
+        g_pDownTask->arrNames.clear();
+        g_pDownTask->arrHeaders.clear();
+        g_pDownTask->strFolder = m_folder.path() + QLatin1Char('/');
+        g_nThreads = 5;
+        g_nTimeout = 10;
+        g_nMinKB = 0;
+        g_nMaxKB = 0;
+    }
+    void TearDown() override
+    {
+        EndPoolWorkers();
+        g_pDownTask->hWndNotify = nullptr;
+    }
+
+    void AddPicture(const QString& address, const QString& name)
+    {
+        g_pDownTask->arrUrls.append(address);
+        g_pDownTask->arrNames.append(name);
+    }
+
+    // Serves n pictures at /p0.jpg ... and adds them to the task as 0.jpg ...
+    void ServePictures(int n, std::chrono::milliseconds delay = std::chrono::milliseconds(0))
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const std::string path = "/p" + std::to_string(i) + ".jpg";
+            m_server.Route(
+                path,
+                m_gauge.Wrap(TestHttpServer::Body(PictureBytes(i, 2000 + i), "image/jpeg"), delay));
+            AddPicture(m_server.Url(path), QStringLiteral("%1.jpg").arg(i));
+        }
+    }
+
+    void RunPool()
+    {
+        std::thread pool = StartDownProc();
+        ASSERT_TRUE(pool.joinable());
+        pool.join();
+    }
+
+    QByteArray Stored(const QString& name) const
+    {
+        QFile file(m_folder.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QStringList StoredNames() const
+    {
+        return QDir(m_folder.path()).entryList(QDir::Files, QDir::Name);
+    }
+
+    QTemporaryDir m_appDir;
+    QTemporaryDir m_folder;
+    TestHttpServer m_server;
+    ConcurrencyGauge m_gauge;
+    RecordingPort m_port;
+};
+
+TEST_F(DownPoolTest, StoresEveryPictureWithAtMostTheSetNumberOfWorkers)
+{
+    ServePictures(12, std::chrono::milliseconds(30));
+    RunPool();
+
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(Stored(QStringLiteral("%1.jpg").arg(i)),
+                  QByteArray::fromStdString(PictureBytes(i, 2000 + i)));
+    EXPECT_LE(m_gauge.Highest(), 5);
+    EXPECT_GE(m_gauge.Highest(), 2);
+    EXPECT_EQ(m_port.Text(IDC_STATE2), QStringLiteral("已下载12/12......"));
+    const auto done = m_port.DoneMessages();
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].second, 12);
+    EXPECT_FALSE(g_bPoolRunning);
+}
+
+TEST_F(DownPoolTest, FewerPicturesThanThreadsStartOneWorkerEach)
+{
+    g_nThreads = 15;
+    ServePictures(3);
+    RunPool();
+    EXPECT_EQ(StoredNames(), (QStringList{QStringLiteral("0.jpg"), QStringLiteral("1.jpg"),
+                                          QStringLiteral("2.jpg")}));
+    EXPECT_EQ(m_server.Requests(), 3);
+}
+
+TEST_F(DownPoolTest, AnEmptyTaskEndsAtOnceWithoutAMessage)
+{
+    RunPool();
+    EXPECT_TRUE(m_port.DoneMessages().empty());
+    EXPECT_TRUE(m_port.Text(IDC_STATE2).isEmpty());
+}
+
+TEST_F(DownPoolTest, OneThreadFetchesThePicturesOneAfterAnother)
+{
+    g_nThreads = 1;
+    ServePictures(2, std::chrono::milliseconds(20));
+    RunPool();
+    EXPECT_EQ(m_gauge.Highest(), 1);
+    EXPECT_EQ(StoredNames(), (QStringList{QStringLiteral("0.jpg"), QStringLiteral("1.jpg")}));
+}
+
+TEST_F(DownPoolTest, SizeLimitsSkipPicturesButCountThemDone)
+{
+    g_nMinKB = 10;
+    g_nMaxKB = 20;
+    m_server.Route("/small.jpg", TestHttpServer::Body(std::string(9 * 1024, 'a'), "image/jpeg"));
+    m_server.Route("/fits.jpg", TestHttpServer::Body(std::string(15 * 1024, 'b'), "image/jpeg"));
+    m_server.Route("/large.jpg", TestHttpServer::Body(std::string(21 * 1024, 'c'), "image/jpeg"));
+    AddPicture(m_server.Url("/small.jpg"), QStringLiteral("small.jpg"));
+    AddPicture(m_server.Url("/fits.jpg"), QStringLiteral("fits.jpg"));
+    AddPicture(m_server.Url("/large.jpg"), QStringLiteral("large.jpg"));
+    RunPool();
+    EXPECT_EQ(StoredNames(), QStringList{QStringLiteral("fits.jpg")});
+    EXPECT_EQ(m_port.Text(IDC_STATE2), QStringLiteral("已下载3/3......"));
+}
+
+TEST_F(DownPoolTest, NoUpperLimitWhenTheMaximumIsZero)
+{
+    m_server.Route("/big.jpg", TestHttpServer::Body(std::string(3 << 20, 'x'), "image/jpeg"));
+    AddPicture(m_server.Url("/big.jpg"), QStringLiteral("big.jpg"));
+    RunPool();
+    EXPECT_EQ(Stored(QStringLiteral("big.jpg")).size(), 3 << 20);
+}
+
+TEST_F(DownPoolTest, TheAlternativeAddressServesWhenTheFirstYieldsNothing)
+{
+    m_server.Route("/gone.jpg", TestHttpServer::Body("missing", "text/html", {}, 404));
+    m_server.Route("/alt.jpg", TestHttpServer::Body("alternative", "image/jpeg"));
+    m_server.Route("/first.jpg", TestHttpServer::Body("first", "image/jpeg"));
+    m_server.Route("/unused.jpg", TestHttpServer::Body("unused", "image/jpeg"));
+    AddPicture(m_server.Url("/gone.jpg") + QStringLiteral("\r\n") + m_server.Url("/alt.jpg"),
+               QStringLiteral("a.jpg"));
+    AddPicture(m_server.Url("/first.jpg") + QStringLiteral("\r\n") + m_server.Url("/unused.jpg"),
+               QStringLiteral("b.jpg"));
+    RunPool();
+    EXPECT_EQ(Stored(QStringLiteral("a.jpg")), QByteArray("alternative"));
+    EXPECT_EQ(Stored(QStringLiteral("b.jpg")), QByteArray("first"));
+    EXPECT_EQ(m_server.Requests("/gone.jpg"), 2); // both attempts
+    EXPECT_EQ(m_server.Requests("/unused.jpg"), 0);
+}
+
+TEST_F(DownPoolTest, HeadersAndAbsoluteNamesReachTheFetch)
+{
+    m_server.Route("/h.jpg", TestHttpServer::Body("h", "image/jpeg"));
+    QTemporaryDir elsewhere;
+    const QString absolute = elsewhere.filePath(QStringLiteral("abs.jpg"));
+    AddPicture(m_server.Url("/h.jpg"), absolute);
+    g_pDownTask->arrHeaders.append(QStringLiteral("Referer: http://shop.example/"));
+    RunPool();
+    QFile file(absolute);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("h"));
+    EXPECT_EQ(m_server.LastRequest("/h.jpg").get_header_value("Referer"), "http://shop.example/");
+    EXPECT_TRUE(StoredNames().isEmpty());
+}
+
+// A stop ends the manager when the next worker finishes; the others finish on
+// their own and the end message still comes.
+TEST_F(DownPoolTest, StopRequestEndsTheManagerWhileWorkersFinishInTheBackground)
+{
+    g_nThreads = 15;
+    ServePictures(40, std::chrono::milliseconds(150));
+    std::thread pool = StartDownProc();
+    while (m_server.Requests() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    g_bStopPool = true;
+    pool.join();
+
+    EXPECT_EQ(m_port.DoneMessages().size(), 1u);
+    EXPECT_FALSE(g_bPoolRunning);
+    EndPoolWorkers();
+    EXPECT_LT(m_server.Requests(), 40);
+    EXPECT_LE(m_gauge.Highest(), 15);
+}
+
+// Workers of a stopped pool count in their own run: the next pool ends only
+// when its own pictures are stored.
+TEST_F(DownPoolTest, WorkersOfAStoppedPoolDoNotCountInTheNextOne)
+{
+    g_nThreads = 4;
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::string path = "/slow" + std::to_string(i) + ".jpg";
+        m_server.Route(path, TestHttpServer::Stalling(std::string(4000, 's'), 10,
+                                                      std::chrono::milliseconds(300 + 50 * i)));
+        AddPicture(m_server.Url(path), QStringLiteral("slow%1.jpg").arg(i));
+    }
+    std::thread first = StartDownProc();
+    while (m_server.Requests() < 4)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    g_bStopPool = true;
+    first.join();
+
+    g_pDownTask->arrUrls.clear();
+    g_pDownTask->arrNames.clear();
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::string path = "/next" + std::to_string(i) + ".jpg";
+        m_server.Route(path, TestHttpServer::Stalling(std::string(3000, 'n'), 10,
+                                                      std::chrono::milliseconds(600)));
+        AddPicture(m_server.Url(path), QStringLiteral("next%1.jpg").arg(i));
+    }
+    RunPool();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Stored(QStringLiteral("next%1.jpg").arg(i)).size(), 3000) << i;
+    EXPECT_EQ(m_port.Text(IDC_STATE2), QStringLiteral("已下载4/4......"));
+}
+
+TEST_F(DownPoolTest, EndingTheProgramCancelsStalledWorkers)
+{
+    g_nTimeout = 600;
+    m_server.Route("/stall.jpg",
+                   TestHttpServer::Stalling(std::string(1000, 'z'), 10, std::chrono::seconds(5)));
+    AddPicture(m_server.Url("/stall.jpg"), QStringLiteral("stall.jpg"));
+    AddPicture(m_server.Url("/stall.jpg"), QStringLiteral("stall2.jpg"));
+    g_nThreads = 2;
+    std::thread pool = StartDownProc();
+    while (m_server.Requests() < 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EndPoolWorkers();
+    pool.join();
+    // Cancelled fetches leave no file, although the server would still answer.
+    EXPECT_TRUE(StoredNames().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+#include "download/itempagereader.h"
+
+#include "download/descriptionreader.h"
+#include "tests/download/downloadtestfixture.h"
+
+namespace
+{
+
+const std::string kItem = "http://item.taobao.com/item.htm?id=7";
+const std::string kDescription = "http://dsc.example/desc/7.js";
+
+// An item page: the description address in the page's configuration, the
+// price markup, and the thumbnail list.
+QString ItemPage(const QString& price, const QString& thumbnails)
+{
+    return QStringLiteral("<html><head><script>var g_config = {descUrl:\"http://dsc.example/desc/"
+                          "7.js\"};</script></head><body>%1<ul id=\"J_UlThumb\" "
+                          "class=\"tb-thumb\">%2</ul><ul><li>other</li></ul></body></html>")
+        .arg(price, thumbnails);
+}
+
+QString Thumbnail(const QString& attributes)
+{
+    return QStringLiteral("<li><a href=\"#\"><img %1></a></li>").arg(attributes);
+}
+
+class ItemPageTest : public DownloadTest
+{
+protected:
+    void SetUp() override
+    {
+        DownloadTest::SetUp();
+        m_item = AddItem(QString::fromStdString(kItem), QStringLiteral("item seven"));
+        m_core.m_nDownState = JOB_RUNNING; // as the download job reads items
+        ServeGbk(kDescription,
+                 QStringLiteral("var desc='<p><img src=\"http://img.example/"
+                                "d1.jpg\"><img src=\"http://img.example/d2.png\"></p>';"));
+    }
+
+    void Read() { ReadItemPage(m_core, m_item); }
+    QStringList Urls() const { return g_pDownTask->arrUrls; }
+    QStringList Names() const { return g_pDownTask->arrNames; }
+
+    int m_item = 0;
+};
+
+TEST_F(ItemPageTest, MainPicturesFollowTheThumbnailsThenTheDescription)
+{
+    ServeGbk(
+        kItem,
+        ItemPage(QString(),
+                 Thumbnail(QStringLiteral("src=\"http://img.example/a.jpg_30x30.jpg\" "
+                                          "lazyload=\"http://img.example/big_a.jpg_60x60.jpg\"")) +
+                     Thumbnail(QStringLiteral("src=\"http://img.example/plain.jpg\"")) +
+                     Thumbnail(QStringLiteral("src=\"//img.example/c.jpg_60x60.jpg\"")) +
+                     Thumbnail(QStringLiteral("src=\"http://img.example/d.jpg_60x60.jpg\""))));
+    Read();
+    EXPECT_EQ(Urls(), (QStringList{QStringLiteral("http://img.example/big_a.jpg"),
+                                   QStringLiteral("http://img.example/d.jpg"),
+                                   QStringLiteral("http://img.example/d1.jpg"),
+                                   QStringLiteral("http://img.example/d2.png")}));
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("主图_1.jpg"), QStringLiteral("主图_4.jpg"),
+                                    QStringLiteral("描述_1.jpg"), QStringLiteral("描述_2.jpg")}));
+    EXPECT_TRUE(m_port.Messages().isEmpty());
+}
+
+TEST_F(ItemPageTest, BackgroundStylesServeWhenNoThumbnailHasASource)
+{
+    ServeGbk(kItem, ItemPage(QString(), QStringLiteral("<li style=\"background-image:url(http://"
+                                                       "img.example/bg.jpg_40x40.jpg)\"></li>\"")));
+    SaveSet().wFlags = SAVE_MAINONLY;
+    Read();
+    EXPECT_EQ(Urls(), QStringList{QStringLiteral("http://img.example/bg.jpg")});
+}
+
+struct PriceCase
+{
+    const char* markup;
+    bool bPriceInName;
+    int nAdjust;
+    const char* itemInfo;
+    const char* firstName;
+};
+
+TEST_F(ItemPageTest, PriceMarkersInOrderAndThePricePrefix)
+{
+    const PriceCase cases[] = {
+        {"<script>a={defaultItemPrice':'12.50'};b={price:99,}</script>", true, 0, "12.50",
+         "价格12.50元_主图_1.jpg"},
+        {"<script>b={price:15.00,};c={\"defaultItemPrice\":\"20.00\"}</script>", true, 0, "15.00",
+         "价格15.00元_主图_1.jpg"},
+        {"<script>c={\"defaultItemPrice\":\"99.00-120.00\"}</script>", true, 0, "99.00-120.00",
+         "价格99.00-120.00元_主图_1.jpg"},
+        {"<script>c={\"defaultItemPrice\":\"99.00-120.00\"}</script>", true, 10, "99.00-120.00",
+         "价格109.00元_主图_1.jpg"},
+        {"<em class=\"tb-rmb-num\">12.50</em>", true, 5, "12.50", "价格17.50元_主图_1.jpg"},
+        {"<em class=\"tb-rmb-num\">12.50</em>", false, 5, "12.50", "主图_1.jpg"},
+        {"<em>no price</em>", true, 0, "", "主图_1.jpg"},
+    };
+    for (const PriceCase& c : cases)
+    {
+        ResetTask();
+        SaveSet().wFlags = SAVE_MAINONLY;
+        m_core.m_ext.bPriceInName = c.bPriceInName ? 1 : 0;
+        m_core.m_ext.nPriceAdjust = c.nAdjust;
+        ServeGbk(kItem,
+                 ItemPage(QString::fromUtf8(c.markup),
+                          Thumbnail(QStringLiteral("src=\"http://img.example/p.jpg_60x60.jpg\""))));
+        Read();
+        EXPECT_EQ(m_core.m_strItemInfo.Get(), QString::fromUtf8(c.itemInfo)) << c.markup;
+        EXPECT_EQ(Names().value(0), QString::fromUtf8(c.firstName)) << c.markup;
+    }
+}
+
+TEST_F(ItemPageTest, DescriptionOnlyStillReadsThePrice)
+{
+    m_core.m_ext.bPriceInName = 1;
+    SaveSet().wFlags = SAVE_DESCONLY;
+    ServeGbk(kItem,
+             ItemPage(QStringLiteral("<em class=\"tb-rmb-num\">3.00</em>"),
+                      Thumbnail(QStringLiteral("src=\"http://img.example/p.jpg_60x60.jpg\""))));
+    Read();
+    EXPECT_EQ(m_core.m_strItemInfo.Get(), QStringLiteral("3.00"));
+    EXPECT_EQ(m_core.m_strPricePrefix.Get(), QStringLiteral("价格3.00元_"));
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("描述_1.jpg"), QStringLiteral("描述_2.jpg")}));
+}
+
+TEST_F(ItemPageTest, MainOnlyLeavesTheDescriptionUnread)
+{
+    SaveSet().wFlags = SAVE_MAINONLY;
+    ServeGbk(kItem,
+             ItemPage(QString(),
+                      Thumbnail(QStringLiteral("src=\"http://img.example/p.jpg_60x60.jpg\""))));
+    Read();
+    EXPECT_EQ(Urls(), QStringList{QStringLiteral("http://img.example/p.jpg")});
+    EXPECT_EQ(m_server.Requests(kDescription), 0);
+}
+
+TEST_F(ItemPageTest, PackageItemsAreReadFromThePackagePage)
+{
+    ServeGbk(kItem, QStringLiteral("<html><a href=\"http://taocan.taobao.com/item.htm?id=7\">"
+                                   "package</a></html>"));
+    ServeGbk("http://taocan.taobao.com/item.htm?id=7",
+             ItemPage(QString(),
+                      Thumbnail(QStringLiteral("src=\"http://img.example/pack.jpg_60x60.jpg\""))));
+    SaveSet().wFlags = SAVE_MAINONLY;
+    Read();
+    EXPECT_EQ(Urls(), QStringList{QStringLiteral("http://img.example/pack.jpg")});
+}
+
+TEST_F(ItemPageTest, APageWithoutTheDescriptionGoesToTheLog)
+{
+    const QString page =
+        QStringLiteral("<html><ul id=\"J_UlThumb\"><li><img "
+                       "src=\"http://img.example/p.jpg_60x60.jpg\"></li></ul></html>");
+    ServeGbk(kItem, page);
+    Read();
+    EXPECT_TRUE(Urls().isEmpty());
+    EXPECT_EQ(m_port.Messages(),
+              QStringList{
+                  QStringLiteral("获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改")});
+    const QByteArray log = ReadBytes(AppDir() + QStringLiteral("log.err"));
+    ASSERT_TRUE(log.startsWith("\xFF\xFE"));
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(log.constData() + 2),
+                                 (log.size() - 2) / 2),
+              page);
+}
+
+TEST_F(ItemPageTest, AnUnreadablePageEndsTheItemSilently)
+{
+    m_server.Route(kItem, TestHttpServer::Truncated(std::string(5000, 'x'), 5000, 100));
+    Read();
+    EXPECT_TRUE(Urls().isEmpty());
+    EXPECT_TRUE(m_port.Messages().isEmpty());
+}
+
+TEST_F(ItemPageTest, AClosedItemStopsTheReaderAfterThePictureBeingAdded)
+{
+    // The item folder's done record names the second main picture: the
+    // reader stops there, before the description.
+    const QString done = QStringLiteral("http://img.example/q.jpg");
+    QFile record(SaveDir() + QStringLiteral("pic.xaj"));
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+    record.write(reinterpret_cast<const char*>(done.utf16()), done.size() * 2);
+    record.close();
+    SaveSet().wFlags = SAVE_SKIPDONE;
+    ServeGbk(kItem,
+             ItemPage(QString(),
+                      Thumbnail(QStringLiteral("src=\"http://img.example/p.jpg_60x60.jpg\"")) +
+                          Thumbnail(QStringLiteral("src=\"http://img.example/q.jpg_60x60.jpg\"")) +
+                          Thumbnail(QStringLiteral("src=\"http://img.example/r.jpg_60x60.jpg\""))));
+    Read();
+    EXPECT_EQ(Urls(), QStringList{QStringLiteral("http://img.example/p.jpg")});
+    EXPECT_EQ(m_core.m_nDownState, DOWN_ITEMCLOSED);
+    EXPECT_EQ(m_server.Requests(kDescription), 0);
+}
+
+TEST_F(ItemPageTest, RealTmallPage)
+{
+    const std::string description =
+        "http://dsc.taobaocdn.com/i2/440/890/44089553661/"
+        "TB1ITeqHpXXXXa.XFXX8qtpFXXX.desc%7Cvar%5Edesc%"
+        "3Bsign%5E55451aa3da448cf17a1bcf8b0afd9232%3Blang%5Egbk%3Bt%5E1426774313";
+    m_server.Route(kItem,
+                   TestHttpServer::Body(Std(ReadRealPage(QStringLiteral("tmall-item-1.html"))),
+                                        "text/html; charset=utf-8"));
+    ServeGbk(description, QStringLiteral("var desc='<P><IMG src=\"http://img.example/x.jpg\" "
+                                         "align=absmiddle></P>';"));
+    Read();
+    const QStringList urls = Urls();
+    ASSERT_EQ(urls.size(), 6);
+    EXPECT_EQ(urls[0], QStringLiteral("http://gi1.md.alicdn.com/bao/uploaded/i1/"
+                                      "TB1.QUVHXXXXXX9apXXXXXXXXXX_!!0-item_pic.jpg"));
+    EXPECT_EQ(urls[5], QStringLiteral("http://img.example/x.jpg"));
+    EXPECT_EQ(Names().value(4), QStringLiteral("主图_5.jpg"));
+    EXPECT_EQ(m_core.m_strItemInfo.Get(), QStringLiteral("1499.00"));
+    EXPECT_EQ(m_server.Requests(description), 1);
+}
+
+TEST_F(ItemPageTest, RealTaobaoPageWithoutASchemedDescriptionGoesToTheLog)
+{
+    m_server.Route(kItem,
+                   TestHttpServer::Body(Std(ReadRealPage(QStringLiteral("taobao-item-1.html"))),
+                                        "text/html; charset=GBK"));
+    Read();
+    EXPECT_TRUE(Urls().isEmpty());
+    EXPECT_EQ(m_port.Messages().size(), 1);
+    EXPECT_TRUE(QFile::exists(AppDir() + QStringLiteral("log.err")));
+}
+
+TEST(DescriptionPictures, AddressesInPageOrder)
+{
+    const QString base = QStringLiteral("http://dsc.example/desc/7.js");
+    const QString document =
+        QStringLiteral("<p><img src=\"http://a.example/1.jpg\"><IMG SRC=\"/rel/2.jpg\"><img alt=x>"
+                       "<img src=\"data:image/png;base64,AAAA\"><img src='single.jpg'><img "
+                       "src=\"https://b.example/5.jpg?x=1&y=2\"></p>var d={\"content\":\"<img "
+                       "src=\\\"http:\\/\\/c.example\\/7.jpg\\\">\"}");
+    EXPECT_EQ(DescriptionPictureAddresses(document, base),
+              (QStringList{QStringLiteral("http://a.example/1.jpg"),
+                           QStringLiteral("http://dsc.example/rel/2.jpg"), QString(), QString(),
+                           QString(), QStringLiteral("https://b.example/5.jpg?x=1&y=2"),
+                           QStringLiteral("http://c.example/7.jpg")}));
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "download/offerpagereader.h"
+
+#include "tests/download/downloadtestfixture.h"
+
+namespace
+{
+
+const std::string kOffer = "http://detail.1688.com/offer/55.html";
+const std::string kDescription = "http://img.example/tfscom/TB55";
+
+QString OfferPage(const QString& pictures)
+{
+    return QStringLiteral("<html><div id=\"desc-lazyload-container\" "
+                          "data-tfs-url=\"http://img.example/tfscom/TB55\"></div>%1</html>")
+        .arg(pictures);
+}
+
+class OfferPageTest : public DownloadTest
+{
+protected:
+    void SetUp() override
+    {
+        DownloadTest::SetUp();
+        m_core.m_nListType = 2;
+        m_item = AddItem(QString::fromStdString(kOffer), QStringLiteral("offer"));
+        m_core.m_nDownState = JOB_RUNNING; // as the download job reads items
+        // Offer descriptions come as a script string with escaped markup.
+        ServeGbk(kDescription,
+                 QStringLiteral("var offer_details={\"content\":\"<p><img "
+                                "src=\\\"http:\\/\\/img.example\\/od1.jpg\\\"></p>\"};"));
+    }
+
+    void Read() { ReadOfferPage(m_core, m_item); }
+
+    int m_item = 0;
+};
+
+TEST_F(OfferPageTest, OriginalPicturesInPageOrderThenTheDescription)
+{
+    QString data;
+    for (int i = 1; i <= 4; ++i)
+        data += QStringLiteral("{\"preview\":\"x\",\"original\":\"http://img.example/o%1.jpg\"},")
+                    .arg(i);
+    ServeGbk(kOffer, OfferPage(data));
+    Read();
+    EXPECT_EQ(g_pDownTask->arrUrls, (QStringList{QStringLiteral("http://img.example/o1.jpg"),
+                                                 QStringLiteral("http://img.example/o2.jpg"),
+                                                 QStringLiteral("http://img.example/o3.jpg"),
+                                                 QStringLiteral("http://img.example/o4.jpg"),
+                                                 QStringLiteral("http://img.example/od1.jpg")}));
+    EXPECT_EQ(g_pDownTask->arrNames.value(3), QStringLiteral("主图_4.jpg"));
+    EXPECT_EQ(g_pDownTask->arrNames.value(4), QStringLiteral("描述_1.jpg"));
+}
+
+TEST_F(OfferPageTest, BackgroundStylesKeepTheirAddressesUncut)
+{
+    ServeGbk(kOffer,
+             OfferPage(QStringLiteral(
+                 "<a style=\"background-image:url(http://img.example/bg_1.jpg)\"></a>"
+                 "<a style='background-image:url(\"http://img.example/quoted.jpg\")'></a>")));
+    SaveSet().wFlags = SAVE_MAINONLY;
+    Read();
+    EXPECT_EQ(g_pDownTask->arrUrls, QStringList{QStringLiteral("http://img.example/bg_1.jpg)")});
+    EXPECT_EQ(g_pDownTask->arrNames, QStringList{QStringLiteral("主图_1.jpg")});
+}
+
+TEST_F(OfferPageTest, TheKeptPageOfASingleOfferIsUsedWithoutARequest)
+{
+    m_core.m_strItemInfo.Set(
+        OfferPage(QStringLiteral("\"original\":\"http://img.example/k.jpg\"")));
+    SaveSet().wFlags = SAVE_MAINONLY;
+    Read();
+    EXPECT_EQ(g_pDownTask->arrUrls, QStringList{QStringLiteral("http://img.example/k.jpg")});
+    EXPECT_EQ(m_server.Requests(kOffer), 0);
+}
+
+TEST_F(OfferPageTest, APageWithoutTheDescriptionIsNeverReadForPictures)
+{
+    ServeGbk(kOffer, QStringLiteral("<html>\"original\":\"http://img.example/o1.jpg\"</html>"));
+    Read();
+    EXPECT_TRUE(g_pDownTask->arrUrls.isEmpty());
+    EXPECT_EQ(m_port.Messages().size(), 1);
+    EXPECT_TRUE(QFile::exists(AppDir() + QStringLiteral("log.err")));
+}
+
+TEST_F(OfferPageTest, DescriptionOnlyLeavesTheMainPicturesOut)
+{
+    ServeGbk(kOffer, OfferPage(QStringLiteral("\"original\":\"http://img.example/o1.jpg\"")));
+    SaveSet().wFlags = SAVE_DESCONLY;
+    Read();
+    EXPECT_EQ(g_pDownTask->arrUrls, QStringList{QStringLiteral("http://img.example/od1.jpg")});
+}
+
+// The real offer pages name their pictures with https only: no main picture
+// passes the "http://" test, and the page is not an error.
+TEST_F(OfferPageTest, RealOfferPage)
+{
+    m_server.Route(kOffer,
+                   TestHttpServer::Body(Std(ReadRealPage(QStringLiteral("1688-offer-1.html"))),
+                                        "text/html; charset=GBK"));
+    SaveSet().wFlags = SAVE_MAINONLY;
+    Read();
+    EXPECT_TRUE(g_pDownTask->arrUrls.isEmpty());
+    EXPECT_TRUE(m_port.Messages().isEmpty());
+    EXPECT_FALSE(QFile::exists(AppDir() + QStringLiteral("log.err")));
+}
+
+} // namespace

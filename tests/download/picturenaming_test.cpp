@@ -1,0 +1,439 @@
+#include "download/picturenaming.h"
+
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "core/controlids.h"
+#include "core/vantrelcore.h"
+#include "download/downtask.h"
+#include "download/sidefiles.h"
+#include "tests/support/recordingport.h"
+#include "text/filename.h"
+
+namespace
+{
+
+// A picture as a reader hands it over: address and name text.
+using Picture = std::pair<QString, QString>;
+
+std::string Show(const QStringList& names)
+{
+    return names.join(u'|').toStdString();
+}
+
+QByteArray Utf16Le(const QString& text)
+{
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+// A save folder, a window that records, and a core with two listed items:
+// "abc" (rated 4, sold 5) and "second", both taken by the job, from the shop
+// folder "shop/".
+class NamingTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ResetTask(SaveFolder());
+        m_core.m_nSite = kSiteTaobao;
+        m_core.m_nDownState = JOB_RUNNING;
+        m_core.m_strShopDir.Set(QStringLiteral("shop/"));
+        ST_PERLISTRECORD record;
+        record.strTitle = QStringLiteral("abc");
+        record.nRating = 4;
+        record.nSales = 5;
+        AddListRecord(m_core.m_itemList, record);
+        record.strTitle = QStringLiteral("second");
+        AddListRecord(m_core.m_itemList, record);
+        m_core.m_itemList.nSelCount = 2;
+        Rules() = ST_SAVESET{};
+        Rules().nAlbumMode = 1;
+    }
+    void TearDown() override { ResetTask(QString()); }
+
+    static void ResetTask(const QString& folder)
+    {
+        ST_DOWNTASK& task = *g_pDownTask;
+        task.arrUrls.clear();
+        task.arrNames.clear();
+        task.arrHeaders.clear();
+        task.strFolder = folder;
+    }
+
+    QString SaveFolder() const { return m_dir.path() + u'/'; }
+    ST_SAVESET& Rules() { return m_core.m_settings.saveSet[kSiteTaobao]; }
+
+    // Adds pictures the way a page reader does: it stops as soon as the item
+    // is closed or the job is stopped.
+    void Read(int item, const std::vector<Picture>& pictures)
+    {
+        for (const auto& [address, nameText] : pictures)
+        {
+            AddPictureInfo(m_core, address, nameText, QString(), item);
+            if (m_core.m_nDownState != JOB_RUNNING)
+                return;
+        }
+    }
+
+    QTemporaryDir m_dir;
+    RecordingPort m_port;
+    CVantrelCore m_core{m_port};
+};
+
+TEST_F(NamingTest, AddPictureInfo_NamesByTheRules)
+{
+    struct Case
+    {
+        const char* label;
+        std::uint8_t nameMode;
+        QString prefix;
+        QString suffix;
+        QString replaceFrom;
+        QString replaceTo;
+        std::vector<Picture> pictures;
+        QStringList expected;
+    };
+    const QString img = QStringLiteral("http://img.example/p/1.jpg");
+    const Case cases[] = {
+        {"sequence with the title as prefix",
+         1,
+         QStringLiteral("?1_"),
+         {},
+         {},
+         {},
+         {{img, QStringLiteral("主图_1")}, {img, QStringLiteral("主图_2")}, {img, {}}},
+         {QStringLiteral("abc_1.jpg"), QStringLiteral("abc_2.jpg"), QStringLiteral("abc_3.jpg")}},
+        {"unknown name mode acts as the sequence",
+         7,
+         {},
+         {},
+         {},
+         {},
+         {{img, QStringLiteral("主图_1")}},
+         {QStringLiteral("1.jpg")}},
+        {"last part of the address",
+         2,
+         {},
+         {},
+         {},
+         {},
+         {{QStringLiteral("http://img.example/a/T1xyz.png"), {}}},
+         {QStringLiteral("T1xyz.png")}},
+        {"address ending in a slash leaves prefix and escapes",
+         2,
+         QStringLiteral("p?2_"),
+         {},
+         {},
+         {},
+         {{QStringLiteral("http://img.example/a/"), {}}},
+         {QStringLiteral("p1_.jpg")}},
+        {"address without a slash behind its start",
+         2,
+         {},
+         {},
+         {},
+         {},
+         {{QStringLiteral("/x.png"), {}}, {QStringLiteral("noslash"), {}}},
+         {QStringLiteral("1.jpg"), QStringLiteral("2.jpg")}},
+        {"the first of two addresses names the picture",
+         2,
+         {},
+         {},
+         {},
+         {},
+         {{QStringLiteral("http://a.example/first.png\r\nhttp://b.example/second.gif"), {}}},
+         {QStringLiteral("first.png")}},
+        {"name text without a picture extension",
+         0,
+         {},
+         {},
+         {},
+         {},
+         {{img, QStringLiteral("价格12.50元_主图_1")}},
+         {QStringLiteral("价格12.50元_主图_1.jpg")}},
+        {"name text cleaned; an empty one gives the title",
+         0,
+         {},
+         {},
+         {},
+         {},
+         {{img, QStringLiteral("a/b:c*d?e")},
+          {img, QStringLiteral("x\ty")},
+          {img, QStringLiteral("..")},
+          {img, {}}},
+         {QStringLiteral("abcde.jpg"), QStringLiteral("x_y.jpg"), QStringLiteral("。。.jpg"),
+          QStringLiteral("abc.jpg")}},
+        {"duplicates ignoring letter case",
+         0,
+         {},
+         {},
+         {},
+         {},
+         {{img, QStringLiteral("A.PNG")},
+          {img, QStringLiteral("a.png")},
+          {img, QStringLiteral("a.png")}},
+         {QStringLiteral("A.PNG"), QStringLiteral("a(1).png"), QStringLiteral("a(2).png")}},
+        // The name text loses its "|" in cleaning; the prefix keeps it for the lists.
+        {"replacement lists item by item",
+         1,
+         QStringLiteral("aba|b_"),
+         {},
+         QStringLiteral("a|b"),
+         QStringLiteral("1|2"),
+         {{img, {}}, {img, QStringLiteral("xa|by")}},
+         {QStringLiteral("1212_1.jpg"), QStringLiteral("1212_2.jpg")}},
+        {"replacement lists of different length replace the whole text",
+         1,
+         QStringLiteral("aba|b_"),
+         {},
+         QStringLiteral("a|b"),
+         QStringLiteral("1"),
+         {{img, {}}},
+         {QStringLiteral("ab1_1.jpg")}},
+        {"an empty replacement list replaces nothing",
+         0,
+         {},
+         {},
+         {},
+         QStringLiteral("1"),
+         {{img, QStringLiteral("ab")}},
+         {QStringLiteral("ab.jpg")}},
+        {"escape codes",
+         1,
+         QStringLiteral("?3_?4_?5_?6_?7_?8_?9_"),
+         QStringLiteral("-?2"),
+         {},
+         {},
+         {{img, {}}},
+         {QStringLiteral("1_4_5_2_2_shop_0001_1-1.jpg")}},
+        {"an absolute name is kept",
+         1,
+         QStringLiteral("?1_"),
+         {},
+         {},
+         {},
+         {{img, QStringLiteral("/abs/dir/pic.png")}, {img, QStringLiteral("D:\\pics\\x.gif")}},
+         {QStringLiteral("/abs/dir/pic.png"), QStringLiteral("D:\\pics\\x.gif")}},
+    };
+    for (const Case& c : cases)
+    {
+        ResetTask(SaveFolder());
+        Rules().nNameMode = c.nameMode;
+        SetFieldText(Rules().szPrefix, c.prefix);
+        SetFieldText(Rules().szSuffix, c.suffix);
+        SetFieldText(Rules().szReplaceFrom, c.replaceFrom);
+        SetFieldText(Rules().szReplaceTo, c.replaceTo);
+        Read(0, c.pictures);
+        EXPECT_EQ(Show(g_pDownTask->arrNames), Show(c.expected)) << c.label;
+        EXPECT_EQ(g_pDownTask->arrUrls.size(), qsizetype(c.pictures.size())) << c.label;
+        EXPECT_EQ(g_pDownTask->arrHeaders.size(), qsizetype(c.pictures.size())) << c.label;
+        EXPECT_EQ(g_pDownTask->strFolder, SaveFolder()) << c.label;
+    }
+    EXPECT_EQ(m_port.Text(IDC_STATE2), QStringLiteral("已获取到2张图片信息"));
+}
+
+TEST_F(NamingTest, AddPictureInfo_EmptyNameGetsATimeStamp)
+{
+    Rules().nNameMode = 2;
+    Read(0, {{QStringLiteral("http://img.example/a/"), {}}});
+    ASSERT_EQ(g_pDownTask->arrNames.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{14}\\.jpg$"))
+                    .match(g_pDownTask->arrNames[0])
+                    .hasMatch())
+        << g_pDownTask->arrNames[0].toStdString();
+}
+
+TEST_F(NamingTest, AddPictureInfo_MakesTheItemFolderOnTheFirstPicture)
+{
+    struct Case
+    {
+        std::uint8_t albumMode;
+        QString albumPrefix;
+        QString albumSuffix;
+        int item;
+        QString folder; // under the save folder
+    } cases[] = {
+        {0, {}, {}, 0, QStringLiteral("abc/")},
+        // Folder names know ?1, ?3 and ?9 only.
+        {0, QStringLiteral("[?3]"), QStringLiteral("_?9?1?2"), 1,
+         QStringLiteral("[2]second_0002second2/")},
+        {1, QStringLiteral("a/b"), {}, 0, QStringLiteral("ab/")},
+        {1, {}, {}, 0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        ResetTask(SaveFolder());
+        Rules().nAlbumMode = c.albumMode;
+        SetFieldText(Rules().szAlbumPrefix, c.albumPrefix);
+        SetFieldText(Rules().szAlbumSuffix, c.albumSuffix);
+        Read(c.item, {{QStringLiteral("http://img.example/1.jpg"), QStringLiteral("主图_1")},
+                      {QStringLiteral("http://img.example/2.jpg"), QStringLiteral("主图_2")}});
+        const QString folder = SaveFolder() + c.folder;
+        EXPECT_EQ(g_pDownTask->strFolder, folder);
+        EXPECT_TRUE(QDir(folder).exists()) << folder.toStdString();
+    }
+}
+
+TEST_F(NamingTest, AddPictureInfo_KeepsFolderAndNameWithin250Characters)
+{
+    struct Case
+    {
+        qsizetype folderChars;
+        std::vector<Picture> pictures;
+        QStringList expected;
+    } cases[] = {
+        // The extension is split off after the cut.
+        {240,
+         {{QStringLiteral("http://img.example/1.jpg"), QStringLiteral("abcdefghijklmnop.png")}},
+         {QStringLiteral("abcdefghij.jpg")}},
+        // A cut never leaves half of a surrogate pair.
+        {240,
+         {{QStringLiteral("http://img.example/1.jpg"), QStringLiteral("123456789\U0001F600x")}},
+         {QStringLiteral("123456789.jpg")}},
+        {250,
+         {{QStringLiteral("http://img.example/1.jpg"), QStringLiteral("name")},
+          {QStringLiteral("http://img.example/2.jpg"), QStringLiteral("name")}},
+         {QStringLiteral(".jpg"), QStringLiteral("(1).jpg")}},
+    };
+    Rules().nNameMode = 0;
+    for (const Case& c : cases)
+    {
+        const QString folder =
+            SaveFolder() + QString(c.folderChars - SaveFolder().size() - 1, u'd') + u'/';
+        ASSERT_EQ(folder.size(), c.folderChars);
+        ResetTask(folder);
+        Read(0, c.pictures);
+        EXPECT_EQ(Show(g_pDownTask->arrNames), Show(c.expected));
+    }
+}
+
+// Chinese titles take three bytes a character: folder and picture names are
+// cut to the 255 bytes a name may hold, with room for extension and mark.
+TEST_F(NamingTest, AddPictureInfo_FitsLongChineseNamesIntoTheFileSystem)
+{
+    ST_PERLISTRECORD record;
+    record.strTitle = QStringLiteral("女").repeated(100);
+    const int item = AddListRecord(m_core.m_itemList, record) - 1;
+    Rules().nAlbumMode = 0;
+    Rules().nNameMode = 0;
+    const QString img = QStringLiteral("http://img.example/1.jpg");
+    Read(item, {{img, {}}, {img, {}}, {img, {}}});
+
+    const QString folder = SaveFolder() + QStringLiteral("女").repeated(85) + u'/';
+    EXPECT_EQ(g_pDownTask->strFolder, folder);
+    const QString stem = QStringLiteral("女").repeated(83);
+    const QString marked = QStringLiteral("女").repeated(82);
+    const QStringList expected = {stem + QStringLiteral(".jpg"), marked + QStringLiteral("(1).jpg"),
+                                  marked + QStringLiteral("(2).jpg")};
+    EXPECT_EQ(Show(g_pDownTask->arrNames), Show(expected));
+    for (const QString& name : g_pDownTask->arrNames)
+    {
+        EXPECT_LE(name.toUtf8().size(), kMaxNameBytes);
+        QFile file(folder + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
+    }
+}
+
+TEST_F(NamingTest, AddPictureInfo_SkipDoneClosesTheItemAtTheRecordedPicture)
+{
+    Rules().nAlbumMode = 0;
+    QDir().mkdir(SaveFolder() + QStringLiteral("abc"));
+    WriteDoneRecord(QStringLiteral("http://img.example/3.jpg"),
+                    SaveFolder() + QStringLiteral("abc/"));
+    std::vector<Picture> pictures;
+    for (int n = 1; n <= 5; ++n)
+        pictures.push_back({QStringLiteral("http://img.example/%1.jpg").arg(n), {}});
+
+    struct Case
+    {
+        std::uint16_t flags;
+        std::uint8_t stateBefore;
+        int firstPicture; // where the reader starts in the item's pictures
+        qsizetype added;
+        std::uint8_t stateAfter;
+    } cases[] = {
+        {SAVE_SKIPDONE, JOB_RUNNING, 0, 2, DOWN_ITEMCLOSED},
+        {SAVE_SKIPDONE, JOB_RUNNING, 2, 0, DOWN_ITEMCLOSED},
+        {0, JOB_RUNNING, 0, 5, JOB_RUNNING},
+        // The user's stop request is never turned into a closed item.
+        {SAVE_SKIPDONE, DOWN_STOP, 2, 0, DOWN_STOP},
+    };
+    for (const Case& c : cases)
+    {
+        ResetTask(SaveFolder());
+        Rules().wFlags = c.flags;
+        m_core.m_nDownState = c.stateBefore;
+        Read(0, std::vector<Picture>(pictures.begin() + c.firstPicture, pictures.end()));
+        EXPECT_EQ(g_pDownTask->arrUrls.size(), c.added) << c.flags << " " << c.firstPicture;
+        EXPECT_EQ(m_core.m_nDownState, c.stateAfter) << c.flags << " " << c.firstPicture;
+        EXPECT_EQ(m_core.m_strDoneFirst.Get(), QStringLiteral("http://img.example/3.jpg"));
+    }
+}
+
+TEST_F(NamingTest, AddPictureInfo_SkipDoneWithoutRecordSkipsNothing)
+{
+    Rules().wFlags = SAVE_SKIPDONE;
+    Read(0, {{QString(), {}}, {QStringLiteral("http://img.example/2.jpg"), {}}});
+    EXPECT_EQ(g_pDownTask->arrUrls.size(), 2);
+    EXPECT_EQ(m_core.m_nDownState, JOB_RUNNING);
+}
+
+TEST_F(NamingTest, AddPictureInfo_WritesTheNameTextFile)
+{
+    Rules().nAlbumMode = 0;
+    Rules().wFlags = SAVE_ORIGNAMEFILE;
+    const QString fileName = SaveFolder() + QStringLiteral("abc/abc.txt");
+    QDir().mkdir(SaveFolder() + QStringLiteral("abc"));
+    {
+        QFile old(fileName);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(100, 'x'));
+    }
+    Read(0, {{QStringLiteral("http://img.example/1.jpg"), QStringLiteral("主图_1")},
+             {QStringLiteral("http://img.example/2.jpg"), QStringLiteral("a/b 主图_2")}});
+
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(),
+              QByteArray("\xFF\xFE", 2) + Utf16Le(QStringLiteral("主图_1\r\na/b 主图_2\r\n")));
+}
+
+TEST(PictureNames, IsPictureExt_KnowsTheListedExtensions)
+{
+    struct Case
+    {
+        QString name;
+        bool expected;
+    } cases[] = {
+        {QStringLiteral("a.jpg"), true},      {QStringLiteral("a.JPEG"), true},
+        {QStringLiteral("a.Png"), true},      {QStringLiteral("a.gif"), true},
+        {QStringLiteral("a.bmp"), true},      {QStringLiteral("a.tif"), true},
+        {QStringLiteral(".jpg"), true},       {QStringLiteral("a.tiff"), false},
+        {QStringLiteral("a.jpg.txt"), false}, {QStringLiteral("a.jp"), false},
+        {QStringLiteral("jpg"), false},       {QString(), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsPictureExt(c.name), c.expected) << c.name.toStdString();
+}
+
+TEST(PictureNames, FindPictureName_IgnoresLetterCase)
+{
+    g_pDownTask->arrNames = {QStringLiteral("a.jpg"), QStringLiteral("Ä.PNG"),
+                             QStringLiteral("A.JPG")};
+    EXPECT_EQ(FindPictureName(QStringLiteral("A.jpg")), 0);
+    EXPECT_EQ(FindPictureName(QStringLiteral("ä.png")), 1);
+    EXPECT_EQ(FindPictureName(QStringLiteral("a.jpg ")), -1);
+    EXPECT_EQ(FindPictureName(QStringLiteral("b.jpg")), -1);
+    g_pDownTask->arrNames.clear();
+    EXPECT_EQ(FindPictureName(QStringLiteral("a.jpg")), -1);
+}
+
+} // namespace
