@@ -105,6 +105,8 @@ private:
 CMyGridCtrl::CMyGridCtrl(QWidget* parent) : QTableView(parent), m_pCells(new CCells(this))
 {
     setModel(m_pCells);
+    // Cells hold one line each: a text wider than its column is cut short
+    // with an ellipsis rather than laid out over several lines.
     setWordWrap(false);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -225,12 +225,17 @@ void CVantrelDlg::OnInitDialog()
     if (!rememberedPath.isEmpty())
         m_pPath->setEditText(rememberedPath);
 
-    // The start-up information arrives with its own issue; until then the
-    // window is ready as soon as it shows.
+    BeginStartup();
+    DetectSite();
+}
+
+void CVantrelDlg::BeginStartup()
+{
+    // The window has no start-up work of its own to wait for: it is ready as
+    // soon as it shows.
     show();
     m_core.m_bReady = 1;
     m_controls[IDC_MAKERLINK]->setEnabled(true);
-    DetectSite();
 }
 
 void CVantrelDlg::DetectSite()
@@ -517,10 +522,7 @@ void CVantrelDlg::AddHistory(int which, const QString& text)
 
 void CVantrelDlg::StopJobsAndWait()
 {
-    if (m_core.m_nListState != JOB_IDLE)
-        m_core.m_nListState = LIST_STOP;
-    if (m_core.m_nDownState != JOB_IDLE)
-        m_core.m_nDownState = DOWN_STOP;
+    m_core.RequestStop();
     // A job may be waiting for the window (a message box, a control text):
     // keep serving it until the jobs have ended.
     while (m_core.JobsRunning())

@@ -32,6 +32,8 @@ public:
     // Start-up of the window: notice, grid, clipboard address, program
     // folder, save path, settings.
     void OnInitDialog();
+    // Shows the window and makes it ready for the buttons.
+    void BeginStartup();
     // Detects the site of the address box and applies it.
     void DetectSite();
     void ApplySite();

@@ -13,6 +13,17 @@ CVantrelCore::CVantrelCore(IWindowPort& port) : m_port(port)
 
 CVantrelCore::~CVantrelCore()
 {
+    RequestStop();
+    WaitForJobs();
+    // Workers of a stopped pool may still be storing pictures; the program
+    // ends only after them.
+    EndPoolWorkers();
+    IWindowPort* notify = &m_port;
+    g_pDownTask->hWndNotify.compare_exchange_strong(notify, nullptr);
+}
+
+void CVantrelCore::RequestStop()
+{
     if (m_nListState != JOB_IDLE)
         m_nListState = LIST_STOP;
     if (m_nDownState != JOB_IDLE)
@@ -20,12 +31,6 @@ CVantrelCore::~CVantrelCore()
         m_nDownState = DOWN_STOP;
         g_bStopPool = true;
     }
-    WaitForJobs();
-    // Workers of a stopped pool may still be storing pictures; the program
-    // ends only after them.
-    EndPoolWorkers();
-    IWindowPort* notify = &m_port;
-    g_pDownTask->hWndNotify.compare_exchange_strong(notify, nullptr);
 }
 
 void CVantrelCore::WaitForJobs()

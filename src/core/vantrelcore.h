@@ -43,6 +43,8 @@ public:
     // True while a job thread this object started still runs (a job may go
     // on calling the window after its state byte went back to idle).
     bool JobsRunning() const { return m_nLiveJobs > 0; }
+    // Asks every running job to stop, as a second click on its button would.
+    void RequestStop();
     // Waits until the jobs this object started have ended.
     void WaitForJobs();
 

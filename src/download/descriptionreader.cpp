@@ -28,7 +28,8 @@ QString ResolvedAddress(const QUrl& base, const QString& source)
 {
     const QUrl address = base.resolved(QUrl(source.trimmed()));
     const QString scheme = address.scheme();
-    if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))
+    if ((scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) ||
+        address.host().isEmpty())
         return {};
     return address.toString(QUrl::FullyEncoded);
 }

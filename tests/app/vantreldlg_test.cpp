@@ -1,5 +1,6 @@
 #include "app/vantreldlg.h"
 
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -162,6 +163,62 @@ TEST_F(WindowTest, ListJobFillsTheGridAndReturnsTheButtons)
     EXPECT_EQ(m_window.Grid().selectionModel()->selectedRows().size(), 2);
     selectAll->setProperty("checked", false);
     EXPECT_TRUE(m_window.Grid().selectionModel()->selectedRows().isEmpty());
+}
+
+// Waits, serving the window, until the condition holds.
+template <typename Condition> bool ServeUntil(Condition condition)
+{
+    QDeadlineTimer deadline(std::chrono::seconds(20));
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+TEST_F(WindowTest, DownloadButtonRunsAndStopsTheJob)
+{
+    ServeGbk(m_server, "http://shop7.taobao.com/?search=y&viewType=grid&pageNum=1",
+             ListingPage({{QStringLiteral("71"), QStringLiteral("围巾"), QStringLiteral("1")},
+                          {QStringLiteral("72"), QStringLiteral("手套"), QStringLiteral("2")}},
+                         false));
+    ServeGbk(m_server, "http://item.taobao.com/item.htm?id=71",
+             QStringLiteral("<html><script>c={descUrl:\"http://dsc.example/71.js\"}</script><ul "
+                            "id=\"J_UlThumb\"><li><img "
+                            "src=\"http://img.example/w71.jpg_60x60.jpg\"></li></ul></html>"));
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> pictureRequests{0};
+    m_server.Route(
+        "http://img.example/w71.jpg",
+        [&pictureRequests, released](const httplib::Request& request, httplib::Response& response)
+        {
+            ++pictureRequests;
+            released.wait_for(std::chrono::seconds(20));
+            TestHttpServer::Body("picture", "image/jpeg")(request, response);
+        });
+    GetList(QStringLiteral("http://shop7.taobao.com/"));
+    QTemporaryDir save;
+    m_window.SetControlText(IDC_SAVEPATH, save.path());
+    m_window.Control(IDC_SELECTALL)->setProperty("checked", true);
+
+    auto* download = static_cast<QPushButton*>(m_window.Control(IDC_DOWNLOAD));
+    download->click();
+    ASSERT_TRUE(ServeUntil([&] { return pictureRequests > 0; }));
+    ASSERT_TRUE(ServeUntil([&] { return download->text() == QStringLiteral("终止下载"); }));
+    for (const int id : {IDC_SITE, IDC_GETLIST, IDC_SETPATH, IDC_URL, IDC_SAVEPATH})
+        EXPECT_FALSE(m_window.Control(id)->isEnabled()) << id;
+    EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("正在下载第1/2个图集"));
+
+    download->click(); // the stop request
+    release.set_value();
+    ASSERT_TRUE(ServeUntil([&] { return !m_window.Core().JobsRunning(); }));
+    m_window.Core().WaitForJobs();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(download->text(), QStringLiteral("下载"));
+    EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    for (const int id : {IDC_SITE, IDC_GETLIST, IDC_SETPATH, IDC_URL, IDC_SAVEPATH})
+        EXPECT_TRUE(m_window.Control(id)->isEnabled()) << id;
+    EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=72"), 0);
+    EXPECT_TRUE(m_messages.isEmpty());
 }
 
 TEST_F(WindowTest, RowsFromAJobShowWhileItRuns)
