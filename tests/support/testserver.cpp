@@ -1,5 +1,12 @@
 #include "tests/support/testserver.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <QDir>
+#include <QFileInfo>
+
 #include <stdexcept>
 
 #include <zlib.h>
@@ -60,6 +67,34 @@ TestHttpServer::TestHttpServer(const QString& certificate, const QString& key)
     Start();
 }
 
+namespace
+{
+
+// The server library listens with a queue of 5 pending connections, so a
+// burst of 15 clients connecting at once loses some of their first packets
+// and they come again only after a second. A real server queues more: the
+// listening socket of the port gets a longer queue (listening again on a
+// listening socket only changes its queue).
+void WidenListenQueue(int port)
+{
+    for (const QFileInfo& entry : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System))
+    {
+        bool ok = false;
+        const int fd = entry.fileName().toInt(&ok);
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        int listening = 0;
+        socklen_t flagLength = sizeof listening;
+        if (!ok || getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+            address.sin_family != AF_INET || ntohs(address.sin_port) != port ||
+            getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagLength) != 0 || !listening)
+            continue;
+        ::listen(fd, 1024);
+    }
+}
+
+} // namespace
+
 void TestHttpServer::Start()
 {
     m_server->new_task_queue = [] { return new httplib::ThreadPool(40); };
@@ -73,6 +108,7 @@ void TestHttpServer::Start()
     m_port = m_server->bind_to_any_port("127.0.0.1");
     if (m_port <= 0)
         throw std::runtime_error("test server: no port");
+    WidenListenQueue(m_port);
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
     // A stop before the accept loop runs would leave the loop waiting forever.
     while (!m_server->is_running())
