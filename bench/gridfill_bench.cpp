@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include "app/mygridctrl.h"
+#include "bench/benchstats.h"
 #include "app/vantreldlg.h"
 #include "core/controlids.h"
 #include "net/netenvironment.h"
@@ -62,12 +63,6 @@ double ThreadCpuMs()
     timespec used{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
     return used.tv_sec * 1e3 + used.tv_nsec / 1e6;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

@@ -522,7 +522,7 @@ void CVantrelDlg::AddHistory(int which, const QString& text)
 
 void CVantrelDlg::StopJobsAndWait()
 {
-    m_core.RequestStop();
+    m_core.BeginClosing();
     // A job may be waiting for the window (a message box, a control text):
     // keep serving it until the jobs have ended.
     while (m_core.JobsRunning())

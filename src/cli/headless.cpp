@@ -1,6 +1,7 @@
 #include "cli/headless.h"
 
 #include <cstdio>
+#include <vector>
 
 #include <unistd.h>
 
@@ -14,6 +15,9 @@
 
 namespace
 {
+
+// The download job counts its items in 16 bits.
+constexpr int kMaxItemNumber = 65535;
 
 const QString kUsage = QStringLiteral(
     "usage: kestrow --headless [--save DIR] [--items all|LIST] [--list-only] ADDRESS\n"
@@ -46,6 +50,15 @@ QString SavePath(const QCommandLineParser& parser, const QCommandLineOption& sav
     return core.m_strAppDir;
 }
 
+// SAVE_THUNDERONLY: the download job writes lists instead of pictures.
+bool WritesListsOnly(CVantrelCore& core)
+{
+    std::lock_guard lock(core.m_settingsMutex);
+    const int site = core.m_nSite;
+    return site >= 0 && site < kSiteSlots &&
+           (core.m_settings.saveSet[site].wFlags & SAVE_THUNDERONLY);
+}
+
 bool IsTerminal(FILE* stream)
 {
     return isatty(fileno(stream)) == 1;
@@ -56,6 +69,7 @@ bool IsTerminal(FILE* stream)
 QList<int> ParseItemNumbers(const QString& list)
 {
     QList<int> numbers;
+    std::vector<bool> taken(kMaxItemNumber + 1, false);
     for (const QString& piece : list.split(u','))
     {
         const QStringList bounds = piece.trimmed().split(u'-');
@@ -64,10 +78,14 @@ QList<int> ParseItemNumbers(const QString& list)
         const int first = bounds.value(0).toInt(&firstOk);
         const int last = bounds.size() == 2 ? bounds[1].toInt(&lastOk) : first;
         if (!firstOk || (bounds.size() == 2 && !lastOk) || bounds.size() > 2 || first < 1 ||
-            last < first)
+            last < first || last > kMaxItemNumber)
             return {};
         for (int n = first; n <= last; ++n)
-            numbers.append(n);
+        {
+            if (!taken[static_cast<std::size_t>(n)])
+                numbers.append(n);
+            taken[static_cast<std::size_t>(n)] = true;
+        }
     }
     return numbers;
 }
@@ -143,5 +161,9 @@ int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err
     core.WaitForJobs();
     port.EndProgress();
     err.flush();
-    return port.MessageCount() > 0 ? HEADLESS_PROBLEM : HEADLESS_DONE;
+    if (port.MessageCount() > 0)
+        return HEADLESS_PROBLEM;
+    // A download that stored nothing found no picture, unless the items were
+    // only written into download-manager lists.
+    return port.DownloadCount() == 0 && !WritesListsOnly(core) ? HEADLESS_PROBLEM : HEADLESS_DONE;
 }

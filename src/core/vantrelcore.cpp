@@ -13,11 +13,11 @@ CVantrelCore::CVantrelCore(IWindowPort& port) : m_port(port)
 
 CVantrelCore::~CVantrelCore()
 {
-    RequestStop();
+    BeginClosing();
     WaitForJobs();
     // Workers of a stopped pool may still be storing pictures; the program
     // ends only after them.
-    EndPoolWorkers();
+    WaitForPoolWorkers();
     IWindowPort* notify = &m_port;
     g_pDownTask->hWndNotify.compare_exchange_strong(notify, nullptr);
 }
@@ -33,79 +33,131 @@ void CVantrelCore::RequestStop()
     }
 }
 
-void CVantrelCore::WaitForJobs()
+void CVantrelCore::BeginClosing()
 {
-    if (m_listThread.joinable())
-        m_listThread.join();
-    if (m_downThread.joinable())
-        m_downThread.join();
+    m_bClosing = true;
+    RequestStop();
+    CancelPoolWorkers();
 }
 
-void CVantrelCore::StartThread(std::thread& slot, void (*job)(CVantrelCore&))
+void CVantrelCore::JoinThread(ST_JOBTHREAD& slot, std::mutex& mutex)
 {
-    // A job that has ended leaves its thread to be joined before the next one.
-    if (slot.joinable())
-        slot.join();
-    ++m_nLiveJobs;
+    std::thread ended;
+    {
+        std::lock_guard lock(mutex);
+        ended = std::move(slot.thread);
+    }
+    if (ended.joinable())
+        ended.join();
+}
+
+void CVantrelCore::WaitForJobs()
+{
+    // The list job may start the download job as its last step.
+    JoinThread(m_list, m_startMutex);
+    JoinThread(m_down, m_startMutex);
+}
+
+void CVantrelCore::StartThread(ST_JOBTHREAD& slot, void (*job)(CVantrelCore&))
+{
+    // The last job has returned: its thread ends at once.
+    if (slot.thread.joinable())
+        slot.thread.join();
+    slot.bAlive = true;
     try
     {
-        slot = std::thread(
-            [this, job]
+        slot.thread = std::thread(
+            [this, job, &slot]
             {
                 job(*this);
-                --m_nLiveJobs;
+                slot.bAlive = false;
             });
     }
     catch (...)
     {
-        --m_nLiveJobs;
+        slot.bAlive = false;
         throw;
     }
 }
 
 void CVantrelCore::OnGetList()
 {
-    if (m_bReady != 1)
+    if (m_bReady != 1 || m_bClosing)
         return;
-    if (m_nListState != JOB_IDLE)
     {
-        m_nListState = LIST_STOP;
-        return;
-    }
-    m_port.ResetGrid();
-    m_port.SetCheck(IDC_SELECTALL, false);
-    FreeListRecords(m_itemList);
-    m_nListState = JOB_RUNNING;
-    m_nListType = -1;
-    m_nSite = kSiteTaobao;
-    try
-    {
-        StartThread(m_listThread, &GetListFunc);
-    }
-    catch (const std::system_error&)
-    {
-        m_port.MessageBox(QStringLiteral("Create thread:GetListFunc failed."));
+        std::lock_guard lock(m_startMutex);
+        if (m_nListState != JOB_IDLE)
+        {
+            m_nListState = LIST_STOP;
+            return;
+        }
+        if (m_list.bAlive)
+            return;
+        m_port.ResetGrid();
+        m_port.SetCheck(IDC_SELECTALL, false);
+        FreeListRecords(m_itemList);
+        m_nListState = JOB_RUNNING;
+        m_nListType = -1;
+        m_nSite = kSiteTaobao;
+        if (TryStartThread(m_list, &GetListFunc))
+            return;
         m_nListState = JOB_IDLE;
     }
+    // Told after the lock is released: a message box may wait for the window.
+    m_port.MessageBox(QStringLiteral("Create thread:GetListFunc failed."));
 }
 
 void CVantrelCore::OnDownload()
 {
-    if (m_nDownState != JOB_IDLE)
-    {
-        m_nDownState = DOWN_STOP;
-        g_bStopPool = true;
+    if (m_bClosing)
         return;
+    {
+        std::lock_guard lock(m_startMutex);
+        if (m_nDownState != JOB_IDLE)
+        {
+            m_nDownState = DOWN_STOP;
+            g_bStopPool = true;
+            return;
+        }
+        if (StartDownloadJob())
+            return;
     }
+    m_port.MessageBox(QStringLiteral("Create thread:DownPicFunc failed."));
+}
+
+void CVantrelCore::StartAutomaticDownload()
+{
+    if (m_bClosing)
+        return;
+    {
+        std::lock_guard lock(m_startMutex);
+        if (m_nDownState != JOB_IDLE || StartDownloadJob())
+            return;
+    }
+    m_port.MessageBox(QStringLiteral("Create thread:DownPicFunc failed."));
+}
+
+bool CVantrelCore::StartDownloadJob()
+{
+    if (m_down.bAlive)
+        return true;
     m_nDownState = JOB_RUNNING;
+    if (TryStartThread(m_down, &DownPicFunc))
+        return true;
+    m_nDownState = JOB_IDLE;
+    return false;
+}
+
+bool CVantrelCore::TryStartThread(ST_JOBTHREAD& slot, void (*job)(CVantrelCore&))
+{
     try
     {
-        StartThread(m_downThread, &DownPicFunc);
+        StartThread(slot, job);
+        return true;
     }
     catch (const std::system_error&)
     {
-        m_port.MessageBox(QStringLiteral("Create thread:DownPicFunc failed."));
-        m_nDownState = JOB_IDLE;
+        return false;
     }
 }
 

@@ -40,11 +40,17 @@ public:
     void OnGetList();
     // Button 1005: starts the download job, or asks the running one to stop.
     void OnDownload();
+    // The list job's start of a download for a list of one item: the same
+    // as a click on 1005, except that it never asks a running job to stop.
+    void StartAutomaticDownload();
     // True while a job thread this object started still runs (a job may go
     // on calling the window after its state byte went back to idle).
-    bool JobsRunning() const { return m_nLiveJobs > 0; }
+    bool JobsRunning() const { return m_list.bAlive || m_down.bAlive; }
     // Asks every running job to stop, as a second click on its button would.
     void RequestStop();
+    // The window is closing: no job starts any more, the running ones are
+    // asked to stop and their fetches give up at once.
+    void BeginClosing();
     // Waits until the jobs this object started have ended.
     void WaitForJobs();
 
@@ -81,10 +87,31 @@ public:
     QString m_strAppDir; // the program folder, ending with "/"
 
 private:
-    void StartThread(std::thread& slot, void (*job)(CVantrelCore&));
+    // One job's thread. bAlive stays true until the job function has
+    // returned, also after the job set its state byte back to idle.
+    struct ST_JOBTHREAD
+    {
+        std::thread thread;
+        std::atomic<bool> bAlive{false};
+    };
+
+    // Starts the download job unless the last one is still finishing; false
+    // when its thread could not be created. The caller holds m_startMutex.
+    bool StartDownloadJob();
+    // Starts the job on a slot whose last job has returned (the caller holds
+    // m_startMutex and has tested bAlive). A job that has not returned may be
+    // waiting for the window, so the window thread never joins it here: its
+    // button starts nothing until it has.
+    void StartThread(ST_JOBTHREAD& slot, void (*job)(CVantrelCore&));
+    // StartThread; false when the thread could not be created.
+    bool TryStartThread(ST_JOBTHREAD& slot, void (*job)(CVantrelCore&));
+    static void JoinThread(ST_JOBTHREAD& slot, std::mutex& mutex);
 
     IWindowPort& m_port;
-    std::atomic<int> m_nLiveJobs{0};
-    std::thread m_listThread;
-    std::thread m_downThread;
+    // The button commands come from the window thread, and the automatic
+    // download start from the list job's thread.
+    std::mutex m_startMutex;
+    std::atomic<bool> m_bClosing{false};
+    ST_JOBTHREAD m_list;
+    ST_JOBTHREAD m_down;
 };

@@ -1,8 +1,11 @@
 #include "download/descriptionreader.h"
 
+#include <algorithm>
+
 #include <QUrl>
 
 #include "core/vantrelcore.h"
+#include "download/downpool.h"
 #include "download/picturenaming.h"
 #include "net/urlsource.h"
 
@@ -11,17 +14,18 @@ namespace
 
 constexpr int kDocumentText = TEXT_GUNZIP | TEXT_AUTOUTF8 | TEXT_KEEPNUL;
 
-// The src address of the tag that starts at position, or an empty text.
-QString ImageSource(const QString& document, qsizetype position)
+// The src address within a stretch of the document: the tag's own text
+// (up to its ">" or the next "<img") for the attribute, and the text up to
+// the next "<img" for its closing quote. Searching no further keeps a
+// document of many broken tags from costing time by the square of its size.
+QString ImageSource(QStringView tag, QStringView untilNextImage)
 {
-    const qsizetype tagEnd = document.indexOf(u'>', position);
-    const qsizetype limit = tagEnd < 0 ? document.size() : tagEnd;
-    const qsizetype source = document.indexOf(u"src=\"", position, Qt::CaseInsensitive);
-    if (source < 0 || source >= limit)
+    const qsizetype source = tag.indexOf(u"src=\"", 0, Qt::CaseInsensitive);
+    if (source < 0)
         return {};
     const qsizetype begin = source + 5;
-    const qsizetype end = document.indexOf(u'"', begin);
-    return end < 0 ? QString() : document.mid(begin, end - begin);
+    const qsizetype end = untilNextImage.indexOf(u'"', begin);
+    return end < 0 ? QString() : untilNextImage.sliced(begin, end - begin).toString();
 }
 
 QString ResolvedAddress(const QUrl& base, const QString& source)
@@ -45,11 +49,23 @@ QStringList DescriptionPictureAddresses(const QString& text, const QString& docu
         .replace(QStringLiteral("\\/"), QStringLiteral("/"));
     const QUrl base(documentAddress);
     QStringList addresses;
-    for (qsizetype tag = document.indexOf(u"<img", 0, Qt::CaseInsensitive); tag >= 0;
-         tag = document.indexOf(u"<img", tag + 4, Qt::CaseInsensitive))
+    const QStringView whole(document);
+    qsizetype close = -1; // the first ">" at or behind the current tag; -1: none left
+    bool bClosed = true;  // a ">" may still follow
+    for (qsizetype tag = whole.indexOf(u"<img", 0, Qt::CaseInsensitive); tag >= 0;)
     {
-        const QString source = ImageSource(document, tag);
+        const qsizetype next = whole.indexOf(u"<img", tag + 4, Qt::CaseInsensitive);
+        const qsizetype stretchEnd = next < 0 ? whole.size() : next;
+        if (bClosed && close < tag)
+        {
+            close = whole.indexOf(u'>', tag);
+            bClosed = close >= 0;
+        }
+        const qsizetype tagEnd = bClosed ? std::min(close, stretchEnd) : stretchEnd;
+        const QString source =
+            ImageSource(whole.sliced(tag, tagEnd - tag), whole.sliced(tag, stretchEnd - tag));
         addresses.append(source.isEmpty() ? QString() : ResolvedAddress(base, source));
+        tag = next;
     }
     return addresses;
 }
@@ -58,6 +74,7 @@ bool ReadDescriptionPictures(CVantrelCore& window, const QString& address, int i
 {
     ST_HTTPREQUEST request(address, QString(), 20000);
     request.strHeaders = QStringLiteral("Accept-Encoding: gzip, deflate\r\nAccept-Language: zh-cn");
+    request.pCancel = DownloadCancelFlag();
     CUrlSource source;
     if (!source.Fetch(request, 0))
         return true;

@@ -96,8 +96,8 @@ void StoreItem(CVantrelCore& window, int item, std::uint16_t flags)
         FixPictureOrder();
 }
 
-// Running again for the next item, which ends the closed state of the last
-// one; a stop request that came since the loop's test stays.
+// The running state, at the job's start and for each item (which ends the
+// closed state of the last item); a stop request that came meanwhile stays.
 void ReopenItem(CVantrelCore& window)
 {
     std::uint8_t state = window.m_nDownState;
@@ -111,7 +111,7 @@ void ReopenItem(CVantrelCore& window)
 void DownJobBegin(CVantrelCore& window)
 {
     IWindowPort& port = window.Port();
-    window.m_nDownState = JOB_RUNNING;
+    ReopenItem(window);
     port.SetControlText(IDC_DOWNLOAD, QStringLiteral("终止下载"));
     for (const int id : kJobControls)
         port.EnableControl(id, false);

@@ -93,7 +93,7 @@ void FetchPicture(const ST_POOLRUN& run, const ST_PICTUREJOB& picture)
     request.byRetryDelay = 1;
     request.strHeaders = picture.strHeaders;
     request.strAddress = picture.strAddress;
-    request.pCancel = &LiveWorkers().bCancel;
+    request.pCancel = DownloadCancelFlag();
     CUrlSource source;
     source.Fetch(request, FETCH_CACHEWRITE | FETCH_NORELOAD);
     if (source.GetBodySize() == 0 && !picture.strAlternative.isEmpty())
@@ -257,11 +257,26 @@ std::thread StartDownProc()
     }
 }
 
-void EndPoolWorkers()
+void CancelPoolWorkers()
+{
+    LiveWorkers().bCancel = true;
+}
+
+void WaitForPoolWorkers()
 {
     ST_LIVEWORKERS& live = LiveWorkers();
     std::unique_lock lock(live.mutex);
-    live.bCancel = true;
     live.ended.wait(lock, [&live] { return live.nLive == 0; });
     live.bCancel = false;
+}
+
+void EndPoolWorkers()
+{
+    CancelPoolWorkers();
+    WaitForPoolWorkers();
+}
+
+const std::atomic<bool>* DownloadCancelFlag()
+{
+    return &LiveWorkers().bCancel;
 }

@@ -22,6 +22,14 @@ extern std::atomic<bool> g_bPoolRunning;
 // soon as the manager has ended, while workers of a stopped pool still run.
 std::thread StartDownProc();
 
-// Waits for every worker that outlived its pool, telling their fetches to
-// give up at once. The program calls it before it ends.
+// The program is ending: every download fetch, of the pool's workers and of
+// the page readers, gives up at once.
+void CancelPoolWorkers();
+// Waits for every worker that outlived its pool; afterwards fetches run
+// normally again.
+void WaitForPoolWorkers();
+// Both: what the program does before it ends.
 void EndPoolWorkers();
+
+// The flag the download fetches watch (ST_HTTPREQUEST::pCancel).
+const std::atomic<bool>* DownloadCancelFlag();

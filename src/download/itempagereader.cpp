@@ -7,6 +7,7 @@
 
 #include "core/vantrelcore.h"
 #include "download/descriptionreader.h"
+#include "download/downpool.h"
 #include "download/picturenaming.h"
 #include "net/urlsource.h"
 #include "text/markertext.h"
@@ -118,8 +119,8 @@ bool AddMainPictures(CVantrelCore& window, const QString& block, const QString& 
         address.truncate(std::max<qsizetype>(address.lastIndexOf(u'_'), 0));
         if (!address.contains(u"http://"))
             continue;
-        AddPictureInfo(window, address, QStringLiteral("%1主图_%2").arg(prefix).arg(n), QString(),
-                       item);
+        AddPictureInfo(window, address, QStringLiteral("%1主图_%2").arg(prefix, QString::number(n)),
+                       QString(), item);
         if (Closed(window))
             return false;
     }
@@ -133,6 +134,7 @@ void ReadItemPage(CVantrelCore& window, int item)
     ST_HTTPREQUEST request(QString(), QString(), 20000);
     request.strHeaders = QStringLiteral("Accept-Encoding: gzip, deflate\r\nAccept-Language: zh-cn");
     request.strAddress = window.m_itemList.At(item).strUrl;
+    request.pCancel = DownloadCancelFlag();
     CUrlSource source;
     if (!source.Fetch(request, 0))
         return;

@@ -4,6 +4,7 @@
 
 #include "core/vantrelcore.h"
 #include "download/descriptionreader.h"
+#include "download/downpool.h"
 #include "download/picturenaming.h"
 #include "net/urlsource.h"
 #include "text/markertext.h"
@@ -27,6 +28,7 @@ QString OfferPageText(CVantrelCore& window, int item)
     if (QString kept = window.m_strItemInfo.Get(); !kept.isEmpty())
         return kept;
     ST_HTTPREQUEST request(window.m_itemList.At(item).strUrl, QString(), 20000);
+    request.pCancel = DownloadCancelFlag();
     CUrlSource source;
     if (!source.Fetch(request, 0))
         return {};
@@ -76,6 +78,8 @@ void ReadOfferPage(CVantrelCore& window, int item)
     }
     const QString descriptionAddress = TextBetween(kDescriptionMarker, u"\"", 0, page);
 
+    // The options choose the stages for offers as they do for items: only
+    // the description, or only the main pictures.
     const std::uint16_t flags = SlotFlags(window);
     if ((flags & SAVE_DESCONLY) == 0 && !AddMainPictures(window, page, item))
         return;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -46,9 +47,18 @@ QString SignatureExtension(const unsigned char (&b)[kSignatureBytes])
     return {};
 }
 
+// True when link() failed because the file system has no hard links.
+bool NoHardLinks(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
 // Renames a file unless the new name is taken: a picture is never replaced
 // by another one. File systems that do not know the no-replace flag get a
 // new link and the old one removed, which fails just as well on a taken name.
+// Where there are no hard links either (FAT, many network shares), a plain
+// rename follows a look at the new name; only another program that makes a
+// file of that name in between could then lose it.
 bool RenameNoReplace(const QString& from, const QString& to)
 {
     const QByteArray oldPath = QFile::encodeName(from);
@@ -58,12 +68,21 @@ bool RenameNoReplace(const QString& from, const QString& to)
         return true;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return false;
-    if (::link(oldPath.constData(), newPath.constData()) != 0)
+    if (::link(oldPath.constData(), newPath.constData()) == 0)
+    {
+        if (::unlink(oldPath.constData()) == 0)
+            return true;
+        ::unlink(newPath.constData());
         return false;
-    if (::unlink(oldPath.constData()) == 0)
-        return true;
-    ::unlink(newPath.constData());
-    return false;
+    }
+    if (!NoHardLinks(errno))
+        return false;
+    struct stat target
+    {
+    };
+    if (::lstat(newPath.constData(), &target) == 0 || errno != ENOENT)
+        return false;
+    return ::rename(oldPath.constData(), newPath.constData()) == 0;
 }
 
 // The path on disk of a task entry.

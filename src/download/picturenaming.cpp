@@ -1,6 +1,8 @@
 #include "download/picturenaming.h"
 
 #include <array>
+#include <string>
+#include <unordered_set>
 
 #include <QDateTime>
 #include <QDir>
@@ -107,6 +109,36 @@ void OpenItemFolder(CVantrelCore& window, const ST_SAVESET& rules, const ST_PERL
     window.m_strDoneFirst.Set(ReadDoneRecord(task.strFolder));
 }
 
+// A name as the case-insensitive comparison of FindPictureName sees it: each
+// UTF-16 unit folded, a low surrogate together with the high one before it.
+// Two names compare equal there exactly when their keys are equal.
+std::u32string NameKey(QStringView name)
+{
+    std::u32string key;
+    key.reserve(static_cast<std::size_t>(name.size()));
+    char32_t last = 0;
+    for (const QChar unit : name)
+    {
+        char32_t ucs4 = unit.unicode();
+        if (QChar::isLowSurrogate(ucs4) && QChar::isHighSurrogate(last))
+            ucs4 = QChar::surrogateToUcs4(static_cast<char16_t>(last), unit.unicode());
+        last = unit.unicode();
+        key.push_back(QChar::toCaseFolded(ucs4));
+    }
+    return key;
+}
+
+// The keys of the task's names, so that finding a free name for a picture
+// does not search the whole list for every candidate.
+std::unordered_set<std::u32string> TakenNames(const QStringList& names)
+{
+    std::unordered_set<std::u32string> taken;
+    taken.reserve(static_cast<std::size_t>(names.size()));
+    for (const QString& name : names)
+        taken.insert(NameKey(name));
+    return taken;
+}
+
 // Appends one line to the name-text file, which the item's first picture
 // starts anew with its byte-order mark.
 void WriteNameText(const QString& fileName, const QString& nameText, bool bFirst)
@@ -176,7 +208,8 @@ void AddPictureInfo(CVantrelCore& window, const QString& address, const QString&
     FitNameBytes(stem, extensionBytes);
 
     name = folderPart + stem;
-    for (unsigned n = 1; FindPictureName(name + extension) >= 0; ++n)
+    const std::unordered_set<std::u32string> taken = TakenNames(task.arrNames);
+    for (unsigned n = 1; taken.contains(NameKey(name + extension)); ++n)
     {
         const QString mark = QStringLiteral("(%1)").arg(n);
         QString marked = stem;

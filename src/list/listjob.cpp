@@ -172,6 +172,6 @@ void GetListFunc(CVantrelCore& core)
     if (autoStart && core.m_bAutoDownload)
     {
         port.SelectAllGridCells();
-        core.OnDownload();
+        core.StartAutomaticDownload();
     }
 }

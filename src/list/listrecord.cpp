@@ -26,7 +26,7 @@ int AddListRecord(ST_ITEMLIST& list, const ST_PERLISTRECORD& record)
         QString unique;
         for (unsigned n = 1;; ++n)
         {
-            unique = QStringLiteral("%1 (%2)").arg(added->strTitle).arg(n);
+            unique = QStringLiteral("%1 (%2)").arg(added->strTitle, QString::number(n));
             if (!list.titles.contains(unique))
                 break;
         }

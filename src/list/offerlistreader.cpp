@@ -81,8 +81,8 @@ void OfferListReader(CVantrelCore& core, const QString& address)
     bool morePages = true;
     for (int pageNumber = 1; morePages; ++pageNumber)
     {
-        request.strAddress =
-            QStringLiteral("%1&showType=window&pageNum=%2").arg(address).arg(pageNumber);
+        request.strAddress = QStringLiteral("%1&showType=window&pageNum=%2")
+                                 .arg(address, QString::number(pageNumber));
         if (!source.Fetch(request, 0))
             return;
         QString page = source.GetBodyText(TEXT_GUNZIP);

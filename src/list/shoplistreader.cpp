@@ -74,7 +74,7 @@ void ShopListReader(const QString& address, CVantrelCore& core)
     for (int pageNumber = 1; morePages; ++pageNumber)
     {
         request.strAddress =
-            QStringLiteral("%1&viewType=grid&pageNum=%2").arg(address).arg(pageNumber);
+            QStringLiteral("%1&viewType=grid&pageNum=%2").arg(address, QString::number(pageNumber));
         if (!source.Fetch(request, 0))
             return;
         QString page = source.GetBodyText(TEXT_GUNZIP);

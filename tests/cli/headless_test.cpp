@@ -10,9 +10,25 @@ namespace
 
 TEST(ParseItemNumbers, ReadsListsAndRanges)
 {
-    EXPECT_EQ(ParseItemNumbers(QStringLiteral("1,3,5-9")), (QList<int>{1, 3, 5, 6, 7, 8, 9}));
-    EXPECT_EQ(ParseItemNumbers(QStringLiteral("2")), QList<int>{2});
-    for (const char* bad : {"", "0", "3-1", "a", "1,,2", "1-2-3", "-4"})
+    struct Case
+    {
+        const char* list;
+        QList<int> numbers;
+    } cases[] = {
+        {"1,3,5-9", {1, 3, 5, 6, 7, 8, 9}},
+        {"2", {2}},
+        // Each item once, where it is first named.
+        {"1,1,2", {1, 2}},
+        {"3,1-4,2", {3, 1, 2, 4}},
+        {"65535", {65535}},
+        {"65534-65535", {65534, 65535}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseItemNumbers(QString::fromLatin1(c.list)), c.numbers) << c.list;
+    // The job counts its items in 16 bits: larger numbers are refused, not
+    // expanded.
+    for (const char* bad : {"", "0", "3-1", "a", "1,,2", "1-2-3", "-4", "65536", "1-65536",
+                            "1-2147483647", "2147483647", "99999999999"})
         EXPECT_TRUE(ParseItemNumbers(QString::fromLatin1(bad)).isEmpty()) << bad;
 }
 
@@ -114,6 +130,54 @@ TEST_F(HeadlessTest, DownloadsTheChosenItemsIntoTheSavePath)
     EXPECT_TRUE(m_err.contains(QStringLiteral("已下载2/2......")));
     EXPECT_TRUE(m_err.contains(QStringLiteral("下载完毕")));
     EXPECT_TRUE(m_out.isEmpty());
+}
+
+TEST_F(HeadlessTest, ADownloadThatFindsNoPictureIsAProblem)
+{
+    ServeGbk("http://shop3.taobao.com/?search=y&viewType=grid&pageNum=1",
+             ListingPage({{QStringLiteral("31"), QStringLiteral("围巾"), QStringLiteral("5")},
+                          {QStringLiteral("32"), QStringLiteral("手套"), QStringLiteral("6")}},
+                         false));
+    ServeGbk("http://item.taobao.com/item.htm?id=32",
+             QStringLiteral("<html><script>d={descUrl:\"http://dsc.example/32.js\"}</script><ul "
+                            "id=\"J_UlThumb\"></ul></html>"));
+    ServeGbk("http://dsc.example/32.js", QStringLiteral("var desc='<p>text only</p>';"));
+    QTemporaryDir save;
+
+    EXPECT_EQ(Run({QStringLiteral("--save"), save.path(), QStringLiteral("--items"),
+                   QStringLiteral("2"), QStringLiteral("http://shop3.taobao.com/")}),
+              HEADLESS_PROBLEM)
+        << m_err.toStdString();
+    EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=32"), 1);
+    EXPECT_TRUE(m_err.contains(QStringLiteral("下载完毕")));
+}
+
+// Lists for a download manager are all such a download stores.
+TEST_F(HeadlessTest, ADownloadManagerListIsNoProblem)
+{
+    {
+        ST_SOFTDATA settings{};
+        LoadSettings(settings, AppDir());
+        settings.saveSet[kSiteTaobao].wFlags |= SAVE_THUNDERONLY;
+        ASSERT_TRUE(SaveSettings(settings, AppDir()));
+    }
+    ServeGbk(
+        "http://shop3.taobao.com/?search=y&viewType=grid&pageNum=1",
+        ListingPage({{QStringLiteral("32"), QStringLiteral("手套"), QStringLiteral("6")}}, false));
+    ServeGbk("http://item.taobao.com/item.htm?id=32",
+             QStringLiteral("<html><script>d={descUrl:\"http://dsc.example/32.js\"}</script><ul "
+                            "id=\"J_UlThumb\"><li><img "
+                            "src=\"http://img.example/g.jpg_60x60.jpg\"></li></ul></html>"));
+    ServeGbk("http://dsc.example/32.js", QStringLiteral("var desc='<p>text only</p>';"));
+    QTemporaryDir save;
+
+    EXPECT_EQ(
+        Run({QStringLiteral("--save"), save.path(), QStringLiteral("http://shop3.taobao.com/")}),
+        HEADLESS_DONE)
+        << m_err.toStdString();
+    const QDir folder(save.filePath(QStringLiteral("小店/首页女装/手套")));
+    EXPECT_EQ(folder.entryList(QDir::Files), QStringList{QStringLiteral("手套.lst")});
+    EXPECT_EQ(m_server.Requests("http://img.example/g.jpg"), 0);
 }
 
 TEST_F(HeadlessTest, ItemNumbersBeyondTheListAreRefused)

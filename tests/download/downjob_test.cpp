@@ -1,6 +1,7 @@
 #include "download/downjob.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include "tests/download/downloadtestfixture.h"
@@ -32,6 +33,34 @@ QString ItemPage(int id, const QStringList& thumbnails)
                           "</script><em class=\"tb-rmb-num\">9.90</em>%2</html>")
         .arg(id)
         .arg(Thumbnails(thumbnails));
+}
+
+// A 1688 shop of two offers on one listing page.
+QString OfferListPage()
+{
+    QString page = QStringLiteral("<html><span class=\"x_compname\"><a "
+                                  "href=\"http://shop8.1688.com\">ABC</a></span><div "
+                                  "class=\"filters\">筛选</div>");
+    for (const QString& offer : {QStringLiteral("81"), QStringLiteral("82")})
+        page += QStringLiteral("<li><div class=\"image\"><a "
+                               "href=\"http://detail.1688.com/offer/%1.html\" "
+                               "title=\"杯子%1\"><img load-src=\"http://img.example/%1.jpg\"></a>"
+                               "</div></li>")
+                    .arg(offer);
+    return page + QStringLiteral("<!--common-tips--><a class=\"next-disabled\">下一页</a></html>");
+}
+
+// An offer page: the company, the title, the description address and the
+// offer's pictures.
+QString OfferPage(const QString& id, const QStringList& originals)
+{
+    QString page = QStringLiteral("<html><b class=\"a_compname\">ABC</b><a class=\"box-img\" "
+                                  "title=\"点击查看大图：杯子%1\"></a><div "
+                                  "data-tfs-url=\"http://img.example/tfs/%1\"></div><script>")
+                       .arg(id);
+    for (const QString& original : originals)
+        page += QStringLiteral("{\"preview\":\"x\",\"original\":\"%1\"},").arg(original);
+    return page + QStringLiteral("</script></html>");
 }
 
 QString DecodeUtf16(const QByteArray& bytes)
@@ -108,6 +137,28 @@ protected:
     QStringList FilesIn(const QString& folder) const
     {
         return QDir(folder).entryList(QDir::Files, QDir::Name);
+    }
+    // Every file below the save folder, hidden ones too.
+    QStringList FilesBelowSaveFolder() const
+    {
+        QStringList files;
+        QDirIterator it(SaveDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(it.next());
+        return files;
+    }
+
+    void ServeOffer(const QString& id, const QStringList& originals)
+    {
+        ServeGbk("http://detail.1688.com/offer/" + id.toStdString() + ".html",
+                 OfferPage(id, originals));
+        ServeGbk("http://img.example/tfs/" + id.toStdString(),
+                 QStringLiteral("var offer_details={\"content\":\"<p><img "
+                                "src=\\\"http:\\/\\/img.example\\/%1d.jpg\\\"></p>\"};")
+                     .arg(id));
+        ServePicture("http://img.example/" + id.toStdString() + "d.jpg", Bytes('d', 3000));
+        for (const QString& original : originals)
+            ServePicture(original.toStdString(), Bytes('o', 2000));
     }
 };
 
@@ -251,6 +302,120 @@ TEST_F(DownJobTest, ASlotWithoutAReaderYieldsNothing)
     EXPECT_EQ(m_port.Messages(), (QStringList{QStringLiteral("Error ListType Code."),
                                               QStringLiteral("Error ListType Code.")}));
     EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+}
+
+TEST_F(DownJobTest, OneItemShowsItsStepsAndRestoresTheControls)
+{
+    ListShop();
+    m_port.ClearHistory();
+    Download({1});
+
+    const struct
+    {
+        int id;
+        QStringList texts;
+    } expected[] = {
+        {IDC_STATE1, {QStringLiteral("正在下载第1/1个图集"), QStringLiteral("下载完毕")}},
+        {IDC_STATE2,
+         {QStringLiteral("......"), QStringLiteral("已获取到1张图片信息"),
+          QStringLiteral("已开始下载图片"), QStringLiteral("已下载1/1......"), QString()}},
+        {IDC_DOWNLOAD, {QStringLiteral("终止下载"), QStringLiteral("下载")}},
+    };
+    for (const auto& control : expected)
+        EXPECT_EQ(m_port.TextHistory(control.id).join(u'|').toStdString(),
+                  control.texts.join(u'|').toStdString())
+            << control.id;
+
+    // The job disables what could change the list or the folder while it
+    // runs, and enables the same controls again at its end.
+    std::vector<std::pair<int, bool>> toggles;
+    for (const bool bEnable : {false, true})
+    {
+        for (const int id : {IDC_SITE, IDC_GETLIST, IDC_SETPATH, IDC_URL, IDC_SAVEPATH, IDC_RATING1,
+                             IDC_RATING2, IDC_RATING3})
+            toggles.push_back({id, bEnable});
+    }
+    EXPECT_EQ(m_port.EnableHistory(), toggles);
+}
+
+TEST_F(DownJobTest, OffersOfA1688ListAreReadFromTheirOfferPages)
+{
+    ServeGbk("http://shop8.1688.com/page/offerlist.htm?&showType=window&pageNum=1",
+             OfferListPage());
+    ServeOffer(QStringLiteral("82"), {QStringLiteral("http://img.example/o/82a.jpg"),
+                                      QStringLiteral("http://img.example/o/82b.jpg")});
+    m_port.SetControlText(IDC_URL, QStringLiteral("http://shop8.1688.com/"));
+    m_core.OnGetList();
+    m_core.WaitForJobs();
+    ASSERT_EQ(m_core.m_itemList.Count(), 2);
+    EXPECT_EQ(m_core.m_nListType, 2);
+
+    Download({1});
+    const QString folder = SaveDir() + QStringLiteral("ABC/杯子82/");
+    EXPECT_EQ(FilesIn(folder), (QStringList{QStringLiteral("82a.jpg"), QStringLiteral("82b.jpg"),
+                                            QStringLiteral("82d.jpg"), QStringLiteral("pic.xaj")}));
+    EXPECT_EQ(DecodeUtf16(ReadBytes(folder + QStringLiteral("pic.xaj"))),
+              QStringLiteral("http://img.example/o/82a.jpg"));
+    EXPECT_EQ(m_server.Requests("http://detail.1688.com/offer/82.html"), 1);
+    EXPECT_EQ(m_server.Requests("http://detail.1688.com/offer/81.html"), 0);
+    EXPECT_TRUE(m_port.Messages().isEmpty());
+}
+
+// A single offer is listed from its own page, which the list job keeps; the
+// download then starts by itself and reads the kept page.
+TEST_F(DownJobTest, ASingleOfferDownloadsByItselfFromTheKeptPage)
+{
+    ServeOffer(QStringLiteral("83"), {QStringLiteral("http://img.example/o/83a.jpg")});
+    m_port.SetControlText(IDC_URL, QStringLiteral("http://detail.1688.com/offer/83.html"));
+    m_core.OnGetList();
+    m_core.WaitForJobs();
+
+    ASSERT_EQ(m_core.m_itemList.Count(), 1);
+    EXPECT_TRUE(m_port.AllSelected());
+    const QString folder = SaveDir() + QStringLiteral("ABC/杯子83/");
+    EXPECT_EQ(FilesIn(folder), (QStringList{QStringLiteral("83a.jpg"), QStringLiteral("83d.jpg"),
+                                            QStringLiteral("pic.xaj")}));
+    EXPECT_EQ(m_server.Requests("http://detail.1688.com/offer/83.html"), 1);
+    EXPECT_EQ(m_port.DoneMessages().size(), 1u);
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(m_core.m_nDownState, JOB_IDLE);
+}
+
+TEST_F(DownJobTest, AnItemWithoutPicturesLeavesNothingBehind)
+{
+    SaveSet().wFlags = SAVE_OPENFOLDER | SAVE_ORIGNAMEFILE | SAVE_FIXFORMAT | SAVE_FIXORDER;
+    ServeGbk("http://item.taobao.com/item.htm?id=12", ItemPage(12, {}));
+    ListShop();
+    m_port.ClearHistory();
+    Download({1});
+
+    EXPECT_TRUE(m_port.DoneMessages().empty());
+    EXPECT_FALSE(m_port.TextHistory(IDC_STATE2).contains(QStringLiteral("已开始下载图片")));
+    EXPECT_TRUE(FilesBelowSaveFolder().isEmpty())
+        << FilesBelowSaveFolder().join(u' ').toStdString();
+    EXPECT_FALSE(QDir(ItemFolder(QStringLiteral("毛衣"))).exists());
+    EXPECT_TRUE(m_port.OpenedFolders().isEmpty());
+    EXPECT_TRUE(m_port.Messages().isEmpty());
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+}
+
+// Only slot 11 has readers; the other slots of the table give nothing and
+// say nothing.
+TEST_F(DownJobTest, SlotsWithoutAReaderAreSkippedSilently)
+{
+    ListShop();
+    for (const int site : {0, 1, 10, 12, 19})
+    {
+        m_core.m_nSite = site;
+        Download({0, 1});
+        EXPECT_TRUE(m_port.Messages().isEmpty()) << site;
+        EXPECT_TRUE(m_port.DoneMessages().empty()) << site;
+        EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕")) << site;
+        EXPECT_EQ(m_core.m_nDownState, JOB_IDLE) << site;
+    }
+    EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=11"), 0);
+    EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=12"), 0);
+    EXPECT_TRUE(FilesBelowSaveFolder().isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -54,6 +56,34 @@ private:
     std::atomic<int> m_highest{0};
 };
 
+// Holds every request it wraps until the test opens it.
+class RequestGate
+{
+public:
+    TestHttpServer::Handler Wrap(TestHttpServer::Handler inner)
+    {
+        return [this, inner](const httplib::Request& request, httplib::Response& response)
+        {
+            {
+                std::unique_lock lock(m_mutex);
+                m_opened.wait(lock, [this] { return m_bOpen; });
+            }
+            inner(request, response);
+        };
+    }
+    void Open()
+    {
+        std::lock_guard lock(m_mutex);
+        m_bOpen = true;
+        m_opened.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_bOpen = false;
+};
+
 class DownPoolTest : public testing::Test
 {
 protected:
@@ -72,6 +102,7 @@ protected:
     }
     void TearDown() override
     {
+        m_gate.Open();
         EndPoolWorkers();
         g_pDownTask->hWndNotify = nullptr;
     }
@@ -82,16 +113,19 @@ protected:
         g_pDownTask->arrNames.append(name);
     }
 
-    // Serves n pictures at /p0.jpg ... and adds them to the task as 0.jpg ...
-    void ServePictures(int n, std::chrono::milliseconds delay = std::chrono::milliseconds(0))
+    static std::string PicturePath(int i) { return "/p" + std::to_string(i) + ".jpg"; }
+
+    // Serves n pictures at /p0.jpg ... and adds them to the task as 0.jpg ...;
+    // gated pictures are answered only once the gate opens.
+    void ServePictures(int n, std::chrono::milliseconds delay = std::chrono::milliseconds(0),
+                       bool bGated = false)
     {
         for (int i = 0; i < n; ++i)
         {
-            const std::string path = "/p" + std::to_string(i) + ".jpg";
-            m_server.Route(
-                path,
-                m_gauge.Wrap(TestHttpServer::Body(PictureBytes(i, 2000 + i), "image/jpeg"), delay));
-            AddPicture(m_server.Url(path), QStringLiteral("%1.jpg").arg(i));
+            TestHttpServer::Handler handler =
+                m_gauge.Wrap(TestHttpServer::Body(PictureBytes(i, 2000 + i), "image/jpeg"), delay);
+            m_server.Route(PicturePath(i), bGated ? m_gate.Wrap(handler) : handler);
+            AddPicture(m_server.Url(PicturePath(i)), QStringLiteral("%1.jpg").arg(i));
         }
     }
 
@@ -114,6 +148,7 @@ protected:
 
     QTemporaryDir m_appDir;
     QTemporaryDir m_folder;
+    RequestGate m_gate; // outlives the server, whose handlers may wait on it
     TestHttpServer m_server;
     ConcurrencyGauge m_gauge;
     RecordingPort m_port;
@@ -218,22 +253,46 @@ TEST_F(DownPoolTest, HeadersAndAbsoluteNamesReachTheFetch)
 }
 
 // A stop ends the manager when the next worker finishes; the others finish on
-// their own and the end message still comes.
+// their own and the end message still comes. The pictures are held until the
+// stop is set, so no worker can finish before it: the 15 first pictures are
+// fetched and no worker starts after the stop.
 TEST_F(DownPoolTest, StopRequestEndsTheManagerWhileWorkersFinishInTheBackground)
 {
     g_nThreads = 15;
-    ServePictures(40, std::chrono::milliseconds(150));
+    ServePictures(40, std::chrono::milliseconds(0), true);
     std::thread pool = StartDownProc();
-    while (m_server.Requests() == 0)
+    while (m_server.Requests() < 15)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     g_bStopPool = true;
+    m_gate.Open();
     pool.join();
 
     EXPECT_EQ(m_port.DoneMessages().size(), 1u);
     EXPECT_FALSE(g_bPoolRunning);
     EndPoolWorkers();
-    EXPECT_LT(m_server.Requests(), 40);
-    EXPECT_LE(m_gauge.Highest(), 15);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(m_server.Requests(PicturePath(i)), i < 15 ? 1 : 0) << i;
+    EXPECT_EQ(m_server.Requests(), 15);
+}
+
+// With one thread the pool pauses before the next picture; a stop that comes
+// once the first picture is stored ends the pool without the second one.
+TEST_F(DownPoolTest, StopDuringTheSingleThreadPauseStartsNoFurtherPicture)
+{
+    g_nThreads = 1;
+    ServePictures(2);
+    std::thread pool = StartDownProc();
+    while (Stored(QStringLiteral("0.jpg")).size() < 2000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    g_bStopPool = true;
+    pool.join();
+    EndPoolWorkers();
+
+    EXPECT_EQ(m_server.Requests(PicturePath(1)), 0);
+    EXPECT_EQ(StoredNames(), QStringList{QStringLiteral("0.jpg")});
+    const auto done = m_port.DoneMessages();
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].second, 2);
 }
 
 // Workers of a stopped pool count in their own run: the next pool ends only

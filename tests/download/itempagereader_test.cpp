@@ -1,6 +1,7 @@
 #include "download/itempagereader.h"
 
 #include "download/descriptionreader.h"
+#include "download/sidefiles.h"
 #include "tests/download/downloadtestfixture.h"
 
 namespace
@@ -174,25 +175,72 @@ TEST_F(ItemPageTest, AnUnreadablePageEndsTheItemSilently)
     EXPECT_TRUE(m_port.Messages().isEmpty());
 }
 
-TEST_F(ItemPageTest, AClosedItemStopsTheReaderAfterThePictureBeingAdded)
+// The reader ends right after the picture that closed the item (a picture
+// an earlier download stored first) or that was being added when the user
+// stopped, in the main pictures and in the description alike.
+TEST_F(ItemPageTest, AClosedOrStoppedItemEndsTheReaderAfterThePictureBeingAdded)
 {
-    // The item folder's done record names the second main picture: the
-    // reader stops there, before the description.
-    const QString done = QStringLiteral("http://img.example/q.jpg");
-    QFile record(SaveDir() + QStringLiteral("pic.xaj"));
-    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
-    record.write(reinterpret_cast<const char*>(done.utf16()), done.size() * 2);
-    record.close();
-    SaveSet().wFlags = SAVE_SKIPDONE;
+    struct Case
+    {
+        const char* label;
+        QString doneFirst;       // the folder's done record; empty: none
+        int stopAt;              // stop when the status shows this many pictures; 0: never
+        bool bStopInDescription; // stop while the description document loads
+        QStringList urls;
+        std::uint8_t state;
+        int descriptionRequests;
+    };
+    const QString p = QStringLiteral("http://img.example/p.jpg");
+    const QString q = QStringLiteral("http://img.example/q.jpg");
+    const QString r = QStringLiteral("http://img.example/r.jpg");
+    const QString d1 = QStringLiteral("http://img.example/d1.jpg");
+    const QString d2 = QStringLiteral("http://img.example/d2.png");
+    const Case cases[] = {
+        {"closed at a main picture", q, 0, false, {p}, DOWN_ITEMCLOSED, 0},
+        {"closed at a description picture", d2, 0, false, {p, q, r, d1}, DOWN_ITEMCLOSED, 1},
+        {"stopped at a main picture", {}, 2, false, {p, q}, DOWN_STOP, 0},
+        {"stopped while the description loads", {}, 0, true, {p, q, r, d1}, DOWN_STOP, 1},
+    };
     ServeGbk(kItem,
              ItemPage(QString(),
                       Thumbnail(QStringLiteral("src=\"http://img.example/p.jpg_60x60.jpg\"")) +
                           Thumbnail(QStringLiteral("src=\"http://img.example/q.jpg_60x60.jpg\"")) +
                           Thumbnail(QStringLiteral("src=\"http://img.example/r.jpg_60x60.jpg\""))));
-    Read();
-    EXPECT_EQ(Urls(), QStringList{QStringLiteral("http://img.example/p.jpg")});
-    EXPECT_EQ(m_core.m_nDownState, DOWN_ITEMCLOSED);
-    EXPECT_EQ(m_server.Requests(kDescription), 0);
+    const std::string description =
+        Std(WideToGbk(QStringLiteral("var desc='<p><img src=\"http://img.example/d1.jpg\"><img "
+                                     "src=\"http://img.example/d2.png\"></p>';")));
+    for (const Case& c : cases)
+    {
+        ResetTask();
+        m_core.m_nDownState = JOB_RUNNING;
+        QFile::remove(SaveDir() + QStringLiteral("pic.xaj"));
+        if (!c.doneFirst.isEmpty())
+            WriteDoneRecord(c.doneFirst, SaveDir());
+        SaveSet().wFlags = c.doneFirst.isEmpty() ? 0 : SAVE_SKIPDONE;
+        m_port.OnTextSet(
+            [this, stopAt = c.stopAt](int id, const QString& text)
+            {
+                if (id == IDC_STATE2 && text == QStringLiteral("已获取到%1张图片信息").arg(stopAt))
+                    m_core.m_nDownState = DOWN_STOP;
+            });
+        m_server.Route(kDescription,
+                       [this, &description, bStop = c.bStopInDescription](
+                           const httplib::Request& request, httplib::Response& response)
+                       {
+                           if (bStop)
+                               m_core.m_nDownState = DOWN_STOP;
+                           TestHttpServer::Body(description, "text/html; charset=GBK")(request,
+                                                                                       response);
+                       });
+        const int descriptionRequests = m_server.Requests(kDescription);
+
+        Read();
+        m_port.OnTextSet({});
+        EXPECT_EQ(Urls(), c.urls) << c.label;
+        EXPECT_EQ(m_core.m_nDownState, c.state) << c.label;
+        EXPECT_EQ(m_server.Requests(kDescription) - descriptionRequests, c.descriptionRequests)
+            << c.label;
+    }
 }
 
 TEST_F(ItemPageTest, RealTmallPage)
@@ -226,6 +274,27 @@ TEST_F(ItemPageTest, RealTaobaoPageWithoutASchemedDescriptionGoesToTheLog)
     EXPECT_TRUE(Urls().isEmpty());
     EXPECT_EQ(m_port.Messages().size(), 1);
     EXPECT_TRUE(QFile::exists(AppDir() + QStringLiteral("log.err")));
+}
+
+// A UTF-8 page may have the description address right behind a Chinese
+// text: read as GBK, the last byte of "价" (E4 BB B7) takes the "h" of the
+// address with it, so only the second reading, as UTF-8, finds the marker.
+TEST_F(ItemPageTest, AUtf8PageFindsTheDescriptionInItsSecondReading)
+{
+    const QByteArray page =
+        ItemPage(QString(), Thumbnail(QStringLiteral("src=\"http://img.example/p.jpg_60x60.jpg\"")))
+            .replace(QStringLiteral("descUrl:\"http"), QStringLiteral("descUrl:\"价http"))
+            .toUtf8();
+    ASSERT_LT(BytesToWide(page, CP_GBK).indexOf(u"http://dsc"), 0);
+    ASSERT_GT(BytesToWide(page, CP_UTF8).indexOf(u"http://dsc"), 0);
+    m_server.Route(kItem, TestHttpServer::Body(Std(page), "text/html; charset=utf-8"));
+    Read();
+    EXPECT_EQ(Urls(), (QStringList{QStringLiteral("http://img.example/p.jpg"),
+                                   QStringLiteral("http://img.example/d1.jpg"),
+                                   QStringLiteral("http://img.example/d2.png")}));
+    EXPECT_EQ(m_server.Requests(kDescription), 1);
+    EXPECT_TRUE(m_port.Messages().isEmpty());
+    EXPECT_FALSE(QFile::exists(AppDir() + QStringLiteral("log.err")));
 }
 
 TEST(DescriptionPictures, AddressesInPageOrder)

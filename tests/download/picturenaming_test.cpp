@@ -240,6 +240,51 @@ TEST_F(NamingTest, AddPictureInfo_NamesByTheRules)
     EXPECT_EQ(m_port.Text(IDC_STATE2), QStringLiteral("已获取到2张图片信息"));
 }
 
+TEST_F(NamingTest, AddPictureInfo_NumbersManyEqualNamesInTurn)
+{
+    Rules().nNameMode = 2;
+    Read(0, std::vector<Picture>(300, {QStringLiteral("http://img.example/p/a.jpg"), {}}));
+    QStringList expected{QStringLiteral("a.jpg")};
+    for (int n = 1; n < 300; ++n)
+        expected.append(QStringLiteral("a(%1).jpg").arg(n));
+    EXPECT_EQ(Show(g_pDownTask->arrNames), Show(expected));
+}
+
+// A name counts as taken exactly when FindPictureName finds it: the same
+// letter-case folding, also beyond ASCII and for surrogate pairs.
+TEST_F(NamingTest, AddPictureInfo_TakenNamesAreThoseFindPictureNameFinds)
+{
+    struct Case
+    {
+        QString first;
+        QString second;
+        bool bTaken;
+    } cases[] = {
+        {QStringLiteral("é"), QStringLiteral("É"), true},
+        {QStringLiteral("K"), QStringLiteral("\u212A"), true}, // Kelvin sign
+        {QStringLiteral("Σ"), QStringLiteral("ς"), true},
+        {QStringLiteral("ǅ"), QStringLiteral("ǆ"), true},
+        {QStringLiteral("ß"), QStringLiteral("ss"), false},
+        {QStringLiteral("\u0130"), QStringLiteral("i\u0307"), false},
+        {QStringLiteral("\U00010400"), QStringLiteral("\U00010428"), true}, // Deseret
+        {QStringLiteral("\U00010400"), QStringLiteral("\U00010401"), false},
+    };
+    Rules().nNameMode = 0;
+    const QString img = QStringLiteral("http://img.example/1.jpg");
+    for (const Case& c : cases)
+    {
+        ResetTask(SaveFolder());
+        Read(0, {{img, c.first}});
+        ASSERT_EQ(g_pDownTask->arrNames, QStringList{c.first + QStringLiteral(".jpg")});
+        EXPECT_EQ(FindPictureName(c.second + QStringLiteral(".jpg")) == 0, c.bTaken)
+            << c.second.toStdString();
+        Read(0, {{img, c.second}});
+        EXPECT_EQ(g_pDownTask->arrNames.value(1),
+                  c.second + (c.bTaken ? QStringLiteral("(1).jpg") : QStringLiteral(".jpg")))
+            << c.second.toStdString();
+    }
+}
+
 TEST_F(NamingTest, AddPictureInfo_EmptyNameGetsATimeStamp)
 {
     Rules().nNameMode = 2;

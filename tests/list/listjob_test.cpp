@@ -171,6 +171,19 @@ TEST_F(ListJobTest, StopRequestEndsAfterTheNextRecord)
     EXPECT_EQ(m_core.m_nListState, JOB_IDLE);
 }
 
+// Percent signs of the address are text: "%2C" must not take the page number.
+TEST_F(ListJobTest, PercentEncodedAddressesKeepTheirEscapes)
+{
+    const std::string base = "http://shop8.taobao.com/search.htm?q=a%2Cb&viewType=grid&pageNum=";
+    ServeGbk(base + "1",
+             ListingPage({{QStringLiteral("81"), QStringLiteral("甲"), QStringLiteral("1")},
+                          {QStringLiteral("82"), QStringLiteral("乙"), QStringLiteral("1")}},
+                         false));
+    RunListJob(QStringLiteral("http://shop8.taobao.com/search.htm?q=a%2Cb"));
+    EXPECT_EQ(Titles(), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+    EXPECT_EQ(m_server.Requests(base + "1"), 1);
+}
+
 TEST_F(ListJobTest, LongAddressIsUsedButNotRemembered)
 {
     const QString address =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -21,8 +22,15 @@ public:
 
     void SetControlText(int id, const QString& text) override
     {
-        std::lock_guard lock(m_mutex);
-        m_texts[id] = text;
+        std::function<void(int, const QString&)> hook;
+        {
+            std::lock_guard lock(m_mutex);
+            m_texts[id] = text;
+            m_textHistory[id].append(text);
+            hook = m_textHook;
+        }
+        if (hook)
+            hook(id, text);
     }
     QString ControlText(int id) override
     {
@@ -33,6 +41,7 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_enabled[id] = bEnable;
+        m_enableHistory.push_back({id, bEnable});
     }
     void ShowControl(int id, bool bShow) override
     {
@@ -166,10 +175,41 @@ public:
         std::lock_guard lock(m_mutex);
         return m_doneMessages;
     }
+    // Every text a control was given, oldest first.
+    QStringList TextHistory(int id) const
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_textHistory.find(id);
+        return found == m_textHistory.end() ? QStringList() : found->second;
+    }
+    // Every enabling and disabling, oldest first.
+    std::vector<std::pair<int, bool>> EnableHistory() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_enableHistory;
+    }
+    // Forgets the histories, so that they show what follows.
+    void ClearHistory()
+    {
+        std::lock_guard lock(m_mutex);
+        m_textHistory.clear();
+        m_enableHistory.clear();
+    }
+    // Called after every SetControlText, on the thread that set the text, so
+    // that a test can act on what the window shows as a user would (for
+    // example stop the job at a given status).
+    void OnTextSet(std::function<void(int, const QString&)> hook)
+    {
+        std::lock_guard lock(m_mutex);
+        m_textHook = std::move(hook);
+    }
 
 private:
     mutable std::mutex m_mutex;
     std::map<int, QString> m_texts;
+    std::map<int, QStringList> m_textHistory;
+    std::vector<std::pair<int, bool>> m_enableHistory;
+    std::function<void(int, const QString&)> m_textHook;
     std::map<int, bool> m_enabled;
     std::map<int, bool> m_visible;
     std::map<int, bool> m_checked;
