@@ -58,6 +58,15 @@ protected:
                            out, err);
     }
 
+    // shop3: items 31 (围巾) and 32 (手套) on one listing page.
+    void ServeShopOfTwo()
+    {
+        ServeGbk("http://shop3.taobao.com/?search=y&viewType=grid&pageNum=1",
+                 ListingPage({{QStringLiteral("31"), QStringLiteral("围巾"), QStringLiteral("5")},
+                              {QStringLiteral("32"), QStringLiteral("手套"), QStringLiteral("6")}},
+                             false));
+    }
+
     QString m_previous;
     QString m_out;
     QString m_err;
@@ -77,10 +86,7 @@ TEST_F(HeadlessTest, BadUsageIsRefused)
 
 TEST_F(HeadlessTest, ListOnlyPrintsOneLinePerItem)
 {
-    ServeGbk("http://shop3.taobao.com/?search=y&viewType=grid&pageNum=1",
-             ListingPage({{QStringLiteral("31"), QStringLiteral("围巾"), QStringLiteral("5")},
-                          {QStringLiteral("32"), QStringLiteral("手套"), QStringLiteral("6")}},
-                         false));
+    ServeShopOfTwo();
     EXPECT_EQ(Run({QStringLiteral("--list-only"), QStringLiteral("http://shop3.taobao.com/")}),
               HEADLESS_DONE);
     EXPECT_EQ(m_out, QStringLiteral("0001\t围巾\thttp://item.taobao.com/item.htm?id=31\n"
@@ -101,10 +107,7 @@ TEST_F(HeadlessTest, NothingFoundIsAProblem)
 
 TEST_F(HeadlessTest, DownloadsTheChosenItemsIntoTheSavePath)
 {
-    ServeGbk("http://shop3.taobao.com/?search=y&viewType=grid&pageNum=1",
-             ListingPage({{QStringLiteral("31"), QStringLiteral("围巾"), QStringLiteral("5")},
-                          {QStringLiteral("32"), QStringLiteral("手套"), QStringLiteral("6")}},
-                         false));
+    ServeShopOfTwo();
     ServeGbk("http://item.taobao.com/item.htm?id=32",
              QStringLiteral("<html><script>d={descUrl:\"http://dsc.example/32.js\"}</script><ul "
                             "id=\"J_UlThumb\"><li><img "
@@ -134,10 +137,7 @@ TEST_F(HeadlessTest, DownloadsTheChosenItemsIntoTheSavePath)
 
 TEST_F(HeadlessTest, ADownloadThatFindsNoPictureIsAProblem)
 {
-    ServeGbk("http://shop3.taobao.com/?search=y&viewType=grid&pageNum=1",
-             ListingPage({{QStringLiteral("31"), QStringLiteral("围巾"), QStringLiteral("5")},
-                          {QStringLiteral("32"), QStringLiteral("手套"), QStringLiteral("6")}},
-                         false));
+    ServeShopOfTwo();
     ServeGbk("http://item.taobao.com/item.htm?id=32",
              QStringLiteral("<html><script>d={descUrl:\"http://dsc.example/32.js\"}</script><ul "
                             "id=\"J_UlThumb\"></ul></html>"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "core/vantrelcore.h"
 #include "download/downpool.h"
 #include "download/downtask.h"
+#include "download/sidefiles.h"
 #include "list/listrecord.h"
 #include "net/netenvironment.h"
 #include "settings/softdata.h"
@@ -81,6 +83,62 @@ protected:
     {
         m_server.Route(address,
                        TestHttpServer::Body(page.toStdString(), "text/html; charset=utf-8"));
+    }
+
+    // One way for a reader to end early: the item closed by the folder's done
+    // record, or a stop request at a given picture or while the description
+    // document loads.
+    struct ST_READERSTOP
+    {
+        const char* label;
+        QString doneFirst;       // the folder's done record; empty: none
+        int stopAt;              // stop when the status shows this many pictures; 0: never
+        bool bStopInDescription; // stop while the description document loads
+        QStringList urls;        // the pictures added
+        std::uint8_t state;
+        int descriptionRequests;
+    };
+
+    // Runs the reader once per case and checks where it ended.
+    template <typename Read>
+    void CheckReaderStops(const std::vector<ST_READERSTOP>& cases,
+                          const std::string& descriptionAddress,
+                          const std::string& descriptionBytes, Read read)
+    {
+        for (const ST_READERSTOP& c : cases)
+        {
+            ResetTask();
+            m_core.m_nDownState = JOB_RUNNING;
+            QFile::remove(SaveDir() + QStringLiteral("pic.xaj"));
+            if (!c.doneFirst.isEmpty())
+                WriteDoneRecord(c.doneFirst, SaveDir());
+            SaveSet().wFlags = c.doneFirst.isEmpty() ? 0 : SAVE_SKIPDONE;
+            m_port.OnTextSet(
+                [this, stopAt = c.stopAt](int id, const QString& text)
+                {
+                    if (id == IDC_STATE2 &&
+                        text == QStringLiteral("已获取到%1张图片信息").arg(stopAt))
+                        m_core.m_nDownState = DOWN_STOP;
+                });
+            m_server.Route(descriptionAddress,
+                           [this, descriptionBytes, bStop = c.bStopInDescription](
+                               const httplib::Request& request, httplib::Response& response)
+                           {
+                               if (bStop)
+                                   m_core.m_nDownState = DOWN_STOP;
+                               TestHttpServer::Body(descriptionBytes,
+                                                    "text/html; charset=GBK")(request, response);
+                           });
+            const int descriptionRequests = m_server.Requests(descriptionAddress);
+
+            read();
+            m_port.OnTextSet({});
+            EXPECT_EQ(g_pDownTask->arrUrls, c.urls) << c.label;
+            EXPECT_EQ(m_core.m_nDownState, c.state) << c.label;
+            EXPECT_EQ(m_server.Requests(descriptionAddress) - descriptionRequests,
+                      c.descriptionRequests)
+                << c.label;
+        }
     }
 
     QTemporaryDir m_appDir;

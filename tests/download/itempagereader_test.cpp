@@ -180,22 +180,12 @@ TEST_F(ItemPageTest, AnUnreadablePageEndsTheItemSilently)
 // stopped, in the main pictures and in the description alike.
 TEST_F(ItemPageTest, AClosedOrStoppedItemEndsTheReaderAfterThePictureBeingAdded)
 {
-    struct Case
-    {
-        const char* label;
-        QString doneFirst;       // the folder's done record; empty: none
-        int stopAt;              // stop when the status shows this many pictures; 0: never
-        bool bStopInDescription; // stop while the description document loads
-        QStringList urls;
-        std::uint8_t state;
-        int descriptionRequests;
-    };
     const QString p = QStringLiteral("http://img.example/p.jpg");
     const QString q = QStringLiteral("http://img.example/q.jpg");
     const QString r = QStringLiteral("http://img.example/r.jpg");
     const QString d1 = QStringLiteral("http://img.example/d1.jpg");
     const QString d2 = QStringLiteral("http://img.example/d2.png");
-    const Case cases[] = {
+    const std::vector<ST_READERSTOP> cases = {
         {"closed at a main picture", q, 0, false, {p}, DOWN_ITEMCLOSED, 0},
         {"closed at a description picture", d2, 0, false, {p, q, r, d1}, DOWN_ITEMCLOSED, 1},
         {"stopped at a main picture", {}, 2, false, {p, q}, DOWN_STOP, 0},
@@ -209,38 +199,7 @@ TEST_F(ItemPageTest, AClosedOrStoppedItemEndsTheReaderAfterThePictureBeingAdded)
     const std::string description =
         Std(WideToGbk(QStringLiteral("var desc='<p><img src=\"http://img.example/d1.jpg\"><img "
                                      "src=\"http://img.example/d2.png\"></p>';")));
-    for (const Case& c : cases)
-    {
-        ResetTask();
-        m_core.m_nDownState = JOB_RUNNING;
-        QFile::remove(SaveDir() + QStringLiteral("pic.xaj"));
-        if (!c.doneFirst.isEmpty())
-            WriteDoneRecord(c.doneFirst, SaveDir());
-        SaveSet().wFlags = c.doneFirst.isEmpty() ? 0 : SAVE_SKIPDONE;
-        m_port.OnTextSet(
-            [this, stopAt = c.stopAt](int id, const QString& text)
-            {
-                if (id == IDC_STATE2 && text == QStringLiteral("已获取到%1张图片信息").arg(stopAt))
-                    m_core.m_nDownState = DOWN_STOP;
-            });
-        m_server.Route(kDescription,
-                       [this, &description, bStop = c.bStopInDescription](
-                           const httplib::Request& request, httplib::Response& response)
-                       {
-                           if (bStop)
-                               m_core.m_nDownState = DOWN_STOP;
-                           TestHttpServer::Body(description, "text/html; charset=GBK")(request,
-                                                                                       response);
-                       });
-        const int descriptionRequests = m_server.Requests(kDescription);
-
-        Read();
-        m_port.OnTextSet({});
-        EXPECT_EQ(Urls(), c.urls) << c.label;
-        EXPECT_EQ(m_core.m_nDownState, c.state) << c.label;
-        EXPECT_EQ(m_server.Requests(kDescription) - descriptionRequests, c.descriptionRequests)
-            << c.label;
-    }
+    CheckReaderStops(cases, kDescription, description, [this] { Read(); });
 }
 
 TEST_F(ItemPageTest, RealTmallPage)

@@ -96,20 +96,10 @@ TEST_F(OfferPageTest, DescriptionOnlyLeavesTheMainPicturesOut)
 // closed the item or that was being added when the user stopped.
 TEST_F(OfferPageTest, AClosedOrStoppedOfferEndsTheReaderAfterThePictureBeingAdded)
 {
-    struct Case
-    {
-        const char* label;
-        QString doneFirst;       // the folder's done record; empty: none
-        int stopAt;              // stop when the status shows this many pictures; 0: never
-        bool bStopInDescription; // stop while the description document loads
-        QStringList urls;
-        std::uint8_t state;
-        int descriptionRequests;
-    };
     const QString o1 = QStringLiteral("http://img.example/o1.jpg");
     const QString o2 = QStringLiteral("http://img.example/o2.jpg");
     const QString od1 = QStringLiteral("http://img.example/od1.jpg");
-    const Case cases[] = {
+    const std::vector<ST_READERSTOP> cases = {
         {"closed at a main picture", o2, 0, false, {o1}, DOWN_ITEMCLOSED, 0},
         {"stopped at a main picture", {}, 1, false, {o1}, DOWN_STOP, 0},
         {"stopped while the description loads", {}, 0, true, {o1, o2, od1}, DOWN_STOP, 1},
@@ -119,38 +109,7 @@ TEST_F(OfferPageTest, AClosedOrStoppedOfferEndsTheReaderAfterThePictureBeingAdde
     const std::string description = Std(WideToGbk(QStringLiteral(
         "var offer_details={\"content\":\"<img src=\\\"http://img.example/od1.jpg\\\">"
         "<img src=\\\"http://img.example/od2.jpg\\\">\"};")));
-    for (const Case& c : cases)
-    {
-        ResetTask();
-        m_core.m_nDownState = JOB_RUNNING;
-        QFile::remove(SaveDir() + QStringLiteral("pic.xaj"));
-        if (!c.doneFirst.isEmpty())
-            WriteDoneRecord(c.doneFirst, SaveDir());
-        SaveSet().wFlags = c.doneFirst.isEmpty() ? 0 : SAVE_SKIPDONE;
-        m_port.OnTextSet(
-            [this, stopAt = c.stopAt](int id, const QString& text)
-            {
-                if (id == IDC_STATE2 && text == QStringLiteral("已获取到%1张图片信息").arg(stopAt))
-                    m_core.m_nDownState = DOWN_STOP;
-            });
-        m_server.Route(kDescription,
-                       [this, &description, bStop = c.bStopInDescription](
-                           const httplib::Request& request, httplib::Response& response)
-                       {
-                           if (bStop)
-                               m_core.m_nDownState = DOWN_STOP;
-                           TestHttpServer::Body(description, "text/html; charset=GBK")(request,
-                                                                                       response);
-                       });
-        const int descriptionRequests = m_server.Requests(kDescription);
-
-        Read();
-        m_port.OnTextSet({});
-        EXPECT_EQ(g_pDownTask->arrUrls, c.urls) << c.label;
-        EXPECT_EQ(m_core.m_nDownState, c.state) << c.label;
-        EXPECT_EQ(m_server.Requests(kDescription) - descriptionRequests, c.descriptionRequests)
-            << c.label;
-    }
+    CheckReaderStops(cases, kDescription, description, [this] { Read(); });
 }
 
 // The real offer pages name their pictures with https only: no main picture
