@@ -12,6 +12,7 @@
 #include "core/vantrelcore.h"
 #include "download/downtask.h"
 #include "download/sidefiles.h"
+#include "text/codepage.h"
 #include "text/filename.h"
 #include "text/markertext.h"
 
@@ -155,8 +156,7 @@ void WriteNameText(const QString& fileName, const QString& nameText, bool bFirst
     {
         return;
     }
-    const QString line = nameText + QStringLiteral("\r\n");
-    bytes.append(reinterpret_cast<const char*>(line.utf16()), line.size() * 2);
+    bytes += Utf16LeBytes(nameText + QStringLiteral("\r\n"));
     file.write(bytes);
 }
 

@@ -17,11 +17,6 @@ namespace
 
 const QString kDoneRecordName = QStringLiteral("pic.xaj");
 
-QByteArray Utf16LeBytes(const QString& text)
-{
-    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-}
-
 // Creates one folder level; an existing folder is fine, a file of that name
 // is not.
 bool MakeFolderLevel(const QString& level)

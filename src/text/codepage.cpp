@@ -250,3 +250,8 @@ bool IsWellFormedUtf8(QByteArrayView bytes)
     }
     return true;
 }
+
+QByteArray Utf16LeBytes(QStringView text)
+{
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}

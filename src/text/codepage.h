@@ -26,5 +26,8 @@ inline QString BytesToWide(QByteArrayView bytes, int codePage)
     return BytesToWide(bytes.data(), bytes.size(), codePage);
 }
 
+// The text as UTF-16LE bytes, without byte-order mark or terminating zero.
+QByteArray Utf16LeBytes(QStringView text);
+
 // True when the bytes are well-formed UTF-8 (shortest forms, no surrogates).
 bool IsWellFormedUtf8(QByteArrayView bytes);
