@@ -102,6 +102,7 @@ double RunPool(const TestHttpServer& server, const QString& folder, int round)
     task.arrNames.clear();
     task.arrHeaders.clear();
     task.strFolder = folder + QLatin1Char('/');
+    task.strSaveRoot = task.strFolder;
     for (int i = 0; i < kPictures; ++i)
     {
         task.arrUrls.append(PictureUrl(server, i, round));
@@ -110,7 +111,8 @@ double RunPool(const TestHttpServer& server, const QString& folder, int round)
     g_nThreads = kThreads;
     g_nTimeout = 20;
     const auto start = Clock::now();
-    std::thread pool = StartDownProc();
+    ST_POOLOUTCOME outcome;
+    std::thread pool = StartDownProc(outcome);
     pool.join();
     return Seconds(Clock::now() - start);
 }

@@ -160,8 +160,10 @@ int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err
     core.OnDownload();
     core.WaitForJobs();
     port.EndProgress();
+    if (const std::uint32_t unstored = core.m_nUnstored; unstored > 0)
+        err << unstored << " pictures could not be stored\n";
     err.flush();
-    if (port.MessageCount() > 0)
+    if (port.MessageCount() > 0 || core.m_nUnstored > 0)
         return HEADLESS_PROBLEM;
     // A download that stored nothing found no picture, unless the items were
     // only written into download-manager lists.

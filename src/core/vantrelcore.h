@@ -67,6 +67,8 @@ public:
     // The list job starts the download itself when it found exactly one
     // item; the headless front end starts downloads on its own terms.
     std::atomic<bool> m_bAutoDownload{true};
+    // Pictures the last download job could not store on this machine.
+    std::atomic<std::uint32_t> m_nUnstored{0};
 
     ST_ITEMLIST m_itemList;
     ST_ITEMLIST* const m_pItemList = &m_itemList;

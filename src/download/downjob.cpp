@@ -10,6 +10,7 @@
 #include "download/itempagereader.h"
 #include "download/offerpagereader.h"
 #include "download/picturefixes.h"
+#include "download/savepathguard.h"
 #include "download/sidefiles.h"
 #include "text/ciphertext.h"
 #include "text/filename.h"
@@ -17,27 +18,40 @@
 namespace
 {
 
+QString LogFile(const CVantrelCore& window)
+{
+    return window.m_strAppDir + QStringLiteral("log.err");
+}
+
 constexpr int kListTypeOffers = 2;
 constexpr int kLastSite = 19;
+
+const QString kNotCompleted = QStringLiteral("下载未完成");
 
 const int kJobControls[] = {IDC_SITE,     IDC_GETLIST, IDC_SETPATH, IDC_URL,
                             IDC_SAVEPATH, IDC_RATING1, IDC_RATING2, IDC_RATING3};
 
-// The save folder of the job: the save path box, then the shop and sub
-// folders of the list. Empty (after telling the user) when it cannot be used.
-QString SaveFolder(CVantrelCore& window)
+// The save path box as a folder ending with "/"; empty when it is empty.
+QString SaveRoot(CVantrelCore& window)
+{
+    QString root = window.Port().ControlText(IDC_SAVEPATH).trimmed();
+    if (!root.isEmpty() && !root.endsWith(u'/'))
+        root += u'/';
+    return root;
+}
+
+// The save folder of the job: the save path, then the shop and sub folders
+// of the list. Empty (after telling the user) when it cannot be used.
+QString SaveFolder(CVantrelCore& window, const QString& root)
 {
     IWindowPort& port = window.Port();
-    QString folder = port.ControlText(IDC_SAVEPATH).trimmed();
-    if (folder.isEmpty())
+    if (root.isEmpty())
     {
         port.MessageBox(QStringLiteral("请先设置保存路径"));
         return {};
     }
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    folder += window.m_strShopDir.Get() + window.m_strSubDir.Get();
-    if (!EnsureSavePath(port, folder))
+    QString folder = root + window.m_strShopDir.Get() + window.m_strSubDir.Get();
+    if (!GuardSavePath(root, LogFile(window), folder) || !EnsureSavePath(port, folder))
     {
         port.MessageBox(QStringLiteral("请检测设置的保存路径是否有误"));
         return {};
@@ -69,6 +83,18 @@ void ReadPictures(CVantrelCore& window, int item)
         ReadItemPage(window, item);
 }
 
+// Pictures that could not be stored on this machine end the job: the item
+// keeps no done record, so a later download fetches them again.
+void StopForLocalFailure(CVantrelCore& window, const ST_POOLOUTCOME& outcome)
+{
+    window.m_nUnstored += outcome.nUnstored;
+    window.m_nDownState = DOWN_STOP;
+    window.Port().SetControlText(IDC_STATE1, kNotCompleted);
+    window.Port().MessageBox(
+        QStringLiteral("有%1张图片无法保存到%2：%3")
+            .arg(QString::number(outcome.nUnstored), outcome.strFolder, outcome.strReason));
+}
+
 // Stores the pictures the reader found for an item, then its side files.
 void StoreItem(CVantrelCore& window, int item, std::uint16_t flags)
 {
@@ -77,23 +103,29 @@ void StoreItem(CVantrelCore& window, int item, std::uint16_t flags)
     {
         QString title = window.m_itemList.At(item).strTitle;
         FitNameBytes(title, 4); // room for ".lst"
-        WriteThunderList(task.strFolder + title + QStringLiteral(".lst"));
+        const QString list = task.strFolder + title + QStringLiteral(".lst");
+        if (GuardSavePath(task.strSaveRoot, task.strLogFile, list))
+            WriteThunderList(list);
         return;
     }
     window.Port().SetControlText(IDC_STATE2, QStringLiteral("已开始下载图片"));
-    std::thread pool = StartDownProc();
+    ST_POOLOUTCOME outcome;
+    std::thread pool = StartDownProc(outcome);
     if (!pool.joinable())
     {
         window.Port().MessageBox(QStringLiteral("Create thread:DownPicFunc failed."));
         return;
     }
     pool.join();
-    if (window.m_nDownState != DOWN_STOP)
+    if (window.m_nDownState != DOWN_STOP && outcome.nUnstored == 0 &&
+        GuardSavePath(task.strSaveRoot, task.strLogFile, task.strFolder))
         WriteDoneRecord(task.arrUrls.first(), task.strFolder);
     if (flags & SAVE_FIXFORMAT)
         FixPictureFormat();
     if (flags & SAVE_FIXORDER)
         FixPictureOrder();
+    if (outcome.nUnstored > 0)
+        StopForLocalFailure(window, outcome);
 }
 
 // The running state, at the job's start and for each item (which ends the
@@ -124,7 +156,8 @@ void DownJobEnd(CVantrelCore& window)
     port.SetControlText(IDC_DOWNLOAD, QStringLiteral("下载"));
     for (const int id : kJobControls)
         port.EnableControl(id, true);
-    port.SetControlText(IDC_STATE1, QStringLiteral("下载完毕"));
+    port.SetControlText(IDC_STATE1,
+                        window.m_nUnstored > 0 ? kNotCompleted : QStringLiteral("下载完毕"));
     port.SetControlText(IDC_STATE2, QString());
 }
 
@@ -145,7 +178,9 @@ void DownPicFunc(CVantrelCore& window)
         }
     }
 
-    const QString saveFolder = SaveFolder(window);
+    window.m_nUnstored = 0;
+    const QString saveRoot = SaveRoot(window);
+    const QString saveFolder = SaveFolder(window, saveRoot);
     if (saveFolder.isEmpty())
     {
         window.m_nDownState = JOB_IDLE;
@@ -156,6 +191,8 @@ void DownPicFunc(CVantrelCore& window)
 
     ST_DOWNTASK& task = *g_pDownTask;
     task.strFolder = saveFolder;
+    task.strSaveRoot = saveRoot;
+    task.strLogFile = LogFile(window);
     g_nThreads = downSet.nThreads;
     g_nTimeout = downSet.nTimeout;
     g_nMinKB = downSet.nMinKB;

@@ -4,14 +4,18 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include "download/downtask.h"
+#include "download/savepathguard.h"
 #include "net/urlsource.h"
+#include "text/pagedump.h"
 
 std::atomic<std::int32_t> g_nThreads{1};
 std::atomic<std::int32_t> g_nTimeout{10};
@@ -51,8 +55,14 @@ struct ST_POOLRUN
     std::int32_t nTimeout = 10;
     std::int32_t nMinKB = 0;
     std::int32_t nMaxKB = 0;
+    QString strSaveRoot;
+    QString strLogFile;
 
     std::atomic<std::uint32_t> nDone{0}; // pictures whose worker has finished
+    std::atomic<std::uint32_t> nLocalFailures{0};
+    std::mutex failureMutex;
+    QString strFirstReason; // guarded by failureMutex
+    QString strFirstPath;   // guarded by failureMutex
     std::mutex mutex;
     std::condition_variable finished;
     std::deque<int> finishedSlots; // slots whose worker has finished, oldest first
@@ -83,8 +93,34 @@ void ReportFinished(ST_POOLRUN& run, int slot)
     run.finished.notify_one();
 }
 
-void FetchPicture(const ST_POOLRUN& run, const ST_PICTUREJOB& picture)
+// A picture that could not be stored on this machine: counted, named in the
+// log file, and the first one kept for the job's message.
+void RecordLocalFailure(ST_POOLRUN& run, const ST_PICTUREJOB& picture, const QString& reason)
 {
+    ++run.nLocalFailures;
+    if (!run.strLogFile.isEmpty())
+        AppendLogLine(run.strLogFile,
+                      QStringLiteral("无法保存图片 %1：%2").arg(picture.strFilePath, reason));
+    std::lock_guard lock(run.failureMutex);
+    if (run.strFirstReason.isEmpty())
+    {
+        run.strFirstReason = reason;
+        run.strFirstPath = picture.strFilePath;
+    }
+}
+
+bool FailedLocally(const CUrlSource& source)
+{
+    return source.Outcome().eResult == FetchResult::LocalFile;
+}
+
+void FetchPicture(ST_POOLRUN& run, const ST_PICTUREJOB& picture)
+{
+    if (!GuardSavePath(run.strSaveRoot, run.strLogFile, picture.strFilePath))
+    {
+        RecordLocalFailure(run, picture, kOutsideSavePath);
+        return;
+    }
     ST_HTTPREQUEST request(QString(), picture.strFilePath, kPictureConnectMs);
     request.nReadTimeout = static_cast<std::uint32_t>(run.nTimeout) * 1000;
     request.nMinSizeKB = static_cast<std::uint32_t>(run.nMinKB);
@@ -96,11 +132,13 @@ void FetchPicture(const ST_POOLRUN& run, const ST_PICTUREJOB& picture)
     request.pCancel = DownloadCancelFlag();
     CUrlSource source;
     source.Fetch(request, FETCH_CACHEWRITE | FETCH_NORELOAD);
-    if (source.GetBodySize() == 0 && !picture.strAlternative.isEmpty())
+    if (source.GetBodySize() == 0 && !FailedLocally(source) && !picture.strAlternative.isEmpty())
     {
         request.strAddress = picture.strAlternative;
         source.Fetch(request, FETCH_CACHEWRITE | FETCH_NORELOAD);
     }
+    if (FailedLocally(source))
+        RecordLocalFailure(run, picture, LocalFailureText(source.Outcome().nSystemError));
 }
 
 // Stores one picture, then reports to its run. The live count drops last,
@@ -155,7 +193,18 @@ void PauseBeforeNextPicture()
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
-void DownProcManager(std::shared_ptr<ST_POOLRUN> run)
+void TakeOutcome(ST_POOLRUN& run, std::uint32_t notStarted, ST_POOLOUTCOME& outcome)
+{
+    const std::uint32_t failures = run.nLocalFailures;
+    if (failures == 0)
+        return;
+    outcome.nUnstored = failures + notStarted;
+    std::lock_guard lock(run.failureMutex);
+    outcome.strReason = run.strFirstReason;
+    outcome.strFolder = QFileInfo(run.strFirstPath).path();
+}
+
+void DownProcManager(std::shared_ptr<ST_POOLRUN> run, ST_POOLOUTCOME& outcome)
 {
     const int count = static_cast<int>(run->pictures.size());
     const int nSlots = std::min(run->nThreads, count);
@@ -167,8 +216,9 @@ void DownProcManager(std::shared_ptr<ST_POOLRUN> run)
     for (int k = 0; k < nSlots; ++k)
         StartWorker(run, k, k);
     int next = nSlots;
+    int running = nSlots; // started workers whose finish the manager has not taken
     std::uint32_t shown = static_cast<std::uint32_t>(count) + 1;
-    for (bool last = false; !last;)
+    while (running > 0)
     {
         int slot = 0;
         {
@@ -177,10 +227,13 @@ void DownProcManager(std::shared_ptr<ST_POOLRUN> run)
             slot = run->finishedSlots.front();
             run->finishedSlots.pop_front();
         }
+        --running;
         if (g_bStopPool)
             break;
         qCDebug(lcPool, "Close Handle:%d", slot);
-        if (next < count)
+        // After a picture that could not be stored, the next ones would meet
+        // the same disk: none starts, and those under way are waited for.
+        if (next < count && run->nLocalFailures == 0)
         {
             if (run->nThreads == 1)
                 PauseBeforeNextPicture();
@@ -188,9 +241,10 @@ void DownProcManager(std::shared_ptr<ST_POOLRUN> run)
                 break;
             StartWorker(run, slot, next);
             ++next;
+            ++running;
         }
         const std::uint32_t done = run->nDone;
-        last = done >= static_cast<std::uint32_t>(count);
+        const bool last = running == 0;
         if ((done != shown || last) && run->pNotify != nullptr)
         {
             run->pNotify->SetControlText(run->nStatusCtrl,
@@ -199,6 +253,7 @@ void DownProcManager(std::shared_ptr<ST_POOLRUN> run)
         }
     }
     qCDebug(lcPool, "OK");
+    TakeOutcome(*run, static_cast<std::uint32_t>(count - next), outcome);
 
     if (run->pNotify != nullptr)
     {
@@ -239,17 +294,20 @@ std::shared_ptr<ST_POOLRUN> TakeTask()
     run->nTimeout = g_nTimeout;
     run->nMinKB = g_nMinKB;
     run->nMaxKB = g_nMaxKB;
+    run->strSaveRoot = task.strSaveRoot;
+    run->strLogFile = task.strLogFile;
     return run;
 }
 
 } // namespace
 
-std::thread StartDownProc()
+std::thread StartDownProc(ST_POOLOUTCOME& outcome)
 {
     g_bStopPool = false;
+    outcome = {};
     try
     {
-        return std::thread(DownProcManager, TakeTask());
+        return std::thread(DownProcManager, TakeTask(), std::ref(outcome));
     }
     catch (const std::system_error&)
     {

@@ -21,6 +21,11 @@ struct ST_DOWNTASK
     QStringList arrHeaders;
     // Folder of the current item; ends with "/".
     QString strFolder;
+    // The save path the user chose: every folder and file of the job lies
+    // inside it.
+    QString strSaveRoot;
+    // The log file that names paths refused and pictures not stored.
+    QString strLogFile;
     // The window that sees the pool's progress and its end; set once by the
     // window when it starts.
     std::atomic<IWindowPort*> hWndNotify{nullptr};

@@ -11,7 +11,9 @@
 #include "core/controlids.h"
 #include "core/vantrelcore.h"
 #include "download/downtask.h"
+#include "download/savepathguard.h"
 #include "download/sidefiles.h"
+#include "net/partfile.h"
 #include "text/codepage.h"
 #include "text/filename.h"
 #include "text/markertext.h"
@@ -105,7 +107,15 @@ void OpenItemFolder(CVantrelCore& window, const ST_SAVESET& rules, const ST_PERL
     FitNameBytes(folder, 0);
     if (!folder.isEmpty())
         task.strFolder += folder + u'/';
+    // A folder outside the save path is neither made nor read; the pool
+    // refuses its pictures.
+    if (!GuardSavePath(task.strSaveRoot, task.strLogFile, task.strFolder))
+    {
+        window.m_strDoneFirst.Set({});
+        return;
+    }
     QDir().mkdir(task.strFolder);
+    RemoveStalePartFiles(task.strFolder);
     StampFolderTime(task.strFolder, QDateTime::currentSecsSinceEpoch());
     window.m_strDoneFirst.Set(ReadDoneRecord(task.strFolder));
 }
@@ -242,7 +252,9 @@ void AddPictureInfo(CVantrelCore& window, const QString& address, const QString&
         const QString suffix = QStringLiteral(".txt");
         QString title = record.strTitle;
         FitNameBytes(title, static_cast<int>(suffix.toUtf8().size()));
-        WriteNameText(task.strFolder + title + suffix, nameText, bFirst);
+        const QString nameTextFile = task.strFolder + title + suffix;
+        if (GuardSavePath(task.strSaveRoot, task.strLogFile, nameTextFile))
+            WriteNameText(nameTextFile, nameText, bFirst);
     }
 }
 

@@ -175,6 +175,7 @@ void CResponseCache::KeepWithinBound(qint64 nAddedBytes)
         for (const QFileInfo& dir :
              QDir(m_strFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
         {
+            RemoveStalePartFiles(dir.filePath());
             for (const QFileInfo& info : QDir(dir.filePath()).entryInfoList(QDir::Files))
                 entries.push_back({info.filePath(), info.size(), info.lastModified()});
         }

@@ -16,6 +16,7 @@
 #include "net/netenvironment.h"
 #include "net/partfile.h"
 #include "net/responsecache.h"
+#include "net/systemerror.h"
 
 namespace
 {
@@ -27,6 +28,7 @@ const char kAgent[] = "Mozilla/5.0 (Windows NT 5.1) AppleWebKit/537.36 (KHTML, l
 constexpr long kMaxRedirects = 20;
 constexpr long kReadBufferBytes = 102400;
 const QByteArray kContentLength = QByteArrayLiteral("Content-Length:");
+const QString kOutsideLimits = QStringLiteral("the body is outside the size limits");
 
 std::int64_t NowMs()
 {
@@ -104,6 +106,7 @@ struct Transfer
     bool bSetCookie = false; // some answer of the chain set a cookie
     bool bBodyStarted = false;
     bool bRejected = false;    // a limit or a write failed the attempt
+    bool bWriteFailed = false; // the file refused the body
     bool bCutEndFound = false; // the end marker ended the transfer early
     bool bAnswerBegun = false;
     Clock::time_point start = Clock::now();
@@ -168,6 +171,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* context)
         if (!transfer.file->Write(data, bytes))
         {
             transfer.bRejected = true;
+            transfer.bWriteFailed = true;
             return 0;
         }
         if (transfer.nReceived > kMaxCachedBodyBytes)
@@ -222,11 +226,31 @@ bool CUrlSource::Fetch(const ST_HTTPREQUEST& request, int options)
 {
     for (int attempt = 0; attempt < request.byAttempts && !Cancelled(request); ++attempt)
     {
-        if (FetchOnce(request, options) && Validate(request, options))
-            return true;
+        if (FetchOnce(request, options))
+        {
+            if (Validate(request, options))
+                return true;
+            Fail(FetchResult::Refused, QStringLiteral("the body failed the validation"));
+        }
+        // Another attempt would meet the same disk.
+        if (m_outcome.eResult == FetchResult::LocalFile)
+            return false;
         PauseAfterFailure(request);
     }
     return false;
+}
+
+bool CUrlSource::Fail(FetchResult result, QString text)
+{
+    m_outcome.eResult = result;
+    m_outcome.strText = std::move(text);
+    return false;
+}
+
+bool CUrlSource::FailLocally(int systemError)
+{
+    m_outcome.nSystemError = systemError;
+    return Fail(FetchResult::LocalFile, SystemErrorText(systemError));
 }
 
 bool CUrlSource::Validate(const ST_HTTPREQUEST& request, int options) const
@@ -249,10 +273,11 @@ bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
     m_cutStart = request.cutStart;
     m_cutEnd = request.cutEnd;
     m_bGzip = false;
+    m_outcome = {};
 
     const QByteArray address = request.strAddress.toUtf8();
     if (!IsFetchableAddress(address))
-        return false;
+        return Fail(FetchResult::BadAddress);
     EnsureCurlReady();
 
     const std::shared_ptr<CResponseCache> cache = SharedResponseCache();
@@ -266,7 +291,7 @@ bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
     const EasyHandle easy;
     CURL* curl = easy.get();
     if (curl == nullptr)
-        return false;
+        return Fail(FetchResult::Network, QStringLiteral("no transfer handle"));
 
     HeaderList headers;
     for (QStringView line : QStringView(request.strHeaders).tokenize(u"\r\n", Qt::SkipEmptyParts))
@@ -282,7 +307,7 @@ bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
     {
         file.emplace(request.strFilePath);
         if (!file->IsOpen())
-            return false;
+            return FailLocally(file->Error());
     }
     const bool cacheWrite = cache && (options & FETCH_CACHEWRITE);
     Transfer transfer(request, m_body, file ? &*file : nullptr,
@@ -330,14 +355,20 @@ bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
         m_strRawHeaders = QString::fromLatin1(transfer.headerBlock);
         m_bGzip = transfer.headerBlock.contains("gzip");
     }
-    const bool transferred =
-        !transfer.bRejected &&
-        (result == CURLE_OK || (result == CURLE_WRITE_ERROR && transfer.bCutEndFound));
-    if (!transferred)
-        return false;
-
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    m_outcome.nStatus = status;
+    if (transfer.bWriteFailed)
+        return FailLocally(file->Error());
+    if (transfer.bRejected)
+        return Fail(FetchResult::Refused, kOutsideLimits);
+    if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && transfer.bCutEndFound))
+    {
+        if (Cancelled(request))
+            return Fail(FetchResult::Cancelled);
+        return Fail(FetchResult::Network, QString::fromUtf8(curl_easy_strerror(result)));
+    }
+
     if (status == 304 && cached)
     {
         cached->nStoredAtMs = NowMs();
@@ -350,12 +381,12 @@ bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
     {
         m_body.clear();
         m_nBodySize = 0;
-        return false;
+        return Fail(FetchResult::HttpStatus, QStringLiteral("HTTP %1").arg(status));
     }
     if (!WithinLimits(m_nBodySize, request))
-        return false;
+        return Fail(FetchResult::Refused, kOutsideLimits);
     if (file && !file->Commit())
-        return false;
+        return FailLocally(file->Error());
     if (transfer.bCacheable)
         cache->Store(request.strAddress, {m_strRawHeaders, m_body, NowMs()});
     return true;
@@ -369,16 +400,18 @@ bool CUrlSource::AcceptCachedAnswer(const ST_HTTPREQUEST& request, const ST_CACH
     m_nBodySize = m_body.size();
     const std::optional<qint64> announced = AnnouncedLength(answer.strRawHeaders.toLatin1());
     if (announced && !WithinLimits(*announced, request))
-        return false;
+        return Fail(FetchResult::Refused, kOutsideLimits);
     if (!m_bGzip && request.strFilePath.isEmpty())
     {
         ApplyCutMarkers(m_body, request.cutStart, request.cutEnd);
         m_nBodySize = m_body.size();
     }
     if (!WithinLimits(m_nBodySize, request))
-        return false;
+        return Fail(FetchResult::Refused, kOutsideLimits);
     if (request.strFilePath.isEmpty())
         return true;
     CPartFile file(request.strFilePath);
-    return file.Write(m_body.constData(), m_body.size()) && file.Commit();
+    if (!file.IsOpen() || !file.Write(m_body.constData(), m_body.size()) || !file.Commit())
+        return FailLocally(file.Error());
+    return true;
 }

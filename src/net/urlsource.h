@@ -7,6 +7,26 @@
 
 struct ST_CACHEDANSWER;
 
+// How the last attempt of a fetch ended.
+enum class FetchResult
+{
+    Done,
+    BadAddress, // not an http or https address with a host
+    Network,    // no answer, or the transfer broke off
+    HttpStatus, // a picture's answer was not a success
+    Refused,    // the body was outside the size limits or failed the validation
+    LocalFile,  // the body could not be stored on this machine
+    Cancelled,  // the program is ending
+};
+
+struct ST_FETCHOUTCOME
+{
+    FetchResult eResult = FetchResult::Done;
+    long nStatus = 0;      // HTTP status of the last answer; 0 when none came
+    int nSystemError = 0;  // the system's error number of a local file failure
+    QString strText;       // libcurl's or the system's words for a failure
+};
+
 // The HTTP client. A job owns one client and one request record and reuses
 // them for every fetch; each attempt opens and closes its own transfer, so
 // nothing is held between fetches and nothing is shared with other clients
@@ -29,6 +49,9 @@ public:
     // options, entities decoded.
     QString GetBodyText(int options) const;
 
+    // How the last attempt ended.
+    const ST_FETCHOUTCOME& Outcome() const { return m_outcome; }
+
     // Raw header block of the last answer: status line and header lines, CR LF
     // separated. An attempt that received none leaves the previous block.
     QString m_strRawHeaders;
@@ -39,7 +62,11 @@ public:
     qint64 m_nBodySize = 0; // bytes of the last body, kept or written to the file
 
 private:
+    bool Fail(FetchResult result, QString text = {});
+    bool FailLocally(int systemError);
     bool Validate(const ST_HTTPREQUEST& request, int options) const;
     // Takes an answer of the response cache as the attempt's answer.
     bool AcceptCachedAnswer(const ST_HTTPREQUEST& request, const ST_CACHEDANSWER& answer);
+
+    ST_FETCHOUTCOME m_outcome;
 };

@@ -86,6 +86,11 @@ void TrimDots(QString& text)
     text = text.mid(begin, end - begin);
 }
 
+bool HasDotAtAnEnd(const QString& text)
+{
+    return !text.isEmpty() && (text.front() == u'.' || text.back() == u'.');
+}
+
 } // namespace
 
 void CleanFileName(QString& text, bool bGenerate)
@@ -96,8 +101,14 @@ void CleanFileName(QString& text, bool bGenerate)
     if (IsDotsOnly(text))
         text.fill(QChar(kIdeographicFullStop));
     RemoveForbidden(text);
-    TrimDots(text);
-    text = text.trimmed();
+    // Dots and blanks at the ends go together until neither is left: a name
+    // such as ". .. ." would otherwise end as "..", a step out of its folder,
+    // or as a name that a second cleaning turns into one.
+    do
+    {
+        TrimDots(text);
+        text = text.trimmed();
+    } while (HasDotAtAnEnd(text));
     if (bGenerate && (text.isEmpty() || text.size() >= kMaxGeneratedLength))
         text = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
 }

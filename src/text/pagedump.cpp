@@ -1,21 +1,40 @@
 #include "text/pagedump.h"
 
+#include <mutex>
+
+#include <QFile>
 #include <QSaveFile>
+
+#include "text/codepage.h"
+
+namespace
+{
+
+constexpr char kByteOrderMark[] = {'\xFF', '\xFE'};
+
+std::mutex g_logMutex;
+
+} // namespace
 
 void DumpPageToLog(const QString& fileName, const QString& text)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return;
-    static constexpr char kByteOrderMark[] = {'\xFF', '\xFE'};
     file.write(kByteOrderMark, sizeof kByteOrderMark);
-    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-    {
-        const char16_t unit = text[i].unicode();
-        bytes[2 * i] = static_cast<char>(unit & 0xFF);
-        bytes[2 * i + 1] = static_cast<char>(unit >> 8);
-    }
-    file.write(bytes);
+    file.write(Utf16LeBytes(text));
     file.commit();
+}
+
+void AppendLogLine(const QString& fileName, const QString& line)
+{
+    std::lock_guard lock(g_logMutex);
+    QFile file(fileName);
+    if (!file.open(QIODevice::Append))
+        return;
+    QByteArray bytes;
+    if (file.size() == 0)
+        bytes = QByteArray(kByteOrderMark, sizeof kByteOrderMark);
+    bytes += Utf16LeBytes(line + QStringLiteral("\r\n"));
+    file.write(bytes);
 }

@@ -6,3 +6,8 @@
 // FF FE and the text in UTF-16LE, replacing an earlier dump. A file that
 // cannot be written is silently left as it was.
 void DumpPageToLog(const QString& fileName, const QString& text);
+
+// Appends one line (ended by CR LF) to the same kind of file, starting it
+// with the byte-order mark when it is new or empty. Lines from several
+// threads never mix.
+void AppendLogLine(const QString& fileName, const QString& line);

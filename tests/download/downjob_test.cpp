@@ -6,6 +6,7 @@
 
 #include "tests/download/downloadtestfixture.h"
 #include "tests/list/listtestfixture.h"
+#include "tests/support/smalldisk.h"
 
 namespace
 {
@@ -215,6 +216,98 @@ TEST_F(DownJobTest, AWholeShopLandsInItsFoldersWithItsSideFiles)
     EXPECT_EQ(FilesIn(first).size(), 5);
     EXPECT_EQ(m_port.DoneMessages().size(), 2u);
     EXPECT_EQ(m_core.m_nDownState, JOB_IDLE);
+}
+
+// A shop whose nickname, breadcrumb and titles are runs of dots and blanks
+// still stores everything below the save path.
+TEST_F(DownJobTest, DotAndBlankNamesNeverLeaveTheSavePath)
+{
+    const QString dots = QStringLiteral(". .. .");
+    QString first = ListingPage({{QStringLiteral("11"), dots, QStringLiteral("3")}}, true,
+                                QStringLiteral("'. . .. . .'"));
+    first.replace(QStringLiteral("<ol><li><a href=\"/\">首页</a></li><li>女装</li></ol>"),
+                  QStringLiteral("<ol><li>. .</li><li>. .</li></ol>"));
+    ServeGbk(kListing + "1", first);
+    ServeGbk(kListing + "2", ListingPage({{QStringLiteral("12"), QStringLiteral(". . .. . ."),
+                                           QStringLiteral("1")}},
+                                         false, QStringLiteral("'. . .. . .'")));
+    SaveSet().wFlags = SAVE_ORIGNAMEFILE;
+    const QString savePath = SaveDir() + QStringLiteral("save/");
+    m_port.SetControlText(IDC_SAVEPATH, savePath);
+    ListShop();
+    Download({0, 1});
+
+    const QStringList files = FilesBelowSaveFolder();
+    EXPECT_GE(files.size(), 8) << files.join(u' ').toStdString();
+    for (const QString& file : files)
+        EXPECT_TRUE(file.startsWith(savePath)) << file.toStdString();
+    EXPECT_EQ(files.filter(QStringLiteral("/pic.xaj")).size(), 2);
+    EXPECT_TRUE(m_port.Messages().isEmpty());
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+}
+
+// Names may use all the bytes a file name holds: the item title in front of
+// and behind each picture name fills them.
+TEST_F(DownJobTest, PictureNamesAsLongAsTheFileSystemAllowsAreStored)
+{
+    const QString title = QStringLiteral("长").repeated(78);
+    ServeGbk(kListing + "1", ListingPage({{QStringLiteral("11"), title, QStringLiteral("3")}}, false));
+    ST_SAVESET& naming = SaveSet();
+    naming.nNameMode = 0;
+    SetFieldText(naming.szPrefix, QStringLiteral("?1_"));
+    SetFieldText(naming.szSuffix, QStringLiteral("_?1"));
+    m_port.SetControlText(IDC_URL, QStringLiteral("http://shop123.taobao.com/"));
+    m_core.OnGetList();
+    m_core.WaitForJobs();
+    ASSERT_EQ(m_core.m_itemList.Count(), 1);
+    Download({0});
+
+    const QString folder = ItemFolder(title);
+    const QStringList names = FilesIn(folder);
+    ASSERT_EQ(names.size(), 4) << names.join(u' ').toStdString(); // three pictures and pic.xaj
+    for (const QString& name : names.filter(QStringLiteral(".jpg")))
+    {
+        EXPECT_LE(name.toUtf8().size(), 255) << name.toStdString();
+        EXPECT_GE(name.toUtf8().size(), 250) << name.toStdString();
+        EXPECT_FALSE(ReadBytes(folder + name).isEmpty());
+    }
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("pic.xaj")));
+    EXPECT_EQ(m_core.m_nUnstored, 0u);
+}
+
+// Pictures that a full disk refuses stop the job: the item keeps no done
+// record, so a later run fetches them again, what was stored stays whole and
+// nothing half-written is left.
+TEST_F(DownJobTest, AFullDiskStopsTheJobAndKeepsNoDoneRecord)
+{
+    CSmallDisk disk(8);
+    if (!disk.IsReady())
+        GTEST_SKIP() << "mounting a small file system needs the right to mount";
+    m_port.SetControlText(IDC_SAVEPATH, disk.Path());
+    SaveSet().wFlags = SAVE_SKIPDONE;
+    ListShop();
+    Download({0, 1});
+
+    const QString folder = disk.Path() + QStringLiteral("小店/首页女装/连衣裙/");
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("pic.xaj")));
+    ASSERT_EQ(m_port.Messages().size(), 1);
+    EXPECT_TRUE(m_port.Messages()[0].contains(QStringLiteral("磁盘空间不足")))
+        << m_port.Messages()[0].toStdString();
+    EXPECT_TRUE(m_port.Messages()[0].contains(folder.chopped(1)))
+        << m_port.Messages()[0].toStdString();
+    EXPECT_GT(m_core.m_nUnstored, 0u);
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载未完成"));
+    EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=12"), 0);
+    EXPECT_EQ(m_core.m_nDownState, JOB_IDLE);
+    const QMap<QString, QByteArray> expected = {
+        {QStringLiteral("a.jpg"), QByteArray::fromStdString(Bytes('1', 2000))},
+        {QStringLiteral("a(1).jpg"), QByteArray::fromStdString(Bytes('2', 2000))},
+        {QStringLiteral("desc1.gif"), QByteArray::fromStdString(kPng)}};
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+    {
+        ASSERT_TRUE(expected.contains(name)) << name.toStdString();
+        EXPECT_EQ(ReadBytes(folder + name), expected[name]) << name.toStdString();
+    }
 }
 
 TEST_F(DownJobTest, AnEmptySavePathIsRefusedAndTheNextClickStartsAgain)

@@ -64,6 +64,7 @@ protected:
         g_pDownTask->arrNames.clear();
         g_pDownTask->arrHeaders.clear();
         g_pDownTask->strFolder = SaveDir();
+        g_pDownTask->strSaveRoot = SaveDir();
     }
 
     int AddItem(const QString& address, const QString& title)

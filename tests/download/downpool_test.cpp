@@ -16,8 +16,10 @@
 #include "download/downpool.h"
 #include "download/downtask.h"
 #include "net/netenvironment.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/recordingport.h"
 #include "tests/support/testserver.h"
+#include "text/codepage.h"
 
 namespace
 {
@@ -95,6 +97,7 @@ protected:
         g_pDownTask->arrNames.clear();
         g_pDownTask->arrHeaders.clear();
         g_pDownTask->strFolder = m_folder.path() + QLatin1Char('/');
+        g_pDownTask->strSaveRoot = g_pDownTask->strFolder;
         g_nThreads = 5;
         g_nTimeout = 10;
         g_nMinKB = 0;
@@ -131,7 +134,8 @@ protected:
 
     void RunPool()
     {
-        std::thread pool = StartDownProc();
+        ST_POOLOUTCOME outcome;
+        std::thread pool = StartDownProc(outcome);
         ASSERT_TRUE(pool.joinable());
         pool.join();
     }
@@ -240,8 +244,8 @@ TEST_F(DownPoolTest, TheAlternativeAddressServesWhenTheFirstYieldsNothing)
 TEST_F(DownPoolTest, HeadersAndAbsoluteNamesReachTheFetch)
 {
     m_server.Route("/h.jpg", TestHttpServer::Body("h", "image/jpeg"));
-    QTemporaryDir elsewhere;
-    const QString absolute = elsewhere.filePath(QStringLiteral("abs.jpg"));
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("elsewhere")));
+    const QString absolute = m_folder.filePath(QStringLiteral("elsewhere/abs.jpg"));
     AddPicture(m_server.Url("/h.jpg"), absolute);
     g_pDownTask->arrHeaders.append(QStringLiteral("Referer: http://shop.example/"));
     RunPool();
@@ -252,6 +256,54 @@ TEST_F(DownPoolTest, HeadersAndAbsoluteNamesReachTheFetch)
     EXPECT_TRUE(StoredNames().isEmpty());
 }
 
+// A picture that cannot be stored on this machine ends the run: the pictures
+// after it are not fetched, and the job learns how many were not stored,
+// where and why. Each refused picture is named in the log file.
+TEST_F(DownPoolTest, APictureThatCannotBeStoredEndsTheRun)
+{
+    QTemporaryDir outside;
+    const QString tooLong = QStringLiteral("x").repeated(252) + QStringLiteral(".jpg");
+    struct Case
+    {
+        const char* label;
+        QString name;
+        QString reason;
+        int requests; // of the refused picture
+    } cases[] = {
+        {"name too long", tooLong, QStringLiteral("文件名太长"), 1},
+        {"outside the save path", outside.filePath(QStringLiteral("abs.jpg")),
+         QStringLiteral("路径不在保存路径之内"), 0},
+        {"stepping out", QStringLiteral("../up.jpg"), QStringLiteral("路径不在保存路径之内"), 0},
+    };
+    g_nThreads = 1;
+    g_pDownTask->strLogFile = m_appDir.filePath(QStringLiteral("log.err"));
+    m_server.Route("/refused.jpg", TestHttpServer::Body("r", "image/jpeg"));
+    ServePictures(2);
+    for (const Case& c : cases)
+    {
+        g_pDownTask->arrUrls.prepend(m_server.Url("/refused.jpg"));
+        g_pDownTask->arrNames.prepend(c.name);
+        const int before = m_server.Requests("/refused.jpg");
+        ST_POOLOUTCOME outcome;
+        std::thread pool = StartDownProc(outcome);
+        pool.join();
+        EXPECT_EQ(outcome.nUnstored, 3u) << c.label;
+        EXPECT_EQ(outcome.strReason, c.reason) << c.label;
+        EXPECT_EQ(m_server.Requests("/refused.jpg") - before, c.requests) << c.label;
+        EXPECT_EQ(m_server.Requests(PicturePath(0)), 0) << c.label;
+        EXPECT_TRUE(StoredNames().isEmpty()) << c.label;
+        EXPECT_TRUE(QDir(outside.path()).isEmpty()) << c.label;
+        const QByteArray log = ReadBytes(g_pDownTask->strLogFile);
+        EXPECT_TRUE(log.startsWith("\xFF\xFE")) << c.label;
+        EXPECT_TRUE(log.contains(Utf16LeBytes(c.name))) << c.label;
+        g_pDownTask->arrUrls.removeFirst();
+        g_pDownTask->arrNames.removeFirst();
+    }
+    // Nothing half-written is left behind.
+    EXPECT_TRUE(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_FALSE(QFile::exists(m_folder.filePath(QStringLiteral("../up.jpg"))));
+}
+
 // A stop ends the manager when the next worker finishes; the others finish on
 // their own and the end message still comes. The pictures are held until the
 // stop is set, so no worker can finish before it: the 15 first pictures are
@@ -260,7 +312,8 @@ TEST_F(DownPoolTest, StopRequestEndsTheManagerWhileWorkersFinishInTheBackground)
 {
     g_nThreads = 15;
     ServePictures(40, std::chrono::milliseconds(0), true);
-    std::thread pool = StartDownProc();
+    ST_POOLOUTCOME outcome;
+    std::thread pool = StartDownProc(outcome);
     while (m_server.Requests() < 15)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     g_bStopPool = true;
@@ -281,7 +334,8 @@ TEST_F(DownPoolTest, StopDuringTheSingleThreadPauseStartsNoFurtherPicture)
 {
     g_nThreads = 1;
     ServePictures(2);
-    std::thread pool = StartDownProc();
+    ST_POOLOUTCOME outcome;
+    std::thread pool = StartDownProc(outcome);
     while (Stored(QStringLiteral("0.jpg")).size() < 2000)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     g_bStopPool = true;
@@ -307,7 +361,8 @@ TEST_F(DownPoolTest, WorkersOfAStoppedPoolDoNotCountInTheNextOne)
                                                       std::chrono::milliseconds(300 + 50 * i)));
         AddPicture(m_server.Url(path), QStringLiteral("slow%1.jpg").arg(i));
     }
-    std::thread first = StartDownProc();
+    ST_POOLOUTCOME outcome;
+    std::thread first = StartDownProc(outcome);
     while (m_server.Requests() < 4)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     g_bStopPool = true;
@@ -336,7 +391,8 @@ TEST_F(DownPoolTest, EndingTheProgramCancelsStalledWorkers)
     AddPicture(m_server.Url("/stall.jpg"), QStringLiteral("stall.jpg"));
     AddPicture(m_server.Url("/stall.jpg"), QStringLiteral("stall2.jpg"));
     g_nThreads = 2;
-    std::thread pool = StartDownProc();
+    ST_POOLOUTCOME outcome;
+    std::thread pool = StartDownProc(outcome);
     while (m_server.Requests() < 2)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EndPoolWorkers();

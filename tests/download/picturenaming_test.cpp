@@ -66,6 +66,7 @@ protected:
         task.arrNames.clear();
         task.arrHeaders.clear();
         task.strFolder = folder;
+        task.strSaveRoot = folder;
     }
 
     QString SaveFolder() const { return m_dir.path() + u'/'; }

@@ -29,6 +29,12 @@ TEST(CleanFileName, MakesValidNames)
         {QStringLiteral("&lt;Tom&amp;Jerry&gt;&nbsp;&hellip;"), QStringLiteral("Tom&Jerry \u2026")},
         {QStringLiteral("&quot;quoted&quot;"), QStringLiteral("quoted")},
         {QStringLiteral("./."), QStringLiteral("")},
+        // Dots and blanks at the ends go together, so no name steps out of
+        // its folder or hides itself.
+        {QStringLiteral(". .. ."), QStringLiteral("")},
+        {QStringLiteral(". . .. . ."), QStringLiteral("")},
+        {QStringLiteral(" . .name. . "), QStringLiteral("name")},
+        {QStringLiteral(". a . b ."), QStringLiteral("a . b")},
         {QStringLiteral("女装 2024新款"), QStringLiteral("女装 2024新款")},
     };
     for (const Case& c : cases)
@@ -36,6 +42,26 @@ TEST(CleanFileName, MakesValidNames)
         QString text = c.text;
         CleanFileName(text, false);
         EXPECT_EQ(text, c.expected) << c.text.toStdString();
+    }
+}
+
+TEST(CleanFileName, ACleanedNameIsOneLevelAndStaysSoWhenCleanedAgain)
+{
+    for (const QString& input :
+         {QStringLiteral(". . .. . ."), QStringLiteral(" .. "), QStringLiteral("../.."),
+          QStringLiteral(". /. "), QStringLiteral("&nbsp;.&nbsp;..&nbsp;"), QStringLiteral(". ... .")})
+    {
+        QString once = input;
+        CleanFileName(once, false);
+        QString twice = once;
+        CleanFileName(twice, false);
+        for (const QString& cleaned : {once, twice})
+        {
+            EXPECT_NE(cleaned, QStringLiteral(".")) << input.toStdString();
+            EXPECT_NE(cleaned, QStringLiteral("..")) << input.toStdString();
+            EXPECT_FALSE(cleaned.startsWith(u'.')) << input.toStdString();
+        }
+        EXPECT_EQ(twice, once) << input.toStdString();
     }
 }
 

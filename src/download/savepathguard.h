@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The download job writes only inside the save path the user chose. True
+// when path lies there; otherwise a line in the log file names the refused
+// path and the result is false.
+bool GuardSavePath(const QString& saveRoot, const QString& logFile, const QString& path);
+
+// The words a user reads for a picture that could not be stored on this
+// machine: the system's error number of the failed write.
+QString LocalFailureText(int systemError);
+
+// The reason given for a path outside the save path.
+extern const QString kOutsideSavePath;

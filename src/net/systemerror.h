@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// The system's words for an error number (errno), safe on any thread.
+QString SystemErrorText(int error);
