@@ -27,8 +27,12 @@ QByteArray FolderOf(const QByteArray& path)
 // True when the name still refers to the file that fd has open.
 bool SameFile(int fd, const QByteArray& path)
 {
-    struct stat opened{};
-    struct stat named{};
+    struct stat opened
+    {
+    };
+    struct stat named
+    {
+    };
     return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 &&
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }

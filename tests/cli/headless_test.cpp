@@ -1,9 +1,11 @@
 #include "cli/headless.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "tests/list/listtestfixture.h"
+#include "tests/support/smalldisk.h"
 
 namespace
 {
@@ -133,6 +135,34 @@ TEST_F(HeadlessTest, DownloadsTheChosenItemsIntoTheSavePath)
     EXPECT_TRUE(m_err.contains(QStringLiteral("已下载2/2......")));
     EXPECT_TRUE(m_err.contains(QStringLiteral("下载完毕")));
     EXPECT_TRUE(m_out.isEmpty());
+}
+
+// Pictures a full disk refused make the run a problem, and the count is told.
+TEST_F(HeadlessTest, PicturesThatCouldNotBeStoredAreAProblem)
+{
+    CSmallDisk disk(8);
+    if (!disk.IsReady())
+        GTEST_SKIP() << "mounting a small file system needs the right to mount";
+    ServeShopOfTwo();
+    ServeGbk("http://item.taobao.com/item.htm?id=32",
+             QStringLiteral("<html><script>d={descUrl:\"http://dsc.example/32.js\"}</script><ul "
+                            "id=\"J_UlThumb\"><li><img src=\"http://img.example/g1.jpg_60x60.jpg\">"
+                            "</li><li><img src=\"http://img.example/g2.jpg_60x60.jpg\"></li></ul>"
+                            "</html>"));
+    ServeGbk("http://dsc.example/32.js", QStringLiteral("var desc='';"));
+    for (const char* address : {"http://img.example/g1.jpg", "http://img.example/g2.jpg"})
+        m_server.Route(address, TestHttpServer::Body(std::string(6000, 'g'), "image/jpeg"));
+
+    EXPECT_EQ(Run({QStringLiteral("--save"), disk.Path(), QStringLiteral("--items"),
+                   QStringLiteral("2"), QStringLiteral("http://shop3.taobao.com/")}),
+              HEADLESS_PROBLEM)
+        << m_err.toStdString();
+    // Both pictures are written at once, so the disk may refuse either or both.
+    EXPECT_TRUE(m_err.contains(
+        QRegularExpression(QStringLiteral("\\n[12] pictures could not be stored\\n"))))
+        << m_err.toStdString();
+    EXPECT_TRUE(m_err.contains(QStringLiteral("磁盘空间不足"))) << m_err.toStdString();
+    EXPECT_FALSE(QFile::exists(disk.Path() + QStringLiteral("小店/首页女装/手套/pic.xaj")));
 }
 
 TEST_F(HeadlessTest, ADownloadThatFindsNoPictureIsAProblem)

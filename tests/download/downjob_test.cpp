@@ -251,7 +251,8 @@ TEST_F(DownJobTest, DotAndBlankNamesNeverLeaveTheSavePath)
 TEST_F(DownJobTest, PictureNamesAsLongAsTheFileSystemAllowsAreStored)
 {
     const QString title = QStringLiteral("长").repeated(78);
-    ServeGbk(kListing + "1", ListingPage({{QStringLiteral("11"), title, QStringLiteral("3")}}, false));
+    ServeGbk(kListing + "1",
+             ListingPage({{QStringLiteral("11"), title, QStringLiteral("3")}}, false));
     ST_SAVESET& naming = SaveSet();
     naming.nNameMode = 0;
     SetFieldText(naming.szPrefix, QStringLiteral("?1_"));

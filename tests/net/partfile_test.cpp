@@ -28,7 +28,8 @@ protected:
 // stored, and a name it cannot hold fails with the system's reason.
 TEST_F(PartFileTest, NamesUpToTheFileSystemLimitAreStored)
 {
-    const QString longest = QStringLiteral("女").repeated(83) + QStringLiteral("ab.jpg"); // 255 bytes
+    const QString longest =
+        QStringLiteral("女").repeated(83) + QStringLiteral("ab.jpg"); // 255 bytes
     ASSERT_EQ(longest.toUtf8().size(), 255);
     {
         CPartFile file(Path(longest));
