@@ -53,10 +53,7 @@ QString SavePath(const QCommandLineParser& parser, const QCommandLineOption& sav
 // SAVE_THUNDERONLY: the download job writes lists instead of pictures.
 bool WritesListsOnly(CVantrelCore& core)
 {
-    std::lock_guard lock(core.m_settingsMutex);
-    const int site = core.m_nSite;
-    return site >= 0 && site < kSiteSlots &&
-           (core.m_settings.saveSet[site].wFlags & SAVE_THUNDERONLY);
+    return core.TakeSlotSettings().saveSet.wFlags & SAVE_THUNDERONLY;
 }
 
 bool IsTerminal(FILE* stream)

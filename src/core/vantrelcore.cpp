@@ -177,6 +177,15 @@ void CVantrelCore::LoadSettings()
     }
 }
 
+ST_SLOTSETTINGS CVantrelCore::TakeSlotSettings()
+{
+    std::lock_guard lock(m_settingsMutex);
+    const int site = m_nSite;
+    if (site < 0 || site >= kSiteSlots)
+        return {};
+    return {m_settings.downSet[site], m_settings.saveSet[site]};
+}
+
 void CVantrelCore::SaveSettings()
 {
     std::lock_guard lock(m_settingsMutex);

@@ -23,6 +23,13 @@ enum : std::uint8_t
     DOWN_STOP = 3,       // m_nDownState: stop requested
 };
 
+// The records of the current site slot that a job reads once at its start.
+struct ST_SLOTSETTINGS
+{
+    ST_DOWNSET downSet{};
+    ST_SAVESET saveSet{};
+};
+
 // The main window as the jobs see it: its run-time state and the window
 // interface. The Qt window and the headless front end each own one; jobs run
 // on their own threads with a reference to it.
@@ -57,6 +64,9 @@ public:
     // soft.dat in the program folder, with the history boxes filled.
     void LoadSettings();
     void SaveSettings();
+    // The current slot's records, read under the settings lock; all zero for
+    // a slot outside the settings.
+    ST_SLOTSETTINGS TakeSlotSettings();
 
     std::atomic<std::uint8_t> m_nListState{JOB_IDLE};
     std::atomic<std::uint8_t> m_nDownState{JOB_IDLE};

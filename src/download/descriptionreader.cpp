@@ -70,7 +70,8 @@ QStringList DescriptionPictureAddresses(const QString& text, const QString& docu
     return addresses;
 }
 
-bool ReadDescriptionPictures(CVantrelCore& window, const QString& address, int item)
+bool ReadDescriptionPictures(CVantrelCore& window, const ST_SAVESET& rules, const QString& address,
+                             int item)
 {
     ST_HTTPREQUEST request(address, QString(), 20000);
     request.strHeaders = QStringLiteral("Accept-Encoding: gzip, deflate\r\nAccept-Language: zh-cn");
@@ -84,7 +85,8 @@ bool ReadDescriptionPictures(CVantrelCore& window, const QString& address, int i
     {
         if (addresses[n].isEmpty())
             continue;
-        AddPictureInfo(window, addresses[n], QStringLiteral("描述_%1").arg(n + 1), QString(), item);
+        AddPictureInfo(window, rules, addresses[n], QStringLiteral("描述_%1").arg(n + 1), QString(),
+                       item);
         if (window.m_nDownState == DOWN_ITEMCLOSED || window.m_nDownState == DOWN_STOP)
             return false;
     }

@@ -72,15 +72,15 @@ QList<int> TakeSelection(CVantrelCore& window)
     return taken;
 }
 
-void ReadPictures(CVantrelCore& window, int item)
+void ReadPictures(CVantrelCore& window, const ST_SAVESET& rules, int item)
 {
     const int site = window.m_nSite;
     if (site < 0 || site > kLastSite)
         window.Port().MessageBox(QStringLiteral("Error ListType Code."));
     else if (site == kSiteTaobao && window.m_nListType == kListTypeOffers)
-        ReadOfferPage(window, item);
+        ReadOfferPage(window, rules, item);
     else if (site == kSiteTaobao)
-        ReadItemPage(window, item);
+        ReadItemPage(window, rules, item);
 }
 
 // Pictures that could not be stored on this machine end the job: the item
@@ -164,19 +164,15 @@ void DownJobEnd(CVantrelCore& window)
 void DownPicFunc(CVantrelCore& window)
 {
     IWindowPort& port = window.Port();
-    ST_DOWNSET downSet{};
-    std::uint16_t flags = 0;
     {
         std::lock_guard lock(window.m_settingsMutex);
         ReadExtSettings(window.m_ext, window.m_strAppDir);
-        // A slot outside the settings has no options; its items are refused
-        // one by one below.
-        if (const int site = window.m_nSite; site >= 0 && site < kSiteSlots)
-        {
-            downSet = window.m_settings.downSet[site];
-            flags = window.m_settings.saveSet[site].wFlags;
-        }
     }
+    // A slot outside the settings has no options; its items are refused one
+    // by one below.
+    const ST_SLOTSETTINGS slot = window.TakeSlotSettings();
+    const ST_DOWNSET& downSet = slot.downSet;
+    const std::uint16_t flags = slot.saveSet.wFlags;
 
     window.m_nUnstored = 0;
     const QString saveRoot = SaveRoot(window);
@@ -216,7 +212,7 @@ void DownPicFunc(CVantrelCore& window)
         port.SetControlText(IDC_STATE2, QStringLiteral("......"));
 
         const int item = selection[i];
-        ReadPictures(window, item);
+        ReadPictures(window, slot.saveSet, item);
         if (task.arrUrls.isEmpty() || window.m_nDownState == DOWN_STOP)
             continue;
         total += static_cast<std::uint64_t>(task.arrUrls.size());

@@ -87,15 +87,10 @@ QString PricePrefix(CVantrelCore& window, const QString& price)
     return QStringLiteral("价格%1元_").arg(adjusted, 0, 'f', 2);
 }
 
-std::uint16_t SlotFlags(CVantrelCore& window)
-{
-    std::lock_guard lock(window.m_settingsMutex);
-    return window.m_settings.saveSet[window.m_nSite].wFlags;
-}
-
 // Adds the main pictures of the thumbnail block; false when the reader must
 // stop.
-bool AddMainPictures(CVantrelCore& window, const QString& block, const QString& prefix, int item)
+bool AddMainPictures(CVantrelCore& window, const ST_SAVESET& rules, const QString& block,
+                     const QString& prefix, int item)
 {
     const QStringView marker =
         CountMarker(block, u"src=\"") > 0 ? QStringView(u"src=\"") : QStringView(u"image:url(");
@@ -119,8 +114,9 @@ bool AddMainPictures(CVantrelCore& window, const QString& block, const QString& 
         address.truncate(std::max<qsizetype>(address.lastIndexOf(u'_'), 0));
         if (!address.contains(u"http://"))
             continue;
-        AddPictureInfo(window, address, QStringLiteral("%1主图_%2").arg(prefix, QString::number(n)),
-                       QString(), item);
+        AddPictureInfo(window, rules, address,
+                       QStringLiteral("%1主图_%2").arg(prefix, QString::number(n)), QString(),
+                       item);
         if (Closed(window))
             return false;
     }
@@ -129,7 +125,7 @@ bool AddMainPictures(CVantrelCore& window, const QString& block, const QString& 
 
 } // namespace
 
-void ReadItemPage(CVantrelCore& window, int item)
+void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, int item)
 {
     ST_HTTPREQUEST request(QString(), QString(), 20000);
     request.strHeaders = QStringLiteral("Accept-Encoding: gzip, deflate\r\nAccept-Language: zh-cn");
@@ -174,9 +170,9 @@ void ReadItemPage(CVantrelCore& window, int item)
     const QString prefix = PricePrefix(window, price);
     window.m_strPricePrefix.Set(prefix);
 
-    const std::uint16_t flags = SlotFlags(window);
-    if ((flags & SAVE_DESCONLY) == 0 && !AddMainPictures(window, block, prefix, item))
+    const std::uint16_t flags = rules.wFlags;
+    if ((flags & SAVE_DESCONLY) == 0 && !AddMainPictures(window, rules, block, prefix, item))
         return;
     if ((flags & SAVE_MAINONLY) == 0)
-        ReadDescriptionPictures(window, descriptionAddress, item);
+        ReadDescriptionPictures(window, rules, descriptionAddress, item);
 }

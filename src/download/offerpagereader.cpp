@@ -36,7 +36,7 @@ QString OfferPageText(CVantrelCore& window, int item)
 }
 
 // Adds the offer's main pictures; false when the reader must stop.
-bool AddMainPictures(CVantrelCore& window, const QString& page, int item)
+bool AddMainPictures(CVantrelCore& window, const ST_SAVESET& rules, const QString& page, int item)
 {
     const QStringView marker = CountMarker(page, u"\"original\":\"") > 0
                                    ? QStringView(u"\"original\":\"")
@@ -50,22 +50,16 @@ bool AddMainPictures(CVantrelCore& window, const QString& page, int item)
         const QString address = quote >= 0 ? pieces[n].left(quote) : QString();
         if (!address.contains(u"http://"))
             continue;
-        AddPictureInfo(window, address, QStringLiteral("主图_%1").arg(n), QString(), item);
+        AddPictureInfo(window, rules, address, QStringLiteral("主图_%1").arg(n), QString(), item);
         if (Closed(window))
             return false;
     }
     return true;
 }
 
-std::uint16_t SlotFlags(CVantrelCore& window)
-{
-    std::lock_guard lock(window.m_settingsMutex);
-    return window.m_settings.saveSet[window.m_nSite].wFlags;
-}
-
 } // namespace
 
-void ReadOfferPage(CVantrelCore& window, int item)
+void ReadOfferPage(CVantrelCore& window, const ST_SAVESET& rules, int item)
 {
     QString page = OfferPageText(window, item);
     if (page.isEmpty())
@@ -80,9 +74,9 @@ void ReadOfferPage(CVantrelCore& window, int item)
 
     // The options choose the stages for offers as they do for items: only
     // the description, or only the main pictures.
-    const std::uint16_t flags = SlotFlags(window);
-    if ((flags & SAVE_DESCONLY) == 0 && !AddMainPictures(window, page, item))
+    const std::uint16_t flags = rules.wFlags;
+    if ((flags & SAVE_DESCONLY) == 0 && !AddMainPictures(window, rules, page, item))
         return;
     if ((flags & SAVE_MAINONLY) == 0)
-        ReadDescriptionPictures(window, descriptionAddress, item);
+        ReadDescriptionPictures(window, rules, descriptionAddress, item);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 class CVantrelCore;
+struct ST_SAVESET;
 
 // Reads the page of a 1688 offer of the item list (or the page the list job
 // kept for a single offer) and adds its main pictures, then the pictures of
 // its description, to the download task.
-void ReadOfferPage(CVantrelCore& window, int item);
+void ReadOfferPage(CVantrelCore& window, const ST_SAVESET& rules, int item);

@@ -28,16 +28,6 @@ constexpr std::uint8_t kNameFromText = 0;
 constexpr std::uint8_t kNameFromAddress = 2;
 constexpr std::uint8_t kAlbumFromTitle = 0;
 
-// The naming rules of the current slot.
-ST_SAVESET SlotSaveSet(CVantrelCore& window)
-{
-    std::lock_guard lock(window.m_settingsMutex);
-    const int site = window.m_nSite;
-    if (site < 0 || site >= kSiteSlots)
-        return {};
-    return window.m_settings.saveSet[site];
-}
-
 // Values of the escape codes ?1 to ?9 for a picture of an item.
 std::array<QString, 9> EscapeValues(CVantrelCore& window, const ST_PERLISTRECORD& record,
                                     const QString& sequence)
@@ -172,11 +162,10 @@ void WriteNameText(const QString& fileName, const QString& nameText, bool bFirst
 
 } // namespace
 
-void AddPictureInfo(CVantrelCore& window, const QString& address, const QString& nameText,
-                    const QString& headerText, int item)
+void AddPictureInfo(CVantrelCore& window, const ST_SAVESET& rules, const QString& address,
+                    const QString& nameText, const QString& headerText, int item)
 {
     ST_DOWNTASK& task = *g_pDownTask;
-    const ST_SAVESET rules = SlotSaveSet(window);
     const ST_PERLISTRECORD record = window.m_itemList.At(item);
     const bool bFirst = task.arrUrls.isEmpty();
     const QString sequence = QString::number(task.arrUrls.size() + 1);

@@ -78,7 +78,7 @@ protected:
     {
         for (const auto& [address, nameText] : pictures)
         {
-            AddPictureInfo(m_core, address, nameText, QString(), item);
+            AddPictureInfo(m_core, Rules(), address, nameText, QString(), item);
             if (m_core.m_nDownState != JOB_RUNNING)
                 return;
         }
