@@ -85,10 +85,12 @@ bool WithinLimits(qint64 size, const ST_HTTPREQUEST& request)
     return request.nMaxSizeKB == 0 || size <= qint64(request.nMaxSizeKB) * 1024;
 }
 
+} // namespace
+
 // What one transfer's callbacks share with the attempt.
-struct Transfer
+struct ST_TRANSFER
 {
-    Transfer(const ST_HTTPREQUEST& r, QByteArray& b, CPartFile* f, bool keep, bool cache)
+    ST_TRANSFER(const ST_HTTPREQUEST& r, QByteArray& b, CPartFile* f, bool keep, bool cache)
         : request(r), body(b), file(f), bKeepBody(keep), bCacheable(cache)
     {
     }
@@ -128,9 +130,12 @@ struct Transfer
     bool UsesCutMarkers() const { return !headerBlock.contains("gzip") && file == nullptr; }
 };
 
+namespace
+{
+
 size_t OnHeader(char* data, size_t size, size_t count, void* context)
 {
-    auto& transfer = *static_cast<Transfer*>(context);
+    auto& transfer = *static_cast<ST_TRANSFER*>(context);
     const QByteArray line(data, static_cast<qsizetype>(size * count));
     if (line.startsWith("HTTP/"))
         transfer.headerBlock.clear();
@@ -144,7 +149,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* context)
 
 size_t OnBody(char* data, size_t size, size_t count, void* context)
 {
-    auto& transfer = *static_cast<Transfer*>(context);
+    auto& transfer = *static_cast<ST_TRANSFER*>(context);
     const ST_HTTPREQUEST& request = transfer.request;
     const auto bytes = static_cast<qsizetype>(size * count);
     transfer.lastData = Clock::now();
@@ -197,7 +202,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* context)
 // read may stall for the read time-out.
 int OnProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    const auto& transfer = *static_cast<Transfer*>(context);
+    const auto& transfer = *static_cast<ST_TRANSFER*>(context);
     if (transfer.request.pCancel != nullptr && *transfer.request.pCancel)
         return 1;
     const auto now = Clock::now();
@@ -218,6 +223,43 @@ void PauseAfterFailure(const ST_HTTPREQUEST& request)
     const auto end = Clock::now() + std::chrono::seconds(request.byRetryDelay);
     while (!Cancelled(request) && Clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+// Everything the attempt asks of the transfer: address, agent, headers,
+// redirects, time-outs, the callbacks and the verb with its data. address and
+// verb must outlive the transfer.
+void ConfigureHandle(CURL* curl, const ST_HTTPREQUEST& request, const QByteArray& address,
+                     const QByteArray& verb, curl_slist* headers, ST_TRANSFER& transfer)
+{
+    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, kAgent);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.nConnectTimeout));
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReadBufferBytes);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    if (const QByteArray caBundle = qgetenv("CURL_CA_BUNDLE"); !caBundle.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caBundle.constData());
+    if (request.pPostData)
+    {
+        const QByteArray& post = *request.pPostData;
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(qstrlen(post.constData())));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, post.constData());
+    }
+    if (verb != "GET" && !(verb == "POST" && request.pPostData))
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, verb.constData());
 }
 
 } // namespace
@@ -310,53 +352,33 @@ bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
             return FailLocally(file->Error());
     }
     const bool cacheWrite = cache && (options & FETCH_CACHEWRITE);
-    Transfer transfer(request, m_body, file ? &*file : nullptr,
-                      !file || cacheWrite || NeedsValidation(request), cacheWrite);
+    ST_TRANSFER transfer(request, m_body, file ? &*file : nullptr,
+                         !file || cacheWrite || NeedsValidation(request), cacheWrite);
 
-    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, kAgent);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.nConnectTimeout));
-    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReadBufferBytes);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    if (const QByteArray caBundle = qgetenv("CURL_CA_BUNDLE"); !caBundle.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, caBundle.constData());
     const QByteArray verb = request.strVerb.toUtf8();
-    if (request.pPostData)
-    {
-        const QByteArray& post = *request.pPostData;
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(qstrlen(post.constData())));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, post.constData());
-    }
-    if (verb != "GET" && !(verb == "POST" && request.pPostData))
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, verb.constData());
+    ConfigureHandle(curl, request, address, verb, headers.get(), transfer);
     if (cookies)
         cookies->Attach(curl);
 
     const CURLcode result = curl_easy_perform(curl);
-    m_nBodySize = transfer.BodySize();
     if (cookies && transfer.bSetCookie)
         cookies->Save();
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    return FinishAttempt(request, transfer, result, status, file ? &*file : nullptr, cache, cached);
+}
+
+bool CUrlSource::FinishAttempt(const ST_HTTPREQUEST& request, const ST_TRANSFER& transfer,
+                               CURLcode result, long status, CPartFile* file,
+                               const std::shared_ptr<CResponseCache>& cache,
+                               std::optional<ST_CACHEDANSWER>& cached)
+{
+    m_nBodySize = transfer.BodySize();
     if (!transfer.headerBlock.isEmpty())
     {
         m_strRawHeaders = QString::fromLatin1(transfer.headerBlock);
         m_bGzip = transfer.headerBlock.contains("gzip");
     }
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     m_outcome.nStatus = status;
     if (transfer.bWriteFailed)
         return FailLocally(file->Error());

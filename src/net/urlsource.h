@@ -1,11 +1,19 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+
+#include <curl/curl.h>
+
 #include <QByteArray>
 #include <QString>
 
 #include "net/httprequest.h"
 
+class CPartFile;
+class CResponseCache;
 struct ST_CACHEDANSWER;
+struct ST_TRANSFER;
 
 // How the last attempt of a fetch ended.
 enum class FetchResult
@@ -22,9 +30,9 @@ enum class FetchResult
 struct ST_FETCHOUTCOME
 {
     FetchResult eResult = FetchResult::Done;
-    long nStatus = 0;      // HTTP status of the last answer; 0 when none came
-    int nSystemError = 0;  // the system's error number of a local file failure
-    QString strText;       // libcurl's or the system's words for a failure
+    long nStatus = 0;     // HTTP status of the last answer; 0 when none came
+    int nSystemError = 0; // the system's error number of a local file failure
+    QString strText;      // libcurl's or the system's words for a failure
 };
 
 // The HTTP client. A job owns one client and one request record and reuses
@@ -64,6 +72,11 @@ public:
 private:
     bool Fail(FetchResult result, QString text = {});
     bool FailLocally(int systemError);
+    // What the answer of a finished transfer makes of the attempt: its
+    // status, limits, file and cache entry.
+    bool FinishAttempt(const ST_HTTPREQUEST& request, const ST_TRANSFER& transfer, CURLcode result,
+                       long status, CPartFile* file, const std::shared_ptr<CResponseCache>& cache,
+                       std::optional<ST_CACHEDANSWER>& cached);
     bool Validate(const ST_HTTPREQUEST& request, int options) const;
     // Takes an answer of the response cache as the attempt's answer.
     bool AcceptCachedAnswer(const ST_HTTPREQUEST& request, const ST_CACHEDANSWER& answer);
