@@ -162,40 +162,29 @@ void WriteNameText(const QString& fileName, const QString& nameText, bool bFirst
 
 } // namespace
 
-void AddPictureInfo(CVantrelCore& window, const ST_SAVESET& rules, const QString& address,
-                    const QString& nameText, const QString& headerText, int item)
+QString BuildPictureName(const ST_SAVESET& rules, const ST_PICTURENAMING& picture,
+                         const QStringList& takenNames)
 {
-    ST_DOWNTASK& task = *g_pDownTask;
-    const ST_PERLISTRECORD record = window.m_itemList.At(item);
-    const bool bFirst = task.arrUrls.isEmpty();
-    const QString sequence = QString::number(task.arrUrls.size() + 1);
-    // An entry with an alternative address is named and recognised by the
-    // address that is fetched first.
-    const QString fetched = address.section(QStringLiteral("\r\n"), 0, 0);
-    const std::array<QString, 9> values = EscapeValues(window, record, sequence);
-
-    const bool bAbsolute = IsAbsolutePictureName(nameText);
-    QString name = nameText;
+    const bool bAbsolute = IsAbsolutePictureName(picture.strNameText);
+    QString name = picture.strNameText;
     if (!bAbsolute)
     {
         name = FieldText(rules.szPrefix) +
-               NameBase(rules.nNameMode, nameText, fetched, record.strTitle, sequence) +
+               NameBase(rules.nNameMode, picture.strNameText, picture.strFetched, picture.strTitle,
+                        picture.strSequence) +
                FieldText(rules.szSuffix);
         for (int code = 1; code <= 9; ++code)
-            ReplaceEscape(name, code, values);
+            ReplaceEscape(name, code, picture.values);
         ReplaceList(name, FieldText(rules.szReplaceFrom), FieldText(rules.szReplaceTo));
         CleanFileName(name, true);
     }
-
-    if (bFirst)
-        OpenItemFolder(window, rules, record, values);
 
     // The limits apply to the file's own name: behind the item folder, or
     // behind the folders an absolute name gives itself.
     const qsizetype leafStart = bAbsolute ? name.lastIndexOf(u'/') + 1 : 0;
     const QString folderPart = name.left(leafStart);
     QString stem = name.mid(leafStart);
-    CutChars(stem, kMaxPathChars - (bAbsolute ? folderPart.size() : task.strFolder.size()));
+    CutChars(stem, kMaxPathChars - (bAbsolute ? folderPart.size() : picture.nFolderChars));
     QString extension = QStringLiteral(".jpg");
     if (IsPictureExt(stem))
     {
@@ -207,7 +196,7 @@ void AddPictureInfo(CVantrelCore& window, const ST_SAVESET& rules, const QString
     FitNameBytes(stem, extensionBytes);
 
     name = folderPart + stem;
-    const std::unordered_set<std::u32string> taken = TakenNames(task.arrNames);
+    const std::unordered_set<std::u32string> taken = TakenNames(takenNames);
     for (unsigned n = 1; taken.contains(NameKey(name + extension)); ++n)
     {
         const QString mark = QStringLiteral("(%1)").arg(n);
@@ -215,7 +204,25 @@ void AddPictureInfo(CVantrelCore& window, const ST_SAVESET& rules, const QString
         FitNameBytes(marked, extensionBytes + static_cast<int>(mark.toUtf8().size()));
         name = folderPart + marked + mark;
     }
-    name += extension;
+    return name + extension;
+}
+
+void AddPictureInfo(CVantrelCore& window, const ST_SAVESET& rules, const QString& address,
+                    const QString& nameText, const QString& headerText, int item)
+{
+    ST_DOWNTASK& task = *g_pDownTask;
+    const ST_PERLISTRECORD record = window.m_itemList.At(item);
+    const bool bFirst = task.arrUrls.isEmpty();
+    const QString sequence = QString::number(task.arrUrls.size() + 1);
+    // An entry with an alternative address is named and recognised by the
+    // address that is fetched first.
+    const QString fetched = address.section(QStringLiteral("\r\n"), 0, 0);
+    const std::array<QString, 9> values = EscapeValues(window, record, sequence);
+    if (bFirst)
+        OpenItemFolder(window, rules, record, values);
+    const QString name = BuildPictureName(
+        rules, {nameText, fetched, record.strTitle, sequence, values, task.strFolder.size()},
+        task.arrNames);
 
     if (rules.wFlags & SAVE_SKIPDONE)
     {

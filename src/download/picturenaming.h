@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+
 #include <QString>
+#include <QStringList>
 
 class CVantrelCore;
 struct ST_SAVESET;
@@ -15,6 +18,25 @@ struct ST_SAVESET;
 // added. Called on the download job's thread.
 void AddPictureInfo(CVantrelCore& window, const ST_SAVESET& rules, const QString& address,
                     const QString& nameText, const QString& headerText, int item);
+
+// What the name of one picture depends on.
+struct ST_PICTURENAMING
+{
+    QString strNameText;           // the reader's name text, or an absolute path
+    QString strFetched;            // the address fetched first
+    QString strTitle;              // the item's title
+    QString strSequence;           // the picture's number within the item, from 1
+    std::array<QString, 9> values; // what the escape codes ?1 to ?9 stand for
+    qsizetype nFolderChars = 0;    // characters of the item folder the name goes into
+};
+
+// The file name of a picture by the naming rules: prefix, base and suffix
+// with the escape codes and replacements applied, cleaned, cut to the path
+// and name limits, with its extension, and marked "(n)" where a name of
+// takenNames has it already. An absolute name text is kept apart from the
+// cut of its last level. Needs nothing but its arguments.
+QString BuildPictureName(const ST_SAVESET& rules, const ST_PICTURENAMING& picture,
+                         const QStringList& takenNames);
 
 // Position in the task's names of the first name equal to name, ignoring
 // letter case; -1 when there is none.
