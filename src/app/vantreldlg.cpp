@@ -163,7 +163,6 @@ void CVantrelDlg::CreateControls()
     Place(IDC_MAKERLINK, Link(QStringLiteral("Kestrow 网站与联系方式"), this), 315, 300, 152, 9);
     for (const char16_t* name : kSiteNames)
         m_pSite->addItem(QString::fromUtf16(name));
-    m_pListType->hide();
 
     setFixedSize(DialogUnitsToPixels(0, 0, kDialogWidthDlu, kDialogHeightDlu).size());
 
@@ -182,6 +181,9 @@ void CVantrelDlg::CreateControls()
                     m_pGrid->setCurrentIndex({});
                 }
             });
+    // The list type box and the address box follow the site box from the
+    // start, before any site is chosen.
+    ApplySite();
 }
 
 QWidget* CVantrelDlg::Control(int id) const

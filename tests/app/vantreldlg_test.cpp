@@ -61,6 +61,32 @@ TEST_F(WindowTest, DetectSiteFollowsTheMarkers)
     }
 }
 
+// Before any site is chosen, the list type box shows beside the site box's
+// entry 0 and the address box starts right of it; for any other site the
+// address box takes the list type box's place.
+TEST_F(WindowTest, ListTypeBoxFollowsTheSiteBoxFromTheStart)
+{
+    auto* site = static_cast<QComboBox*>(m_window.Control(IDC_SITE));
+    auto* listType = static_cast<QComboBox*>(m_window.Control(IDC_LISTTYPE));
+    const QWidget* address = m_window.Control(IDC_URL);
+    EXPECT_EQ(site->currentIndex(), 0);
+    for (const int choice : {-1, 11, 0})
+    {
+        if (choice != -1)
+            site->setCurrentIndex(choice);
+        const bool shown = site->currentIndex() == 0;
+        EXPECT_EQ(listType->isVisibleTo(&m_window), shown) << choice;
+        EXPECT_EQ(address->geometry().left(),
+                  shown ? listType->geometry().right() + 4 : listType->geometry().left())
+            << choice;
+        if (shown)
+        {
+            EXPECT_EQ(listType->count(), 3);
+            EXPECT_EQ(listType->currentIndex(), 0);
+        }
+    }
+}
+
 TEST_F(WindowTest, ListJobFillsTheGridAndReturnsTheButtons)
 {
     ServeGbk(m_server, "http://shop6.taobao.com/?search=y&viewType=grid&pageNum=1",
