@@ -1,5 +1,6 @@
 #include "app/vantreldlg.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -21,6 +22,7 @@
 
 #include "app/appicon.h"
 #include "app/clipboardtext.h"
+#include "app/linklabel.h"
 #include "app/mygridctrl.h"
 #include "core/controlids.h"
 #include "core/storedtexts.h"
@@ -71,11 +73,13 @@ const GridColumn kListColumns[] = {
     {u"序号", 50}, {u"名称", 575}, {u"数量", 50}, {u"备注", 100}, {u"", 0}, {u"", 0},
 };
 
-QLabel* Link(const QString& text, QWidget* parent)
+// The layout was drawn for a font whose Chinese characters are narrower than
+// they are here: a caption takes the width it needs, never less than laid out.
+void FitToCaption(QWidget* control)
 {
-    auto* link = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text), parent);
-    link->setTextFormat(Qt::RichText);
-    return link;
+    QRect area = control->geometry();
+    area.setWidth(std::max(area.width(), control->sizeHint().width()));
+    control->setGeometry(area);
 }
 
 } // namespace
@@ -145,24 +149,31 @@ void CVantrelDlg::CreateControls()
     Place(IDC_SETPATH, new QPushButton(QStringLiteral("设置"), this), 389, 38, 36, 13);
     Place(IDC_OPENPATH, new QPushButton(QStringLiteral("打开"), this), 430, 38, 36, 13);
     Place(IDC_ALBUMBOX, new QGroupBox(QStringLiteral("相册列表"), this), 3, 52, 465, 246);
-    Place(IDC_EXPORT, Link(QStringLiteral("导出"), this), 316, 53, 21, 8);
-    Place(IDC_FILTER, Link(QStringLiteral("筛选"), this), 346, 53, 21, 8);
-    Place(IDC_FIND, Link(QStringLiteral("查找"), this), 376, 53, 21, 8);
+    Place(IDC_EXPORT, new CLinkLabel(QStringLiteral("导出"), this), 316, 53, 21, 8);
+    Place(IDC_FILTER, new CLinkLabel(QStringLiteral("筛选"), this), 346, 53, 21, 8);
+    Place(IDC_FIND, new CLinkLabel(QStringLiteral("查找"), this), 376, 53, 21, 8);
     Place(IDC_PREVIEW, new QCheckBox(QStringLiteral("预览图"), this), 402, 53, 32, 10);
     auto* selectAll =
         Place(IDC_SELECTALL, new QCheckBox(QStringLiteral("全选"), this), 441, 53, 23, 10);
     int ratingX = 223;
     for (int id : {IDC_RATING1, IDC_RATING2, IDC_RATING3})
     {
-        Place(id, Link(QStringLiteral("好评"), this), ratingX, 53, 21, 8)->hide();
+        Place(id, new CLinkLabel(QStringLiteral("好评"), this), ratingX, 53, 21, 8)->hide();
         ratingX += 23;
     }
     m_pGrid = Place(IDC_GRID, new CMyGridCtrl(this), 6, 64, 459, 231);
     Place(IDC_SERVICE, new QLabel(this), 4, 301, 265, 8);
-    Place(IDC_UPDATELINK, Link(QStringLiteral("程序有更新"), this), 273, 300, 35, 9)->hide();
-    Place(IDC_MAKERLINK, Link(QStringLiteral("Kestrow 网站与联系方式"), this), 315, 300, 152, 9);
+    Place(IDC_UPDATELINK, new CLinkLabel(QStringLiteral("程序有更新"), this), 273, 300, 35, 9)
+        ->hide();
+    Place(IDC_MAKERLINK, new CLinkLabel(QStringLiteral("Kestrow 网站与联系方式"), this), 315, 300,
+          152, 9);
     for (const char16_t* name : kSiteNames)
         m_pSite->addItem(QString::fromUtf16(name));
+    for (const auto& [id, control] : m_controls)
+    {
+        if (qobject_cast<QCheckBox*>(control) || qobject_cast<CLinkLabel*>(control))
+            FitToCaption(control);
+    }
 
     setFixedSize(DialogUnitsToPixels(0, 0, kDialogWidthDlu, kDialogHeightDlu).size());
 
