@@ -135,7 +135,7 @@ void CVantrelDlg::CreateControls()
     m_pListType = Place(IDC_LISTTYPE, new QComboBox(this), 79, 20, 53, kComboHeightDlu);
     m_pUrl = Place(IDC_URL, new QComboBox(this), 134, 20, 252, kComboHeightDlu);
     m_pUrl->setEditable(true);
-    m_pUrl->setInsertPolicy(QComboBox::InsertAlphabetically);
+    m_pUrl->setInsertPolicy(QComboBox::NoInsert);
     auto* getList =
         Place(IDC_GETLIST, new QPushButton(QStringLiteral("获取相册"), this), 389, 19, 36, 13);
     getList->setDefault(true);
@@ -145,7 +145,7 @@ void CVantrelDlg::CreateControls()
     Place(-1, new QLabel(QStringLiteral("保存路径:"), this), 7, 40, 31, 10);
     m_pPath = Place(IDC_SAVEPATH, new QComboBox(this), 40, 38, 346, kComboHeightDlu);
     m_pPath->setEditable(true);
-    m_pPath->setInsertPolicy(QComboBox::InsertAlphabetically);
+    m_pPath->setInsertPolicy(QComboBox::NoInsert);
     Place(IDC_SETPATH, new QPushButton(QStringLiteral("设置"), this), 389, 38, 36, 13);
     Place(IDC_OPENPATH, new QPushButton(QStringLiteral("打开"), this), 430, 38, 36, 13);
     Place(IDC_ALBUMBOX, new QGroupBox(QStringLiteral("相册列表"), this), 3, 52, 465, 246);
@@ -526,6 +526,10 @@ void CVantrelDlg::AddHistory(int which, const QString& text)
         [this, which, text]
         {
             QComboBox* box = which == HISTORY_URL ? m_pUrl : m_pPath;
+            // The stored history ignores letter case; an entry that outlived
+            // the stored five and comes back is shown once.
+            if (box->findText(text, Qt::MatchFixedString) != -1)
+                return;
             const QString shown = box->currentText();
             box->addItem(text);
             box->model()->sort(0);

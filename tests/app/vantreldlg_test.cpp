@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLineEdit>
 
 #include "tests/app/windowtestfixture.h"
 
@@ -266,6 +267,64 @@ TEST_F(WindowTest, RefusedAddressShowsTheMessageAndLeavesTheWindowIdle)
     EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("获取相册列表完成，共0个"));
     EXPECT_TRUE(m_window.Control(IDC_URL)->isEnabled());
     EXPECT_FALSE(m_window.Control(IDC_DOWNLOAD)->isEnabled());
+}
+
+// Enter in a history box inserts nothing; only an address that a list job
+// read enters the address box, once, whatever its letter case.
+TEST_F(WindowTest, HistoryBoxesHoldOnlyRememberedEntriesOnce)
+{
+    ServeGbk(m_server, "http://shop6.taobao.com/?search=y&viewType=grid&pageNum=1",
+             ListingPage({{QStringLiteral("61"), QStringLiteral("帽子"), QStringLiteral("1")},
+                          {QStringLiteral("62"), QStringLiteral("鞋子"), QStringLiteral("2")}},
+                         false));
+    auto* url = static_cast<QComboBox*>(m_window.Control(IDC_URL));
+    const QString shop = QStringLiteral("http://shop6.taobao.com/");
+    const struct
+    {
+        const char* typed;
+        QStringList entries;
+    } steps[] = {
+        {"https://shop6.taobao.com/", {}}, // refused by the list job
+        {"http://shop6.taobao.com/", {shop}},
+        {"http://shop6.taobao.com/", {shop}},
+    };
+    for (const auto& step : steps)
+    {
+        url->setEditText(QString::fromUtf8(step.typed));
+        m_window.SetControlText(IDC_STATE1, QString());
+        // Enter presses the default button 1004, a moment later.
+        QTest::keyClick(url->lineEdit(), Qt::Key_Return);
+        ASSERT_TRUE(ServeUntil(
+            [this]
+            {
+                return Text(IDC_STATE1).startsWith(QStringLiteral("获取相册列表完成")) &&
+                       !m_window.Core().JobsRunning();
+            }));
+        m_window.Core().WaitForJobs();
+        QCoreApplication::processEvents();
+        QStringList entries;
+        for (int i = 0; i < url->count(); ++i)
+            entries.append(url->itemText(i));
+        EXPECT_EQ(entries, step.entries) << step.typed;
+        EXPECT_EQ(url->currentText(), QString::fromUtf8(step.typed));
+    }
+    EXPECT_EQ(m_server.Requests("http://shop6.taobao.com/?search=y&viewType=grid&pageNum=1"), 2);
+
+    auto* path = static_cast<QComboBox*>(m_window.Control(IDC_SAVEPATH));
+    path->setEditText(QStringLiteral("/typed/folder/"));
+    QTest::keyClick(path->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(path->count(), 0);
+
+    // An entry that comes back, in other letters, is not shown twice; a new
+    // one takes its sorted place and the typed text stays.
+    m_window.AddHistory(HISTORY_PATH, QStringLiteral("/b/"));
+    m_window.AddHistory(HISTORY_PATH, QStringLiteral("/a/"));
+    m_window.AddHistory(HISTORY_PATH, QStringLiteral("/B/"));
+    m_window.AddHistory(HISTORY_URL, QStringLiteral("HTTP://SHOP6.taobao.com/"));
+    EXPECT_EQ(path->count(), 2);
+    EXPECT_EQ(path->itemText(0), QStringLiteral("/a/"));
+    EXPECT_EQ(path->currentText(), QStringLiteral("/typed/folder/"));
+    EXPECT_EQ(url->count(), 1);
 }
 
 } // namespace
