@@ -6,7 +6,6 @@
 #include <thread>
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -96,6 +95,8 @@ CVantrelDlg::CVantrelDlg(QWidget* parent) : QDialog(parent)
     connect(&m_rowFlushTimer, &QTimer::timeout, this, [this] { FlushPendingRows(); });
     m_showMessage = [this](const QString& text)
     { QMessageBox::information(this, windowTitle(), text); };
+    m_askQuestion = [this](const QString& text)
+    { return QMessageBox::question(this, windowTitle(), text) == QMessageBox::Yes; };
     CreateControls();
 }
 
@@ -550,14 +551,27 @@ void CVantrelDlg::StopJobsAndWait()
     m_core.WaitForJobs();
 }
 
-void CVantrelDlg::closeEvent(QCloseEvent* event)
+QString CVantrelDlg::CloseQuestion() const
 {
-    StopJobsAndWait();
-    QDialog::closeEvent(event);
+    if (m_core.m_nDownState != JOB_IDLE)
+        return QStringLiteral("正在下载，确定要停止并退出吗？");
+    if (m_core.m_nListState != JOB_IDLE)
+        return QStringLiteral("正在获取相册，确定要停止并退出吗？");
+    return {};
 }
 
 void CVantrelDlg::reject()
 {
+    // Escape and the caption's close button both end here. A running job is
+    // abandoned only when the user says so; a close request while the jobs
+    // are being stopped changes nothing.
+    if (m_bStopping)
+        return;
+    const QString question = CloseQuestion();
+    if (!question.isEmpty() && !m_askQuestion(question))
+        return;
+    m_bStopping = true;
     StopJobsAndWait();
+    m_bStopping = false;
     QDialog::reject();
 }

@@ -20,7 +20,7 @@
 
 // The main window, started up in a program folder of its own, with a test
 // server that every shop address reaches through the proxy variable. Message
-// boxes are recorded instead of shown.
+// boxes and questions are recorded instead of shown.
 class WindowTest : public testing::Test
 {
 protected:
@@ -31,6 +31,11 @@ protected:
         InitNetwork(m_dir.path() + QLatin1Char('/'));
         qputenv("http_proxy", m_server.Url("").toUtf8());
         m_window.m_showMessage = [this](const QString& text) { m_messages.append(text); };
+        m_window.m_askQuestion = [this](const QString& text)
+        {
+            m_questions.append(text);
+            return m_bAnswerYes;
+        };
         m_window.OnInitDialog();
     }
     void TearDown() override
@@ -87,6 +92,8 @@ protected:
     // Declared before the window: a job that the window stops as it goes
     // may still show a message.
     QStringList m_messages;
+    QStringList m_questions; // asked of the user, answered with m_bAnswerYes
+    bool m_bAnswerYes = false;
     CVantrelDlg m_window;
 };
 
