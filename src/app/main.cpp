@@ -1,10 +1,12 @@
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include <QApplication>
 #include <QDir>
 #include <QTextStream>
 
+#include "app/qttranslations.h"
 #include "app/vantreldlg.h"
 #include "cli/headless.h"
 #include "net/netenvironment.h"
@@ -23,6 +25,7 @@ int main(int argc, char* argv[])
         }
     }
     QApplication app(argc, argv);
+    const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslations();
     // The program folder is the folder the program starts from; the shared
     // network state is set up there before any job thread runs.
     InitNetwork(QDir::currentPath() + QLatin1Char('/'));

@@ -1,11 +1,11 @@
 #include "app/vantreldlg.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <thread>
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -21,6 +21,7 @@
 
 #include "app/appicon.h"
 #include "app/clipboardtext.h"
+#include "app/linklabel.h"
 #include "app/mygridctrl.h"
 #include "core/controlids.h"
 #include "core/storedtexts.h"
@@ -71,11 +72,13 @@ const GridColumn kListColumns[] = {
     {u"序号", 50}, {u"名称", 575}, {u"数量", 50}, {u"备注", 100}, {u"", 0}, {u"", 0},
 };
 
-QLabel* Link(const QString& text, QWidget* parent)
+// The layout was drawn for a font whose Chinese characters are narrower than
+// they are here: a caption takes the width it needs, never less than laid out.
+void FitToCaption(QWidget* control)
 {
-    auto* link = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text), parent);
-    link->setTextFormat(Qt::RichText);
-    return link;
+    QRect area = control->geometry();
+    area.setWidth(std::max(area.width(), control->sizeHint().width()));
+    control->setGeometry(area);
 }
 
 } // namespace
@@ -92,6 +95,8 @@ CVantrelDlg::CVantrelDlg(QWidget* parent) : QDialog(parent)
     connect(&m_rowFlushTimer, &QTimer::timeout, this, [this] { FlushPendingRows(); });
     m_showMessage = [this](const QString& text)
     { QMessageBox::information(this, windowTitle(), text); };
+    m_askQuestion = [this](const QString& text)
+    { return QMessageBox::question(this, windowTitle(), text) == QMessageBox::Yes; };
     CreateControls();
 }
 
@@ -131,7 +136,7 @@ void CVantrelDlg::CreateControls()
     m_pListType = Place(IDC_LISTTYPE, new QComboBox(this), 79, 20, 53, kComboHeightDlu);
     m_pUrl = Place(IDC_URL, new QComboBox(this), 134, 20, 252, kComboHeightDlu);
     m_pUrl->setEditable(true);
-    m_pUrl->setInsertPolicy(QComboBox::InsertAlphabetically);
+    m_pUrl->setInsertPolicy(QComboBox::NoInsert);
     auto* getList =
         Place(IDC_GETLIST, new QPushButton(QStringLiteral("获取相册"), this), 389, 19, 36, 13);
     getList->setDefault(true);
@@ -141,29 +146,35 @@ void CVantrelDlg::CreateControls()
     Place(-1, new QLabel(QStringLiteral("保存路径:"), this), 7, 40, 31, 10);
     m_pPath = Place(IDC_SAVEPATH, new QComboBox(this), 40, 38, 346, kComboHeightDlu);
     m_pPath->setEditable(true);
-    m_pPath->setInsertPolicy(QComboBox::InsertAlphabetically);
+    m_pPath->setInsertPolicy(QComboBox::NoInsert);
     Place(IDC_SETPATH, new QPushButton(QStringLiteral("设置"), this), 389, 38, 36, 13);
     Place(IDC_OPENPATH, new QPushButton(QStringLiteral("打开"), this), 430, 38, 36, 13);
     Place(IDC_ALBUMBOX, new QGroupBox(QStringLiteral("相册列表"), this), 3, 52, 465, 246);
-    Place(IDC_EXPORT, Link(QStringLiteral("导出"), this), 316, 53, 21, 8);
-    Place(IDC_FILTER, Link(QStringLiteral("筛选"), this), 346, 53, 21, 8);
-    Place(IDC_FIND, Link(QStringLiteral("查找"), this), 376, 53, 21, 8);
+    Place(IDC_EXPORT, new CLinkLabel(QStringLiteral("导出"), this), 316, 53, 21, 8);
+    Place(IDC_FILTER, new CLinkLabel(QStringLiteral("筛选"), this), 346, 53, 21, 8);
+    Place(IDC_FIND, new CLinkLabel(QStringLiteral("查找"), this), 376, 53, 21, 8);
     Place(IDC_PREVIEW, new QCheckBox(QStringLiteral("预览图"), this), 402, 53, 32, 10);
     auto* selectAll =
         Place(IDC_SELECTALL, new QCheckBox(QStringLiteral("全选"), this), 441, 53, 23, 10);
     int ratingX = 223;
     for (int id : {IDC_RATING1, IDC_RATING2, IDC_RATING3})
     {
-        Place(id, Link(QStringLiteral("好评"), this), ratingX, 53, 21, 8)->hide();
+        Place(id, new CLinkLabel(QStringLiteral("好评"), this), ratingX, 53, 21, 8)->hide();
         ratingX += 23;
     }
     m_pGrid = Place(IDC_GRID, new CMyGridCtrl(this), 6, 64, 459, 231);
     Place(IDC_SERVICE, new QLabel(this), 4, 301, 265, 8);
-    Place(IDC_UPDATELINK, Link(QStringLiteral("程序有更新"), this), 273, 300, 35, 9)->hide();
-    Place(IDC_MAKERLINK, Link(QStringLiteral("Kestrow 网站与联系方式"), this), 315, 300, 152, 9);
+    Place(IDC_UPDATELINK, new CLinkLabel(QStringLiteral("程序有更新"), this), 273, 300, 35, 9)
+        ->hide();
+    Place(IDC_MAKERLINK, new CLinkLabel(QStringLiteral("Kestrow 网站与联系方式"), this), 315, 300,
+          152, 9);
     for (const char16_t* name : kSiteNames)
         m_pSite->addItem(QString::fromUtf16(name));
-    m_pListType->hide();
+    for (const auto& [id, control] : m_controls)
+    {
+        if (qobject_cast<QCheckBox*>(control) || qobject_cast<CLinkLabel*>(control))
+            FitToCaption(control);
+    }
 
     setFixedSize(DialogUnitsToPixels(0, 0, kDialogWidthDlu, kDialogHeightDlu).size());
 
@@ -182,6 +193,9 @@ void CVantrelDlg::CreateControls()
                     m_pGrid->setCurrentIndex({});
                 }
             });
+    // The list type box and the address box follow the site box from the
+    // start, before any site is chosen.
+    ApplySite();
 }
 
 QWidget* CVantrelDlg::Control(int id) const
@@ -513,6 +527,10 @@ void CVantrelDlg::AddHistory(int which, const QString& text)
         [this, which, text]
         {
             QComboBox* box = which == HISTORY_URL ? m_pUrl : m_pPath;
+            // The stored history ignores letter case; an entry that outlived
+            // the stored five and comes back is shown once.
+            if (box->findText(text, Qt::MatchFixedString) != -1)
+                return;
             const QString shown = box->currentText();
             box->addItem(text);
             box->model()->sort(0);
@@ -533,14 +551,27 @@ void CVantrelDlg::StopJobsAndWait()
     m_core.WaitForJobs();
 }
 
-void CVantrelDlg::closeEvent(QCloseEvent* event)
+QString CVantrelDlg::CloseQuestion() const
 {
-    StopJobsAndWait();
-    QDialog::closeEvent(event);
+    if (m_core.m_nDownState != JOB_IDLE)
+        return QStringLiteral("正在下载，确定要停止并退出吗？");
+    if (m_core.m_nListState != JOB_IDLE)
+        return QStringLiteral("正在获取相册，确定要停止并退出吗？");
+    return {};
 }
 
 void CVantrelDlg::reject()
 {
+    // Escape and the caption's close button both end here. A running job is
+    // abandoned only when the user says so; a close request while the jobs
+    // are being stopped changes nothing.
+    if (m_bStopping)
+        return;
+    const QString question = CloseQuestion();
+    if (!question.isEmpty() && !m_askQuestion(question))
+        return;
+    m_bStopping = true;
     StopJobsAndWait();
+    m_bStopping = false;
     QDialog::reject();
 }

@@ -40,8 +40,10 @@ public:
     // The list layout of the grid, empty.
     void SetupGrid();
 
-    // How message boxes are shown (tests answer them themselves).
+    // How message boxes are shown and questions asked (tests answer them
+    // themselves); a question returns true for yes.
     std::function<void(const QString&)> m_showMessage;
+    std::function<bool(const QString&)> m_askQuestion;
 
     // IWindowPort
     void SetControlText(int id, const QString& text) override;
@@ -62,7 +64,8 @@ public:
     void DownloadDone(int seconds, int count) override;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    // Escape, and the caption's close button through the dialog's close
+    // handling: asks first while a job runs, then stops the jobs and closes.
     void reject() override;
 
 private:
@@ -74,6 +77,8 @@ private:
     // with bWait the caller waits for it.
     void OnWindowThread(std::function<void()> call, bool bWait = false);
     void StopJobsAndWait();
+    // The question to ask before closing while a job runs; empty when none runs.
+    QString CloseQuestion() const;
     void FlushPendingRows();
 
     CVantrelCore m_core{*this};
@@ -83,6 +88,7 @@ private:
     QComboBox* m_pPath = nullptr;
     QComboBox* m_pSite = nullptr;
     QComboBox* m_pListType = nullptr;
+    bool m_bStopping = false; // closing, the jobs are being stopped
     std::mutex m_pendingMutex;
     std::vector<std::pair<int, QStringList>> m_pendingRows; // rows from job threads not yet shown
     QTimer m_rowFlushTimer; // shows the pending rows a moment after the first of them came

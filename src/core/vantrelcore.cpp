@@ -91,7 +91,8 @@ void CVantrelCore::OnGetList()
             m_nListState = LIST_STOP;
             return;
         }
-        if (m_list.bAlive)
+        // A new list frees the records that a download job still reads.
+        if (m_list.bAlive || m_down.bAlive)
             return;
         m_port.ResetGrid();
         m_port.SetCheck(IDC_SELECTALL, false);
@@ -119,6 +120,10 @@ void CVantrelCore::OnDownload()
             g_bStopPool = true;
             return;
         }
+        // The list job is still filling the list the download would read;
+        // its own start of a download comes through StartAutomaticDownload.
+        if (m_list.bAlive)
+            return;
         if (StartDownloadJob())
             return;
     }

@@ -43,9 +43,11 @@ public:
 
     IWindowPort& Port() { return m_port; }
 
-    // Button 1004: starts the list job, or asks the running one to stop.
+    // Button 1004: starts the list job, or asks the running one to stop;
+    // starts nothing while a download job is alive.
     void OnGetList();
-    // Button 1005: starts the download job, or asks the running one to stop.
+    // Button 1005: starts the download job, or asks the running one to stop;
+    // starts nothing while a list job is alive.
     void OnDownload();
     // The list job's start of a download for a list of one item: the same
     // as a click on 1005, except that it never asks a running job to stop.

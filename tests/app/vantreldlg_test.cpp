@@ -5,89 +5,14 @@
 #include <thread>
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
+#include <QLineEdit>
 
-#include "app/mygridctrl.h"
-#include "core/controlids.h"
-#include "list/gridrows.h"
-#include "net/netenvironment.h"
-#include "tests/list/listtestfixture.h"
+#include "tests/app/windowtestfixture.h"
 
 namespace
 {
-
-class WindowTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_previous = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
-        InitNetwork(m_dir.path() + QLatin1Char('/'));
-        qputenv("http_proxy", m_server.Url("").toUtf8());
-        m_window.m_showMessage = [this](const QString& text) { m_messages.append(text); };
-        m_window.OnInitDialog();
-    }
-    void TearDown() override
-    {
-        qunsetenv("http_proxy");
-        QDir::setCurrent(m_previous);
-    }
-
-    QString Text(int id) { return m_window.ControlText(id); }
-    QString CellText(int row, int column) const
-    {
-        const QAbstractItemModel* cells = m_window.Grid().model();
-        return cells->data(cells->index(row, column)).toString();
-    }
-
-    // Clicks 1004 with the address and serves the window until the job ends.
-    void GetList(const QString& address)
-    {
-        m_window.SetControlText(IDC_URL, address);
-        static_cast<QPushButton*>(m_window.Control(IDC_GETLIST))->click();
-        while (m_window.Core().JobsRunning())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        m_window.Core().WaitForJobs();
-        QCoreApplication::processEvents();
-    }
-
-    // Lists the titles as the item list and shows the rows the filter keeps,
-    // the way the filter link refills the grid.
-    void ShowFiltered(const QStringList& titles, const QString& filter)
-    {
-        CVantrelCore& core = m_window.Core();
-        for (const QString& title : titles)
-        {
-            ST_PERLISTRECORD record;
-            record.strTitle = title;
-            AddListRecord(core.m_itemList, record);
-        }
-        m_window.ResetGrid();
-        core.m_strFilter.Set(filter);
-        RefillGrid(core);
-    }
-
-    // A left click on a row's number cell.
-    void Click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        CMyGridCtrl& grid = m_window.Grid();
-        const QRect cell = grid.visualRect(grid.model()->index(row, 0));
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, modifiers, cell.center());
-    }
-
-    QTemporaryDir m_dir;
-    QString m_previous;
-    TestHttpServer m_server;
-    CVantrelDlg m_window;
-    QStringList m_messages;
-};
 
 TEST_F(WindowTest, HasEveryControlAndTheCaption)
 {
@@ -137,6 +62,32 @@ TEST_F(WindowTest, DetectSiteFollowsTheMarkers)
     }
 }
 
+// Before any site is chosen, the list type box shows beside the site box's
+// entry 0 and the address box starts right of it; for any other site the
+// address box takes the list type box's place.
+TEST_F(WindowTest, ListTypeBoxFollowsTheSiteBoxFromTheStart)
+{
+    auto* site = static_cast<QComboBox*>(m_window.Control(IDC_SITE));
+    auto* listType = static_cast<QComboBox*>(m_window.Control(IDC_LISTTYPE));
+    const QWidget* address = m_window.Control(IDC_URL);
+    EXPECT_EQ(site->currentIndex(), 0);
+    for (const int choice : {-1, 11, 0})
+    {
+        if (choice != -1)
+            site->setCurrentIndex(choice);
+        const bool shown = site->currentIndex() == 0;
+        EXPECT_EQ(listType->isVisibleTo(&m_window), shown) << choice;
+        EXPECT_EQ(address->geometry().left(),
+                  shown ? listType->geometry().right() + 4 : listType->geometry().left())
+            << choice;
+        if (shown)
+        {
+            EXPECT_EQ(listType->count(), 3);
+            EXPECT_EQ(listType->currentIndex(), 0);
+        }
+    }
+}
+
 TEST_F(WindowTest, ListJobFillsTheGridAndReturnsTheButtons)
 {
     ServeGbk(m_server, "http://shop6.taobao.com/?search=y&viewType=grid&pageNum=1",
@@ -163,15 +114,6 @@ TEST_F(WindowTest, ListJobFillsTheGridAndReturnsTheButtons)
     EXPECT_EQ(m_window.Grid().selectionModel()->selectedRows().size(), 2);
     selectAll->setProperty("checked", false);
     EXPECT_TRUE(m_window.Grid().selectionModel()->selectedRows().isEmpty());
-}
-
-// Waits, serving the window, until the condition holds.
-template <typename Condition> bool ServeUntil(Condition condition)
-{
-    QDeadlineTimer deadline(std::chrono::seconds(20));
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
 }
 
 TEST_F(WindowTest, DownloadButtonRunsAndStopsTheJob)
@@ -325,6 +267,64 @@ TEST_F(WindowTest, RefusedAddressShowsTheMessageAndLeavesTheWindowIdle)
     EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("获取相册列表完成，共0个"));
     EXPECT_TRUE(m_window.Control(IDC_URL)->isEnabled());
     EXPECT_FALSE(m_window.Control(IDC_DOWNLOAD)->isEnabled());
+}
+
+// Enter in a history box inserts nothing; only an address that a list job
+// read enters the address box, once, whatever its letter case.
+TEST_F(WindowTest, HistoryBoxesHoldOnlyRememberedEntriesOnce)
+{
+    ServeGbk(m_server, "http://shop6.taobao.com/?search=y&viewType=grid&pageNum=1",
+             ListingPage({{QStringLiteral("61"), QStringLiteral("帽子"), QStringLiteral("1")},
+                          {QStringLiteral("62"), QStringLiteral("鞋子"), QStringLiteral("2")}},
+                         false));
+    auto* url = static_cast<QComboBox*>(m_window.Control(IDC_URL));
+    const QString shop = QStringLiteral("http://shop6.taobao.com/");
+    const struct
+    {
+        const char* typed;
+        QStringList entries;
+    } steps[] = {
+        {"https://shop6.taobao.com/", {}}, // refused by the list job
+        {"http://shop6.taobao.com/", {shop}},
+        {"http://shop6.taobao.com/", {shop}},
+    };
+    for (const auto& step : steps)
+    {
+        url->setEditText(QString::fromUtf8(step.typed));
+        m_window.SetControlText(IDC_STATE1, QString());
+        // Enter presses the default button 1004, a moment later.
+        QTest::keyClick(url->lineEdit(), Qt::Key_Return);
+        ASSERT_TRUE(ServeUntil(
+            [this]
+            {
+                return Text(IDC_STATE1).startsWith(QStringLiteral("获取相册列表完成")) &&
+                       !m_window.Core().JobsRunning();
+            }));
+        m_window.Core().WaitForJobs();
+        QCoreApplication::processEvents();
+        QStringList entries;
+        for (int i = 0; i < url->count(); ++i)
+            entries.append(url->itemText(i));
+        EXPECT_EQ(entries, step.entries) << step.typed;
+        EXPECT_EQ(url->currentText(), QString::fromUtf8(step.typed));
+    }
+    EXPECT_EQ(m_server.Requests("http://shop6.taobao.com/?search=y&viewType=grid&pageNum=1"), 2);
+
+    auto* path = static_cast<QComboBox*>(m_window.Control(IDC_SAVEPATH));
+    path->setEditText(QStringLiteral("/typed/folder/"));
+    QTest::keyClick(path->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(path->count(), 0);
+
+    // An entry that comes back, in other letters, is not shown twice; a new
+    // one takes its sorted place and the typed text stays.
+    m_window.AddHistory(HISTORY_PATH, QStringLiteral("/b/"));
+    m_window.AddHistory(HISTORY_PATH, QStringLiteral("/a/"));
+    m_window.AddHistory(HISTORY_PATH, QStringLiteral("/B/"));
+    m_window.AddHistory(HISTORY_URL, QStringLiteral("HTTP://SHOP6.taobao.com/"));
+    EXPECT_EQ(path->count(), 2);
+    EXPECT_EQ(path->itemText(0), QStringLiteral("/a/"));
+    EXPECT_EQ(path->currentText(), QStringLiteral("/typed/folder/"));
+    EXPECT_EQ(url->count(), 1);
 }
 
 } // namespace

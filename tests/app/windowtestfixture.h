@@ -1,0 +1,107 @@
+#pragma once
+
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/mygridctrl.h"
+#include "app/vantreldlg.h"
+#include "core/controlids.h"
+#include "list/gridrows.h"
+#include "net/netenvironment.h"
+#include "tests/list/listtestfixture.h"
+
+// The main window, started up in a program folder of its own, with a test
+// server that every shop address reaches through the proxy variable. Message
+// boxes and questions are recorded instead of shown.
+class WindowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        InitNetwork(m_dir.path() + QLatin1Char('/'));
+        qputenv("http_proxy", m_server.Url("").toUtf8());
+        m_window.m_showMessage = [this](const QString& text) { m_messages.append(text); };
+        m_window.m_askQuestion = [this](const QString& text)
+        {
+            m_questions.append(text);
+            return m_bAnswerYes;
+        };
+        m_window.OnInitDialog();
+    }
+    void TearDown() override
+    {
+        qunsetenv("http_proxy");
+        QDir::setCurrent(m_previous);
+    }
+
+    QString Text(int id) { return m_window.ControlText(id); }
+    QString CellText(int row, int column) const
+    {
+        const QAbstractItemModel* cells = m_window.Grid().model();
+        return cells->data(cells->index(row, column)).toString();
+    }
+
+    // Clicks 1004 with the address and serves the window until the job ends.
+    void GetList(const QString& address)
+    {
+        m_window.SetControlText(IDC_URL, address);
+        static_cast<QPushButton*>(m_window.Control(IDC_GETLIST))->click();
+        while (m_window.Core().JobsRunning())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        m_window.Core().WaitForJobs();
+        QCoreApplication::processEvents();
+    }
+
+    // Lists the titles as the item list and shows the rows the filter keeps,
+    // the way the filter link refills the grid.
+    void ShowFiltered(const QStringList& titles, const QString& filter)
+    {
+        CVantrelCore& core = m_window.Core();
+        for (const QString& title : titles)
+        {
+            ST_PERLISTRECORD record;
+            record.strTitle = title;
+            AddListRecord(core.m_itemList, record);
+        }
+        m_window.ResetGrid();
+        core.m_strFilter.Set(filter);
+        RefillGrid(core);
+    }
+
+    // A left click on a row's number cell.
+    void Click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        CMyGridCtrl& grid = m_window.Grid();
+        const QRect cell = grid.visualRect(grid.model()->index(row, 0));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, modifiers, cell.center());
+    }
+
+    QTemporaryDir m_dir;
+    QString m_previous;
+    TestHttpServer m_server;
+    // Declared before the window: a job that the window stops as it goes
+    // may still show a message.
+    QStringList m_messages;
+    QStringList m_questions; // asked of the user, answered with m_bAnswerYes
+    bool m_bAnswerYes = false;
+    CVantrelDlg m_window;
+};
+
+// Waits, serving the window, until the condition holds.
+template <typename Condition> bool ServeUntil(Condition condition)
+{
+    QDeadlineTimer deadline(std::chrono::seconds(20));
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
