@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPushButton>
@@ -76,6 +77,9 @@ int main(int argc, char* argv[])
         rounds = std::max(1, std::atoi(argv[2]));
 
     QTemporaryDir appDir;
+    // The window takes the folder it starts from as its program folder: its
+    // soft.dat belongs in the temporary folder, not where the benchmark runs.
+    QDir::setCurrent(appDir.path());
     InitNetwork(appDir.path() + QLatin1Char('/'));
     TestHttpServer server;
     for (int page = 1; page <= kPages; ++page)

@@ -2,6 +2,7 @@
 
 #include "core/vantrelcore.h"
 #include "list/listrecord.h"
+#include "text/filename.h"
 
 QStringList GridRowTexts(const ST_PERLISTRECORD& record)
 {
@@ -30,7 +31,7 @@ void FillGridRow(CVantrelCore& core, int position)
     {
         std::lock_guard lock(list.mutex);
         list.titles.remove(record.strTitle);
-        record.strTitle.truncate(kMaxShownTitle);
+        CutWholeChars(record.strTitle, kMaxShownTitle);
         list.titles.insert(record.strTitle);
     }
     const QString filter = core.m_strFilter.Get();

@@ -28,9 +28,50 @@ QString DisableOwnParameters(QString address, const QString& viewKey)
     return address;
 }
 
+// Where the authority part (user, host, port) that starts at from ends: at
+// the first "/", "?" or "#", or at the end of the address.
+qsizetype AuthorityEnd(const QString& address, qsizetype from)
+{
+    qsizetype end = address.size();
+    for (QChar stop : {u'/', u'?', u'#'})
+    {
+        const qsizetype found = address.indexOf(stop, from);
+        if (found >= 0 && found < end)
+            end = found;
+    }
+    return end;
+}
+
+// The position of the "com" of the ".com" that ends the address's host, or -1
+// when the host does not end so. The scheme is optional; a user name and a
+// port around the host are passed over.
+qsizetype HostComPosition(const QString& address)
+{
+    qsizetype begin = 0;
+    const qsizetype scheme = address.indexOf(u"://");
+    if (scheme >= 0 && scheme < AuthorityEnd(address, 0))
+        begin = scheme + 3;
+    QStringView host = QStringView(address).sliced(begin, AuthorityEnd(address, begin) - begin);
+    const qsizetype user = host.lastIndexOf(u'@');
+    begin += user + 1;
+    host = host.sliced(user + 1);
+    const qsizetype port = host.indexOf(u':');
+    if (port >= 0)
+        host.truncate(port);
+    return host.endsWith(u".com") ? begin + host.size() - 3 : -1;
+}
+
+// A shop's listing at its own host: the address is cut before the "com" of
+// the ".com" that ends the host, so that a shop name holding "com"
+// (comfort.taobao.com) stays whole. A host that does not end in ".com" is cut
+// before the first "com" of the address.
 QString ShopHome(QString address, const QString& listingPath)
 {
-    CutAt(address, u"com");
+    const qsizetype com = HostComPosition(address);
+    if (com >= 0)
+        address.truncate(com);
+    else
+        CutAt(address, u"com");
     return address + listingPath;
 }
 

@@ -27,8 +27,8 @@ bool Gunzip(const char* bytes, qsizetype count, QByteArray& out)
         stream.next_out = reinterpret_cast<Bytef*>(chunk);
         stream.avail_out = kOutputChunk;
         status = inflate(&stream, Z_NO_FLUSH);
-        if (status == Z_OK || status == Z_STREAM_END)
-            out.append(chunk, kOutputChunk - static_cast<qsizetype>(stream.avail_out));
+        // The call that meets damaged data may still have produced bytes before it.
+        out.append(chunk, kOutputChunk - static_cast<qsizetype>(stream.avail_out));
     }
     inflateEnd(&stream);
     return status == Z_STREAM_END;

@@ -12,6 +12,16 @@ namespace
 constexpr qint64 kMaxIniBytes = 4 * 1024 * 1024;
 constexpr qsizetype kNumberChars = 64;
 
+// One pair of quotes around the whole value, double or single, is dropped;
+// the text inside keeps its blanks.
+QString DropQuotes(QString value)
+{
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
+        return value.sliced(1, value.size() - 2);
+    return value;
+}
+
 } // namespace
 
 CIni::CIni(QString strPath) : m_strPath(std::move(strPath)) {}
@@ -86,7 +96,8 @@ QString CIni::GetString(QStringView section, QStringView key, const QString& str
 {
     if (section.isEmpty() || key.isEmpty())
         return strDefault;
-    return Find(section, key).value_or(strDefault);
+    const std::optional<QString> value = Find(section, key);
+    return value ? DropQuotes(*value) : strDefault;
 }
 
 std::uint32_t CIni::GetInt(QStringView section, QStringView key, std::uint32_t nDefault)

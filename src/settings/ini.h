@@ -10,7 +10,8 @@
 
 // Reads values from an INI file the way the classic Windows profile reader
 // does: section and key names ignore letter case, the first match wins,
-// values are trimmed and taken as they stand (no quoting rules). The file is
+// values are trimmed and lose one pair of quotes (double or single) that
+// encloses the whole value; other quotes stay as they stand. The file is
 // UTF-8 (with or without BOM), UTF-16LE with BOM, or GBK when it is not
 // valid UTF-8. The file is read once, at the first question.
 class CIni

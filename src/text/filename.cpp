@@ -139,3 +139,17 @@ void FitNameBytes(QString& name, int reservedBytes)
     }
     name.truncate(i);
 }
+
+void CutWholeChars(QString& name, qsizetype limit)
+{
+    if (name.size() <= limit)
+        return;
+    if (limit <= 0)
+    {
+        name.clear();
+        return;
+    }
+    if (name[limit - 1].isHighSurrogate())
+        --limit;
+    name.truncate(limit);
+}

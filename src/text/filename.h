@@ -16,3 +16,8 @@ constexpr int kMaxNameBytes = 255;
 // until its UTF-8 bytes, plus reservedBytes for what will follow it, fit in
 // kMaxNameBytes.
 void FitNameBytes(QString& name, int reservedBytes);
+
+// Cuts a name to its first limit characters (empty for a limit of 0 or less);
+// a surrogate pair that the limit would split is dropped whole, so the cut
+// never leaves half a character at the end.
+void CutWholeChars(QString& name, qsizetype limit);

@@ -94,6 +94,22 @@ TEST_F(RefillGridTest, LongTitlesAreCutInTheRecord)
     EXPECT_EQ(m_port.Rows()[1].columns[0], exact);
 }
 
+// The cut title names the item's folder: a character outside the basic plane
+// that straddles the cut goes whole instead of leaving half of it behind.
+TEST_F(RefillGridTest, TitleCutKeepsSurrogatePairsWhole)
+{
+    const QString emoji = QStringLiteral("\U0001F45C");
+    const QString straddling = QString(79, u'a') + emoji + QStringLiteral("tail");
+    const QString fitting = QString(78, u'b') + emoji + QStringLiteral("tail");
+    AddRecords({straddling, fitting});
+    RefillGrid(m_core);
+    EXPECT_EQ(m_core.m_itemList.At(0).strTitle, QString(79, u'a'));
+    EXPECT_EQ(m_core.m_itemList.At(1).strTitle, QString(78, u'b') + emoji);
+    ASSERT_EQ(m_port.Rows().size(), 2u);
+    EXPECT_EQ(m_port.Rows()[0].columns[0], QString(79, u'a'));
+    EXPECT_TRUE(FindRecordTitle(m_core.m_itemList, QString(79, u'a')));
+}
+
 TEST_F(RefillGridTest, InterruptedLayoutChangeStopsTheRows)
 {
     AddRecords({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),

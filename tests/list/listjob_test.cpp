@@ -42,6 +42,53 @@ TEST(RewriteListAddress, PreparesEveryKindOfAddress)
     }
 }
 
+// A shop's home address becomes its listing at the shop's own host: cut
+// before the "com" that ends the host, then the reader's listing path.
+TEST(RewriteListAddress, HomeAddressKeepsItsWholeHost)
+{
+    struct Case
+    {
+        const char* given;
+        ListSource source;
+        const char* rewritten;
+    } cases[] = {
+        // No "com" before the one that ends the host: cut exactly where the
+        // first "com" of the address stands.
+        {"http://abc.1688.com/", ListSource::Offer, "http://abc.1688.com/page/offerlist.htm?"},
+        {"http://abc.1688.com/?spm=a2615", ListSource::Offer,
+         "http://abc.1688.com/page/offerlist.htm?"},
+        {"abc.1688.com/", ListSource::Offer, "abc.1688.com/page/offerlist.htm?"},
+        {"http://shop123.taobao.com/shop/view_shop.htm?spm=a1z10", ListSource::Taobao,
+         "http://shop123.taobao.com/?search=y"},
+        {"http://shop123.taobao.com", ListSource::Taobao, "http://shop123.taobao.com/?search=y"},
+        {"shop123.taobao.com/", ListSource::Taobao, "shop123.taobao.com/?search=y"},
+        {"https://shop123.taobao.com/", ListSource::Taobao, "https://shop123.taobao.com/?search=y"},
+        {"http://shop123.taobao.com:8080/", ListSource::Taobao,
+         "http://shop123.taobao.com/?search=y"},
+        {"http://abc.1688.com:8080/", ListSource::Taobao, "http://abc.1688.com/?search=y"},
+        // A host that does not end in ".com" is cut at the first "com" as well.
+        {"http://shop123.tmall.hk/", ListSource::Taobao, "http://shop123.tmall.hk/com/?search=y"},
+        // A shop name holding "com" stays whole.
+        {"http://comfort.taobao.com/", ListSource::Taobao, "http://comfort.taobao.com/?search=y"},
+        {"http://shop.comfort.tmall.com/index.htm", ListSource::Taobao,
+         "http://shop.comfort.tmall.com/?search=y"},
+        {"http://comfort.taobao.com?spm=a1z10", ListSource::Taobao,
+         "http://comfort.taobao.com/?search=y"},
+        {"comfort.taobao.com", ListSource::Taobao, "comfort.taobao.com/?search=y"},
+        {"http://xcompany.1688.com/", ListSource::Offer,
+         "http://xcompany.1688.com/page/offerlist.htm?"},
+        {"xcompany.1688.com/", ListSource::Offer, "xcompany.1688.com/page/offerlist.htm?"},
+        {"http://xcompany.1688.com:8080/", ListSource::Taobao,
+         "http://xcompany.1688.com/?search=y"},
+    };
+    for (const Case& c : cases)
+    {
+        const ST_LISTADDRESS result = RewriteListAddress(QString::fromUtf8(c.given));
+        EXPECT_EQ(result.source, c.source) << c.given;
+        EXPECT_EQ(result.strAddress, QString::fromUtf8(c.rewritten)) << c.given;
+    }
+}
+
 class ListJobTest : public ListTest
 {
 };
@@ -113,6 +160,29 @@ TEST_F(ListJobTest, ShopListingFillsTheListAndRemembersTheAddress)
     LoadSettings(saved, AppDir());
     EXPECT_EQ(FieldText(saved.szUrlHistory[0]), QStringLiteral("http://shop123.taobao.com/"));
     EXPECT_FALSE(m_port.AllSelected());
+}
+
+TEST_F(ListJobTest, ShopsNamedWithComAreListedFromTheirOwnHost)
+{
+    ServeGbk("http://comfort.taobao.com/?search=y&viewType=grid&pageNum=1",
+             ListingPage({{QStringLiteral("21"), QStringLiteral("围巾"), QStringLiteral("3")},
+                          {QStringLiteral("22"), QStringLiteral("手套"), QStringLiteral("1")}},
+                         false));
+    RunListJob(QStringLiteral("http://comfort.taobao.com/"));
+    EXPECT_EQ(Titles(), (QStringList{QStringLiteral("围巾"), QStringLiteral("手套")}));
+    EXPECT_TRUE(m_port.Messages().isEmpty());
+
+    ServeGbk("http://xcompany.1688.com/page/offerlist.htm?&showType=window&pageNum=1",
+             QStringLiteral("<html><span class=\"x_compname\">某公司</span>"
+                            "<div class=\"filters\"></div><li><div class=\"image\"><a "
+                            "href=\"http://detail.1688.com/offer/31.html\" title=\"水杯\">"
+                            "</a></div></li><li><div class=\"image\"><a "
+                            "href=\"http://detail.1688.com/offer/32.html\" title=\"茶壶\">"
+                            "</a></div></li><a class=\"next-disabled\">下一页</a></html>"));
+    RunListJob(QStringLiteral("http://xcompany.1688.com/"));
+    EXPECT_EQ(Titles(), (QStringList{QStringLiteral("水杯"), QStringLiteral("茶壶")}));
+    EXPECT_EQ(m_core.m_strShopDir.Get(), QStringLiteral("某公司/"));
+    EXPECT_TRUE(m_port.Messages().isEmpty());
 }
 
 TEST_F(ListJobTest, NothingFoundShowsTheLoginHint)

@@ -36,6 +36,34 @@ TEST(Gunzip, DamagedStreamsKeepWhatInflated)
     EXPECT_TRUE(empty.isEmpty());
 }
 
+// A stream whose deflate data is whole but whose tail is not: every byte of
+// the page was produced, and the call that finds the fault must keep them.
+TEST(Gunzip, DamagedTailKeepsTheWholeInflatedBody)
+{
+    const QByteArray gzip = GzipBytes(kPlain);
+    const QByteArray zlib = ZlibBytes(kPlain);
+    auto flipped = [](QByteArray bytes, qsizetype fromEnd)
+    {
+        bytes[bytes.size() - fromEnd] = static_cast<char>(bytes[bytes.size() - fromEnd] ^ 0x5A);
+        return bytes;
+    };
+    struct Case
+    {
+        const char* name;
+        QByteArray packed;
+    } cases[] = {
+        {"gzip check sum damaged", flipped(gzip, 8)}, {"gzip length damaged", flipped(gzip, 1)},
+        {"gzip trailer cut off", gzip.chopped(8)},    {"gzip trailer cut in half", gzip.chopped(3)},
+        {"zlib check sum damaged", flipped(zlib, 1)}, {"zlib check sum cut off", zlib.chopped(4)},
+    };
+    for (const Case& c : cases)
+    {
+        QByteArray out("kept:");
+        EXPECT_FALSE(Gunzip(c.packed.constData(), c.packed.size(), out)) << c.name;
+        EXPECT_EQ(out, "kept:" + kPlain) << c.name;
+    }
+}
+
 TEST(Gunzip, DataAfterTheFirstStreamIsIgnored)
 {
     const QByteArray packed = GzipBytes("first") + GzipBytes("second");

@@ -40,6 +40,9 @@ TEST_F(ExtSettingsTest, MapsEveryValue)
         {QStringLiteral("AUTO"), QStringLiteral("无"), QStringLiteral(""), 16, 0, 0},
         {QStringLiteral("BIG5"), QStringLiteral(" 有"), QStringLiteral("+2"), 8, 1, 2},
         {QStringLiteral("ANSI"), QStringLiteral("yes"), QStringLiteral("7元"), 0, 0, 7},
+        // Quoted values read as the text inside the quotes.
+        {QStringLiteral("\"BIG5\""), QStringLiteral("\"有\""), QStringLiteral("\"-3\""), 8, 1, -3},
+        {QStringLiteral("'UTF8'"), QStringLiteral("'有'"), QStringLiteral("'4'"), 2, 1, 4},
     };
     for (const Case& c : cases)
     {

@@ -73,7 +73,7 @@ TEST_F(IniTest, BehavesLikeTheProfileReader)
                                      "Other=in the second section of the name\n"
                                      "[Next]\n"
                                      "Name=next\n")));
-    EXPECT_EQ(ini.GetString(u"SHOP", u"NAME"), QStringLiteral("\"quoted value\""));
+    EXPECT_EQ(ini.GetString(u"SHOP", u"NAME"), QStringLiteral("quoted value"));
     EXPECT_EQ(ini.GetString(u"shop", u"eq"), QStringLiteral("a=b"));
     EXPECT_EQ(ini.GetString(u"Shop", u"Empty", QStringLiteral("default")), QString());
     EXPECT_EQ(ini.GetString(u"Shop", u"Other", QStringLiteral("default")),
@@ -85,6 +85,40 @@ TEST_F(IniTest, BehavesLikeTheProfileReader)
     EXPECT_EQ(ini.GetString(u"Shop", u"", QStringLiteral("d")), QStringLiteral("d"));
     EXPECT_EQ(ini.GetInt(u"Shop", u"Empty", 7), 7u);
     EXPECT_EQ(ini.GetInt(u"Shop", u"Name", 7), 0u);
+}
+
+TEST_F(IniTest, OnePairOfEnclosingQuotesIsDropped)
+{
+    struct Case
+    {
+        const char* line; // as it stands in the file, after "v="
+        const char* value;
+        std::uint32_t number;
+    } cases[] = {
+        {"\"-3\"", "-3", 0xFFFFFFFDu},
+        {"'-3'", "-3", 0xFFFFFFFDu},
+        {"  \"12\"  ", "12", 12},
+        {"\" 5 \"", " 5 ", 5},
+        {"\"\"\"7\"\"", "\"\"7\"", 0},
+        {"\"a\"b\"", "a\"b", 0},
+        {"\"\"", "", 9},
+        {"''", "", 9},
+        // Only a value that begins and ends with the same quote loses it.
+        {"\"", "\"", 0},
+        {"'", "'", 0},
+        {"\"8'", "\"8'", 0},
+        {"'8\"", "'8\"", 0},
+        {"\"8\" apples", "\"8\" apples", 0},
+        {"8 \"apples\"", "8 \"apples\"", 8},
+        {"8", "8", 8},
+    };
+    for (const Case& c : cases)
+    {
+        CIni ini(Write(QByteArray("[s]\nv=") + c.line + "\n"));
+        EXPECT_EQ(ini.GetString(u"s", u"v", QStringLiteral("d")), QString::fromUtf8(c.value))
+            << c.line;
+        EXPECT_EQ(ini.GetInt(u"s", u"v", 9), c.number) << c.line;
+    }
 }
 
 TEST_F(IniTest, MissingFileGivesDefaults)

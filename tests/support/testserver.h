@@ -75,7 +75,7 @@ private:
     int m_total = 0;
 };
 
-// Reads a real shop page (shared/fixtures/real).
+// Reads a real shop page (tests/fixtures/real).
 QByteArray ReadRealPage(const QString& name);
 
 // gzip and zlib forms of a body.

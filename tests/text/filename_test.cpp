@@ -117,4 +117,33 @@ TEST(FitNameBytes, CutsWholeCharactersToFitTheFileSystem)
     }
 }
 
+TEST(CutWholeChars, NeverLeavesHalfAPair)
+{
+    const QString emoji = QStringLiteral("\U0001F600"); // one surrogate pair
+    struct Case
+    {
+        QString name;
+        qsizetype limit;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("abcdef"), 4, QStringLiteral("abcd")},
+        {QStringLiteral("abcd"), 4, QStringLiteral("abcd")},
+        {QStringLiteral("ab"), 4, QStringLiteral("ab")},
+        // The limit falls between the two halves: the pair goes whole.
+        {QStringLiteral("abc") + emoji + QStringLiteral("d"), 4, QStringLiteral("abc")},
+        // The limit falls after the pair: it stays whole.
+        {QStringLiteral("ab") + emoji + QStringLiteral("d"), 4, QStringLiteral("ab") + emoji},
+        {emoji, 1, QString()},
+        {emoji.repeated(3), 5, emoji.repeated(2)},
+        {QStringLiteral("abc"), 0, QString()},
+        {QStringLiteral("abc"), -2, QString()},
+    };
+    for (const Case& c : cases)
+    {
+        QString name = c.name;
+        CutWholeChars(name, c.limit);
+        EXPECT_EQ(name, c.expected) << c.name.toStdString() << " limit " << c.limit;
+    }
+}
+
 } // namespace
