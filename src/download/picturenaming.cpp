@@ -66,22 +66,6 @@ QString NameBase(std::uint8_t mode, const QString& nameText, const QString& addr
     return sequence;
 }
 
-// Cuts a text to its first limit characters (none for a limit of 0 or less)
-// without leaving half of a surrogate pair at its end.
-void CutChars(QString& text, qsizetype limit)
-{
-    if (text.size() <= limit)
-        return;
-    if (limit <= 0)
-    {
-        text.clear();
-        return;
-    }
-    if (text[limit - 1].isHighSurrogate())
-        --limit;
-    text.truncate(limit);
-}
-
 // The item's first picture makes the item folder under the save folder,
 // stamps it and reads what an earlier download left in it.
 void OpenItemFolder(CVantrelCore& window, const ST_SAVESET& rules, const ST_PERLISTRECORD& record,
@@ -184,7 +168,7 @@ QString BuildPictureName(const ST_SAVESET& rules, const ST_PICTURENAMING& pictur
     const qsizetype leafStart = bAbsolute ? name.lastIndexOf(u'/') + 1 : 0;
     const QString folderPart = name.left(leafStart);
     QString stem = name.mid(leafStart);
-    CutChars(stem, kMaxPathChars - (bAbsolute ? folderPart.size() : picture.nFolderChars));
+    CutWholeChars(stem, kMaxPathChars - (bAbsolute ? folderPart.size() : picture.nFolderChars));
     QString extension = QStringLiteral(".jpg");
     if (IsPictureExt(stem))
     {
