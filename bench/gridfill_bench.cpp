@@ -97,13 +97,14 @@ int main(int argc, char* argv[])
         {
             RecordingPort port;
             CVantrelCore core(port);
+            CJobControl jobs(core);
             core.m_strAppDir = appDir.path() + QLatin1Char('/');
             core.m_bReady = 1;
             port.SetControlText(IDC_URL, kShop);
             QElapsedTimer clock;
             clock.start();
-            core.OnGetList();
-            core.WaitForJobs();
+            jobs.OnGetList();
+            jobs.WaitForJobs();
             headlessMs.push_back(clock.nsecsElapsed() / 1e6);
             if (core.m_itemList.Count() != kPages * kItemsPerPage)
                 std::fprintf(stderr, "headless listing found %d items\n", core.m_itemList.Count());
@@ -129,7 +130,7 @@ int main(int argc, char* argv[])
                              [&]
                              {
                                  gap = std::max(gap, sinceTick.restart());
-                                 if (!window.Core().JobsRunning())
+                                 if (!window.Jobs().JobsRunning())
                                      serving.quit();
                              });
             tick.start(1);

@@ -178,8 +178,8 @@ void CVantrelDlg::CreateControls()
 
     setFixedSize(DialogUnitsToPixels(0, 0, kDialogWidthDlu, kDialogHeightDlu).size());
 
-    connect(getList, &QPushButton::clicked, this, [this] { m_core.OnGetList(); });
-    connect(download, &QPushButton::clicked, this, [this] { m_core.OnDownload(); });
+    connect(getList, &QPushButton::clicked, this, [this] { m_jobs.OnGetList(); });
+    connect(download, &QPushButton::clicked, this, [this] { m_jobs.OnDownload(); });
     connect(m_pSite, &QComboBox::currentIndexChanged, this, [this] { ApplySite(); });
     connect(m_pUrl, &QComboBox::editTextChanged, this, [this] { DetectSite(); });
     connect(selectAll, &QCheckBox::toggled, this,
@@ -540,15 +540,15 @@ void CVantrelDlg::AddHistory(int which, const QString& text)
 
 void CVantrelDlg::StopJobsAndWait()
 {
-    m_core.BeginClosing();
+    m_jobs.BeginClosing();
     // A job may be waiting for the window (a message box, a control text):
     // keep serving it until the jobs have ended.
-    while (m_core.JobsRunning())
+    while (m_jobs.JobsRunning())
     {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    m_core.WaitForJobs();
+    m_jobs.WaitForJobs();
 }
 
 QString CVantrelDlg::CloseQuestion() const

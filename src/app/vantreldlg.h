@@ -10,6 +10,7 @@
 
 #include "core/vantrelcore.h"
 #include "core/windowport.h"
+#include "jobs/jobcontrol.h"
 
 class CMyGridCtrl;
 class QComboBox;
@@ -26,6 +27,7 @@ public:
     ~CVantrelDlg() override;
 
     CVantrelCore& Core() { return m_core; }
+    CJobControl& Jobs() { return m_jobs; }
     QWidget* Control(int id) const;
     CMyGridCtrl& Grid() const { return *m_pGrid; }
 
@@ -82,6 +84,7 @@ private:
     void FlushPendingRows();
 
     CVantrelCore m_core{*this};
+    CJobControl m_jobs{m_core};
     std::map<int, QWidget*> m_controls; // owned by the dialog as their parent
     CMyGridCtrl* m_pGrid = nullptr;
     QComboBox* m_pUrl = nullptr;

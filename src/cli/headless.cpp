@@ -11,6 +11,7 @@
 #include "cli/headlessport.h"
 #include "core/controlids.h"
 #include "core/vantrelcore.h"
+#include "jobs/jobcontrol.h"
 #include "net/netenvironment.h"
 
 namespace
@@ -113,13 +114,14 @@ int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err
     InitNetwork(appDir);
     CHeadlessPort port(err, IsTerminal(stderr));
     CVantrelCore core(port);
+    CJobControl jobs(core);
     core.m_strAppDir = appDir;
     core.m_bAutoDownload = false;
     core.LoadSettings();
     port.SetControlText(IDC_URL, parser.positionalArguments().first());
     core.m_bReady = 1;
-    core.OnGetList();
-    core.WaitForJobs();
+    jobs.OnGetList();
+    jobs.WaitForJobs();
 
     const auto rows = port.Rows();
     if (parser.isSet(listOnly))
@@ -154,8 +156,8 @@ int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err
     }
     port.SelectItems(selected);
     port.SetControlText(IDC_SAVEPATH, SavePath(parser, save, core));
-    core.OnDownload();
-    core.WaitForJobs();
+    jobs.OnDownload();
+    jobs.WaitForJobs();
     port.EndProgress();
     if (const std::uint32_t unstored = core.m_nUnstored; unstored > 0)
         err << unstored << " pictures could not be stored\n";

@@ -1,7 +1,7 @@
 #include "list/gridrows.h"
 
 #include "core/vantrelcore.h"
-#include "list/listrecord.h"
+#include "core/listrecord.h"
 #include "text/filename.h"
 
 QStringList GridRowTexts(const ST_PERLISTRECORD& record)

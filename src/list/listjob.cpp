@@ -145,7 +145,7 @@ void ListJobEnd(CVantrelCore& core)
         port.EnableControl(id, true);
 }
 
-void GetListFunc(CVantrelCore& core)
+ListResult GetListFunc(CVantrelCore& core)
 {
     IWindowPort& port = core.Port();
     {
@@ -161,7 +161,7 @@ void GetListFunc(CVantrelCore& core)
     {
         port.MessageBox(CipherText(kStoredAddressMessage, CIPHER_DECIPHER));
         core.m_nListState = JOB_IDLE;
-        return;
+        return LIST_DONE;
     }
     ListJobBegin(core);
 
@@ -198,7 +198,7 @@ void GetListFunc(CVantrelCore& core)
     ListJobEnd(core);
 
     if (count == 0)
-        return;
+        return LIST_DONE;
     const QString remembered = port.ControlText(IDC_URL).trimmed();
     bool pushed = false;
     {
@@ -210,9 +210,8 @@ void GetListFunc(CVantrelCore& core)
         port.AddHistory(HISTORY_URL, remembered);
         core.SaveSettings();
     }
-    if (autoStart && core.m_bAutoDownload)
-    {
-        port.SelectAllGridCells();
-        core.StartAutomaticDownload();
-    }
+    if (!autoStart || !core.m_bAutoDownload)
+        return LIST_DONE;
+    port.SelectAllGridCells();
+    return LIST_ONEITEM;
 }

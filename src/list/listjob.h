@@ -23,8 +23,17 @@ struct ST_LISTADDRESS
 // listing.
 ST_LISTADDRESS RewriteListAddress(const QString& address);
 
+// How a list job ended.
+enum ListResult
+{
+    LIST_DONE,
+    // Exactly one item was found, and selected: its download follows at once
+    // (unless the core's m_bAutoDownload is off).
+    LIST_ONEITEM,
+};
+
 // The list job: reads the listing of the address box into the item list.
-void GetListFunc(CVantrelCore& core);
+ListResult GetListFunc(CVantrelCore& core);
 
 // Control states of a running and of an idle list job.
 void ListJobBegin(CVantrelCore& core);

@@ -3,7 +3,7 @@
 #include "core/storedtexts.h"
 #include "core/vantrelcore.h"
 #include "list/gridrows.h"
-#include "list/listrecord.h"
+#include "core/listrecord.h"
 #include "net/urlsource.h"
 #include "text/ciphertext.h"
 #include "text/filename.h"

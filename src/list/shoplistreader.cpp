@@ -2,7 +2,7 @@
 
 #include "core/vantrelcore.h"
 #include "list/gridrows.h"
-#include "list/listrecord.h"
+#include "core/listrecord.h"
 #include "net/urlsource.h"
 #include "text/decimal.h"
 #include "text/filename.h"

@@ -152,8 +152,8 @@ TEST_F(WindowTest, DownloadButtonRunsAndStopsTheJob)
 
     download->click(); // the stop request
     release.set_value();
-    ASSERT_TRUE(ServeUntil([&] { return !m_window.Core().JobsRunning(); }));
-    m_window.Core().WaitForJobs();
+    ASSERT_TRUE(ServeUntil([&] { return !m_window.Jobs().JobsRunning(); }));
+    m_window.Jobs().WaitForJobs();
     QCoreApplication::processEvents();
     EXPECT_EQ(download->text(), QStringLiteral("下载"));
     EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("下载完毕"));
@@ -298,9 +298,9 @@ TEST_F(WindowTest, HistoryBoxesHoldOnlyRememberedEntriesOnce)
             [this]
             {
                 return Text(IDC_STATE1).startsWith(QStringLiteral("获取相册列表完成")) &&
-                       !m_window.Core().JobsRunning();
+                       !m_window.Jobs().JobsRunning();
             }));
-        m_window.Core().WaitForJobs();
+        m_window.Jobs().WaitForJobs();
         QCoreApplication::processEvents();
         QStringList entries;
         for (int i = 0; i < url->count(); ++i)

@@ -76,7 +76,7 @@ protected:
         RequestClose(second);
         EXPECT_EQ(m_questions, (QStringList{question, question}));
         EXPECT_FALSE(m_window.isVisible());
-        EXPECT_FALSE(m_window.Core().JobsRunning());
+        EXPECT_FALSE(m_window.Jobs().JobsRunning());
         EXPECT_EQ(state, JOB_IDLE);
     }
 

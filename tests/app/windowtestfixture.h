@@ -56,9 +56,9 @@ protected:
     {
         m_window.SetControlText(IDC_URL, address);
         static_cast<QPushButton*>(m_window.Control(IDC_GETLIST))->click();
-        while (m_window.Core().JobsRunning())
+        while (m_window.Jobs().JobsRunning())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        m_window.Core().WaitForJobs();
+        m_window.Jobs().WaitForJobs();
         QCoreApplication::processEvents();
     }
 

@@ -119,16 +119,16 @@ protected:
     void ListShop()
     {
         m_port.SetControlText(IDC_URL, QStringLiteral("http://shop123.taobao.com/"));
-        m_core.OnGetList();
-        m_core.WaitForJobs();
+        m_jobs.OnGetList();
+        m_jobs.WaitForJobs();
         ASSERT_EQ(m_core.m_itemList.Count(), 2);
     }
 
     void Download(const QList<int>& items)
     {
         m_port.SetSelectedItems(items);
-        m_core.OnDownload();
-        m_core.WaitForJobs();
+        m_jobs.OnDownload();
+        m_jobs.WaitForJobs();
     }
 
     QString ItemFolder(const QString& title) const
@@ -258,8 +258,8 @@ TEST_F(DownJobTest, PictureNamesAsLongAsTheFileSystemAllowsAreStored)
     SetFieldText(naming.szPrefix, QStringLiteral("?1_"));
     SetFieldText(naming.szSuffix, QStringLiteral("_?1"));
     m_port.SetControlText(IDC_URL, QStringLiteral("http://shop123.taobao.com/"));
-    m_core.OnGetList();
-    m_core.WaitForJobs();
+    m_jobs.OnGetList();
+    m_jobs.WaitForJobs();
     ASSERT_EQ(m_core.m_itemList.Count(), 1);
     Download({0});
 
@@ -376,7 +376,7 @@ TEST_F(DownJobTest, AStopRequestEndsTheJobAfterTheRunningFetches)
     m_server.Route("http://img1.example/s1.jpg",
                    [this](const httplib::Request& request, httplib::Response& response)
                    {
-                       m_core.OnDownload();
+                       m_jobs.OnDownload();
                        TestHttpServer::Body(Bytes('s', 4000), "image/jpeg")(request, response);
                    });
     Download({1, 0});
@@ -439,8 +439,8 @@ TEST_F(DownJobTest, OffersOfA1688ListAreReadFromTheirOfferPages)
     ServeOffer(QStringLiteral("82"), {QStringLiteral("http://img.example/o/82a.jpg"),
                                       QStringLiteral("http://img.example/o/82b.jpg")});
     m_port.SetControlText(IDC_URL, QStringLiteral("http://shop8.1688.com/"));
-    m_core.OnGetList();
-    m_core.WaitForJobs();
+    m_jobs.OnGetList();
+    m_jobs.WaitForJobs();
     ASSERT_EQ(m_core.m_itemList.Count(), 2);
     EXPECT_EQ(m_core.m_nListType, 2);
 
@@ -461,8 +461,8 @@ TEST_F(DownJobTest, ASingleOfferDownloadsByItselfFromTheKeptPage)
 {
     ServeOffer(QStringLiteral("83"), {QStringLiteral("http://img.example/o/83a.jpg")});
     m_port.SetControlText(IDC_URL, QStringLiteral("http://detail.1688.com/offer/83.html"));
-    m_core.OnGetList();
-    m_core.WaitForJobs();
+    m_jobs.OnGetList();
+    m_jobs.WaitForJobs();
 
     ASSERT_EQ(m_core.m_itemList.Count(), 1);
     EXPECT_TRUE(m_port.AllSelected());

@@ -11,10 +11,11 @@
 
 #include "core/controlids.h"
 #include "core/vantrelcore.h"
+#include "jobs/jobcontrol.h"
 #include "download/downpool.h"
 #include "download/downtask.h"
 #include "download/sidefiles.h"
-#include "list/listrecord.h"
+#include "core/listrecord.h"
 #include "net/netenvironment.h"
 #include "settings/softdata.h"
 #include "tests/support/filebytes.h"
@@ -147,4 +148,5 @@ protected:
     TestHttpServer m_server;
     RecordingPort m_port;
     CVantrelCore m_core{m_port};
+    CJobControl m_jobs{m_core};
 };

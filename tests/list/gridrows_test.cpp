@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/vantrelcore.h"
-#include "list/listrecord.h"
+#include "core/listrecord.h"
 #include "tests/support/recordingport.h"
 
 namespace

@@ -227,7 +227,7 @@ TEST_F(ListJobTest, StopRequestEndsAfterTheNextRecord)
                        {
                            // The user presses the button again while page 3 is fetched.
                            if (page == 3 && !stopAsked.exchange(true))
-                               m_core.OnGetList();
+                               m_jobs.OnGetList();
                            TestHttpServer::Body(Std(WideToGbk(body)),
                                                 "text/html; charset=GBK")(request, response);
                        });

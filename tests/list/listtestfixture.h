@@ -10,6 +10,7 @@
 
 #include "core/controlids.h"
 #include "core/vantrelcore.h"
+#include "jobs/jobcontrol.h"
 #include "net/netenvironment.h"
 #include "tests/support/recordingport.h"
 #include "tests/support/testserver.h"
@@ -49,8 +50,8 @@ protected:
     void RunListJob(const QString& address)
     {
         m_port.SetControlText(IDC_URL, address);
-        m_core.OnGetList();
-        m_core.WaitForJobs();
+        m_jobs.OnGetList();
+        m_jobs.WaitForJobs();
     }
 
     QStringList Titles() const
@@ -65,6 +66,7 @@ protected:
     TestHttpServer m_server;
     RecordingPort m_port;
     CVantrelCore m_core{m_port};
+    CJobControl m_jobs{m_core};
 };
 
 // One item block of a Taobao listing page.

@@ -63,16 +63,17 @@ TEST(JobThreads, AClickWhileTheListJobFinishesNeitherWaitsNorStartsAnother)
     SlowAddressPort port;
     {
         CVantrelCore core(port);
+        CJobControl jobs(core);
         core.m_strAppDir = appDir.path() + QLatin1Char('/');
         core.m_bReady = 1;
         port.SetControlText(IDC_URL, QStringLiteral("http://shop2.taobao.com/"));
-        core.OnGetList();
+        jobs.OnGetList();
         port.WaitUntilHeld();
         EXPECT_EQ(core.m_nListState, JOB_IDLE);
-        core.OnGetList(); // returns at once
-        EXPECT_TRUE(core.JobsRunning());
+        jobs.OnGetList(); // returns at once
+        EXPECT_TRUE(jobs.JobsRunning());
         port.Release();
-        core.WaitForJobs();
+        jobs.WaitForJobs();
         EXPECT_EQ(core.m_itemList.Count(), 2);
     }
     EXPECT_EQ(server.Requests(listing), 1);
@@ -146,14 +147,14 @@ TEST_F(DownloadTest, AJobButtonStartsNothingWhileTheOtherJobIsAlive)
     m_port.SetSelectedItems({0, 1});
     {
         StatusGate gate(m_port, IDC_STATE1, QStringLiteral("正在下载第1/2个图集"));
-        m_core.OnDownload();
+        m_jobs.OnDownload();
         ASSERT_TRUE(gate.WaitUntilHeld());
         m_port.SetControlText(IDC_URL, QStringLiteral("http://shop4.taobao.com/"));
-        m_core.OnGetList();
+        m_jobs.OnGetList();
         EXPECT_EQ(m_core.m_nListState, JOB_IDLE);
         EXPECT_EQ(m_core.m_itemList.Count(), 2);
         gate.Release();
-        m_core.WaitForJobs();
+        m_jobs.WaitForJobs();
         m_port.OnTextSet({});
     }
     EXPECT_EQ(m_server.Requests(listing), 0);
@@ -164,18 +165,18 @@ TEST_F(DownloadTest, AJobButtonStartsNothingWhileTheOtherJobIsAlive)
     // list button is pressed.
     {
         StatusGate listGate(m_port, IDC_STATE1, QStringLiteral("正在获取相册列表，请稍等..."));
-        m_core.OnGetList();
+        m_jobs.OnGetList();
         ASSERT_TRUE(listGate.WaitUntilHeld());
-        m_core.OnDownload();
+        m_jobs.OnDownload();
         EXPECT_EQ(m_core.m_nDownState, JOB_IDLE);
         StatusGate downGate(m_port, IDC_STATE1, QStringLiteral("正在下载第1/1个图集"));
         listGate.Release();
         ASSERT_TRUE(downGate.WaitUntilHeld());
-        m_core.OnGetList();
+        m_jobs.OnGetList();
         EXPECT_EQ(m_core.m_nListState, JOB_IDLE);
         EXPECT_EQ(m_core.m_itemList.Count(), 1);
         downGate.Release();
-        m_core.WaitForJobs();
+        m_jobs.WaitForJobs();
         m_port.OnTextSet({});
     }
     EXPECT_EQ(m_server.Requests(listing), 1);
@@ -201,6 +202,7 @@ TEST_F(DownloadTest, ClosingDuringAStalledDownloadEndsAtOnce)
     m_port.SetControlText(IDC_SAVEPATH, m_saveDir.path());
 
     auto core = std::make_unique<CVantrelCore>(m_port);
+    auto jobs = std::make_unique<CJobControl>(*core);
     core->m_strAppDir = AppDir();
     core->m_nSite = kSiteTaobao;
     {
@@ -208,10 +210,10 @@ TEST_F(DownloadTest, ClosingDuringAStalledDownloadEndsAtOnce)
         core->m_settings = m_core.m_settings;
     }
     AddListRecord(core->m_itemList, m_core.m_itemList.At(item));
-    core->OnDownload();
+    jobs->OnDownload();
     while (m_server.Requests("http://img.example/s.jpg") == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    core.reset();
+    jobs.reset();
     // The server would have sent the picture after four seconds.
     EXPECT_FALSE(QFile::exists(SaveDir() + QStringLiteral("主图_1.jpg")));
     EXPECT_TRUE(QDir(SaveDir()).entryList(QDir::Files).isEmpty());

@@ -1,4 +1,4 @@
-#include "list/listrecord.h"
+#include "core/listrecord.h"
 
 #include <QRegularExpression>
 

@@ -1,0 +1,163 @@
+#include "jobs/jobcontrol.h"
+
+#include "core/controlids.h"
+#include "core/vantrelcore.h"
+#include "download/downjob.h"
+#include "download/downpool.h"
+#include "download/downtask.h"
+#include "list/listjob.h"
+
+CJobControl::CJobControl(CVantrelCore& core) : m_core(core)
+{
+    g_pDownTask->hWndNotify = &core.Port();
+}
+
+CJobControl::~CJobControl()
+{
+    BeginClosing();
+    WaitForJobs();
+    // Workers of a stopped pool may still be storing pictures; the program
+    // ends only after them.
+    WaitForPoolWorkers();
+    IWindowPort* notify = &m_core.Port();
+    g_pDownTask->hWndNotify.compare_exchange_strong(notify, nullptr);
+}
+
+void CJobControl::RequestStop()
+{
+    if (m_core.m_nListState != JOB_IDLE)
+        m_core.m_nListState = LIST_STOP;
+    if (m_core.m_nDownState != JOB_IDLE)
+    {
+        m_core.m_nDownState = DOWN_STOP;
+        g_bStopPool = true;
+    }
+}
+
+void CJobControl::BeginClosing()
+{
+    m_bClosing = true;
+    RequestStop();
+    CancelPoolWorkers();
+}
+
+void CJobControl::JoinThread(ST_JOBTHREAD& slot, std::mutex& mutex)
+{
+    std::thread ended;
+    {
+        std::lock_guard lock(mutex);
+        ended = std::move(slot.thread);
+    }
+    if (ended.joinable())
+        ended.join();
+}
+
+void CJobControl::WaitForJobs()
+{
+    // The list job's thread may start the download job as its last step.
+    JoinThread(m_list, m_startMutex);
+    JoinThread(m_down, m_startMutex);
+}
+
+template <typename Job> bool CJobControl::TryStartThread(ST_JOBTHREAD& slot, Job job)
+{
+    // The last job has returned: its thread ends at once.
+    if (slot.thread.joinable())
+        slot.thread.join();
+    slot.bAlive = true;
+    try
+    {
+        slot.thread = std::thread(
+            [job, &slot]
+            {
+                job();
+                slot.bAlive = false;
+            });
+        return true;
+    }
+    catch (const std::system_error&)
+    {
+        slot.bAlive = false;
+        return false;
+    }
+}
+
+void CJobControl::ListThread()
+{
+    if (GetListFunc(m_core) == LIST_ONEITEM)
+        StartAutomaticDownload();
+}
+
+void CJobControl::OnGetList()
+{
+    if (m_core.m_bReady != 1 || m_bClosing)
+        return;
+    IWindowPort& port = m_core.Port();
+    {
+        std::lock_guard lock(m_startMutex);
+        if (m_core.m_nListState != JOB_IDLE)
+        {
+            m_core.m_nListState = LIST_STOP;
+            return;
+        }
+        // A new list frees the records that a download job still reads.
+        if (m_list.bAlive || m_down.bAlive)
+            return;
+        port.ResetGrid();
+        port.SetCheck(IDC_SELECTALL, false);
+        FreeListRecords(m_core.m_itemList);
+        m_core.m_nListState = JOB_RUNNING;
+        m_core.m_nListType = -1;
+        m_core.m_nSite = kSiteTaobao;
+        if (TryStartThread(m_list, [this] { ListThread(); }))
+            return;
+        m_core.m_nListState = JOB_IDLE;
+    }
+    // Told after the lock is released: a message box may wait for the window.
+    port.MessageBox(QStringLiteral("Create thread:GetListFunc failed."));
+}
+
+void CJobControl::OnDownload()
+{
+    if (m_bClosing)
+        return;
+    {
+        std::lock_guard lock(m_startMutex);
+        if (m_core.m_nDownState != JOB_IDLE)
+        {
+            m_core.m_nDownState = DOWN_STOP;
+            g_bStopPool = true;
+            return;
+        }
+        // The list job is still filling the list the download would read;
+        // a list of one item starts its download through its own thread.
+        if (m_list.bAlive)
+            return;
+        if (StartDownloadJob())
+            return;
+    }
+    m_core.Port().MessageBox(QStringLiteral("Create thread:DownPicFunc failed."));
+}
+
+void CJobControl::StartAutomaticDownload()
+{
+    if (m_bClosing)
+        return;
+    {
+        std::lock_guard lock(m_startMutex);
+        if (m_core.m_nDownState != JOB_IDLE || StartDownloadJob())
+            return;
+    }
+    m_core.Port().MessageBox(QStringLiteral("Create thread:DownPicFunc failed."));
+}
+
+bool CJobControl::StartDownloadJob()
+{
+    if (m_down.bAlive)
+        return true;
+    m_core.m_nDownState = JOB_RUNNING;
+    if (TryStartThread(m_down, [this] { DownPicFunc(m_core); }))
+        return true;
+    m_core.m_nDownState = JOB_IDLE;
+    return false;
+}
