@@ -1,4 +1,4 @@
-#include "net/partfile.h"
+#include "text/partfile.h"
 
 #include <cerrno>
 
