@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     source.m_cutStart = QByteArray::fromStdString(input.ConsumeRandomLengthString(8));
     source.m_cutEnd = QByteArray::fromStdString(input.ConsumeRandomLengthString(8));
     source.m_body = QByteArray::fromStdString(input.ConsumeRemainingBytesAsString());
-    IsUtf8Text(source.m_body);
+    LooksLikeUtf8(source.m_body);
     const QString text = source.GetBodyText(options);
     if (text.contains(QChar(0)))
         __builtin_trap();

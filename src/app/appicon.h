@@ -3,5 +3,5 @@
 #include <QIcon>
 
 // The application icon (icon 128): a kestrel's head over a picture frame,
-// drawn at the sizes a window manager asks for.
+// rendered at the sizes a window manager asks for.
 QIcon ApplicationIcon();

@@ -13,10 +13,10 @@
 #include "download/downtask.h"
 #include "download/savepathguard.h"
 #include "download/sidefiles.h"
-#include "net/partfile.h"
 #include "text/codepage.h"
 #include "text/filename.h"
 #include "text/markertext.h"
+#include "text/partfile.h"
 
 namespace
 {

@@ -25,7 +25,7 @@ QString AnsiText(QByteArray bytes, bool bKeepNul)
 
 } // namespace
 
-bool IsUtf8Text(QByteArrayView bytes)
+bool LooksLikeUtf8(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
         return false;
@@ -83,7 +83,7 @@ QString CUrlSource::GetBodyText(int options) const
         text = BytesToWide(bytes, CP_EUCKR);
     else if (options & TEXT_BIG5)
         text = BytesToWide(bytes, CP_BIG5);
-    else if ((options & TEXT_AUTOUTF8) && IsUtf8Text(bytes))
+    else if ((options & TEXT_AUTOUTF8) && LooksLikeUtf8(bytes))
         text = BytesToWide(bytes, CP_UTF8);
     else
         text = AnsiText(bytes, false);

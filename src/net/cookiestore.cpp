@@ -1,13 +1,11 @@
 #include "net/cookiestore.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
 #include <QFile>
 
 #include "net/curlhandles.h"
+#include "text/partfile.h"
 
 namespace
 {
@@ -84,31 +82,7 @@ bool CCookieStore::Save() const
     for (const QByteArray& line : Lines())
         content.append(line).append('\n');
 
-    // Written beside the old file and renamed over it; created owner-only
-    // from the start, so the logins are never readable by others.
-    const QByteArray target = QFile::encodeName(m_strFilePath);
-    const QByteArray part = target + ".part";
-    ::unlink(part.constData());
-    const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    qsizetype written = 0;
-    while (written < content.size())
-    {
-        const ssize_t n = ::write(fd, content.constData() + written,
-                                  static_cast<size_t>(content.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += n;
-    }
-    const bool complete = written == content.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!complete || ::rename(part.constData(), target.constData()) != 0)
-    {
-        ::unlink(part.constData());
-        return false;
-    }
-    return true;
+    // Owner-only from its creation on, so the logins are never readable by
+    // others.
+    return SaveFileAtomically(m_strFilePath, content, 0600);
 }

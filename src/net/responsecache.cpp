@@ -13,7 +13,7 @@
 #include <QFileInfo>
 
 #include "net/headerblock.h"
-#include "net/partfile.h"
+#include "text/partfile.h"
 
 namespace
 {

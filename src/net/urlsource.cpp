@@ -14,9 +14,9 @@
 #include "net/curlhandles.h"
 #include "net/gunzip.h"
 #include "net/netenvironment.h"
-#include "net/partfile.h"
 #include "net/responsecache.h"
 #include "net/systemerror.h"
+#include "text/partfile.h"
 
 namespace
 {

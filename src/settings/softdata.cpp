@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include <QFile>
-#include <QSaveFile>
+
+#include "text/partfile.h"
 
 namespace
 {
@@ -82,16 +83,9 @@ SettingsOrigin LoadSettings(ST_SOFTDATA& settings, const QString& strAppDir)
 
 bool SaveSettings(const ST_SOFTDATA& settings, const QString& strAppDir)
 {
-    QSaveFile file(SoftDataPath(strAppDir));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(reinterpret_cast<const char*>(&settings), sizeof settings) !=
-        static_cast<qint64>(sizeof settings))
-    {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SaveFileAtomically(SoftDataPath(strAppDir),
+                              QByteArrayView(reinterpret_cast<const char*>(&settings),
+                                             static_cast<qsizetype>(sizeof settings)));
 }
 
 bool PushHistory(ST_SOFTDATA& settings, int which, QStringView text)

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 namespace
 {
 
@@ -203,55 +206,17 @@ QString BytesToWide(const char* bytes, qsizetype count, int codePage)
 
 bool IsWellFormedUtf8(QByteArrayView bytes)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n)
-    {
-        const unsigned char c = p[i];
-        if (c < 0x80)
-        {
-            ++i;
-            continue;
-        }
-        int follow = 0;
-        unsigned char lo = 0x80;
-        unsigned char hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF)
-            follow = 1;
-        else if (c >= 0xE0 && c <= 0xEF)
-        {
-            follow = 2;
-            if (c == 0xE0)
-                lo = 0xA0;
-            else if (c == 0xED)
-                hi = 0x9F;
-        }
-        else if (c >= 0xF0 && c <= 0xF4)
-        {
-            follow = 3;
-            if (c == 0xF0)
-                lo = 0x90;
-            else if (c == 0xF4)
-                hi = 0x8F;
-        }
-        else
-            return false;
-        if (i + follow >= n)
-            return false;
-        if (p[i + 1] < lo || p[i + 1] > hi)
-            return false;
-        for (int k = 2; k <= follow; ++k)
-        {
-            if (p[i + k] < 0x80 || p[i + k] > 0xBF)
-                return false;
-        }
-        i += follow + 1;
-    }
-    return true;
+    // Stateless: a sequence cut at the end is an error, not held for more.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    // The decoder notes an error while it converts; the text is not needed.
+    const QString decoded = decoder.decode(bytes);
+    return !decoder.hasError();
 }
 
-QByteArray Utf16LeBytes(QStringView text)
+QByteArray Utf16LeBytes(QStringView text, bool bWithByteOrderMark)
 {
-    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QStringEncoder encoder(QStringConverter::Utf16LE, bWithByteOrderMark
+                                                          ? QStringConverter::Flag::WriteBom
+                                                          : QStringConverter::Flag::Default);
+    return encoder.encode(text);
 }

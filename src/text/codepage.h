@@ -26,8 +26,11 @@ inline QString BytesToWide(QByteArrayView bytes, int codePage)
     return BytesToWide(bytes.data(), bytes.size(), codePage);
 }
 
-// The text as UTF-16LE bytes, without byte-order mark or terminating zero.
-QByteArray Utf16LeBytes(QStringView text);
+// The text as UTF-16LE bytes on any machine, without terminating zero; the
+// byte-order mark FF FE comes first when asked for. Lone surrogates are
+// kept as they are.
+QByteArray Utf16LeBytes(QStringView text, bool bWithByteOrderMark = false);
 
-// True when the bytes are well-formed UTF-8 (shortest forms, no surrogates).
+// True when the bytes are well-formed UTF-8 (shortest forms, no surrogates,
+// nothing beyond U+10FFFF, no sequence cut at the end).
 bool IsWellFormedUtf8(QByteArrayView bytes);

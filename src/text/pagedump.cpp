@@ -3,14 +3,12 @@
 #include <mutex>
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "text/codepage.h"
+#include "text/partfile.h"
 
 namespace
 {
-
-constexpr char kByteOrderMark[] = {'\xFF', '\xFE'};
 
 std::mutex g_logMutex;
 
@@ -18,12 +16,7 @@ std::mutex g_logMutex;
 
 void DumpPageToLog(const QString& fileName, const QString& text)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(kByteOrderMark, sizeof kByteOrderMark);
-    file.write(Utf16LeBytes(text));
-    file.commit();
+    SaveFileAtomically(fileName, Utf16LeBytes(text, true));
 }
 
 void AppendLogLine(const QString& fileName, const QString& line)
@@ -32,9 +25,5 @@ void AppendLogLine(const QString& fileName, const QString& line)
     QFile file(fileName);
     if (!file.open(QIODevice::Append))
         return;
-    QByteArray bytes;
-    if (file.size() == 0)
-        bytes = QByteArray(kByteOrderMark, sizeof kByteOrderMark);
-    bytes += Utf16LeBytes(line + QStringLiteral("\r\n"));
-    file.write(bytes);
+    file.write(Utf16LeBytes(line + QStringLiteral("\r\n"), file.size() == 0));
 }

@@ -101,7 +101,7 @@ TEST(GetBodyText, CutMarkersApplyToInflatedGzipBodies)
     EXPECT_EQ(source.GetBodyText(TEXT_GUNZIP), QStringLiteral("kept"));
 }
 
-TEST(IsUtf8Text, FollowsTheLooseRule)
+TEST(LooksLikeUtf8, FollowsTheLooseRule)
 {
     struct Case
     {
@@ -120,7 +120,7 @@ TEST(IsUtf8Text, FollowsTheLooseRule)
         {QByteArray("\xD6\xD0\xCE\xC4"), false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsUtf8Text(c.bytes), c.expected) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(LooksLikeUtf8(c.bytes), c.expected) << c.bytes.toHex().toStdString();
 }
 
 } // namespace

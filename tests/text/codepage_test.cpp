@@ -76,6 +76,60 @@ TEST(IsWellFormedUtf8, AcceptsOnlyShortestForms)
     EXPECT_FALSE(IsWellFormedUtf8("\xF4\x90\x80\x80")); // beyond U+10FFFF
 }
 
+// The edges of each rule: the last code point before a gap passes, the first
+// in it fails; noncharacters are well-formed.
+TEST(IsWellFormedUtf8, EdgesOfTheRules)
+{
+    struct Case
+    {
+        std::initializer_list<unsigned char> bytes;
+        bool expected;
+    } cases[] = {
+        {{0xC2, 0x80}, true},              // U+0080, the shortest two-byte form
+        {{0xC1, 0xBF}, false},             // overlong U+007F
+        {{0xE0, 0xA0, 0x80}, true},        // U+0800
+        {{0xE0, 0x9F, 0xBF}, false},       // overlong U+07FF
+        {{0xED, 0x9F, 0xBF}, true},        // U+D7FF
+        {{0xED, 0xBF, 0xBF}, false},       // U+DFFF, a surrogate
+        {{0xEE, 0x80, 0x80}, true},        // U+E000
+        {{0xEF, 0xBF, 0xBF}, true},        // U+FFFF, a noncharacter
+        {{0xF0, 0x8F, 0xBF, 0xBF}, false}, // overlong U+FFFF
+        {{0xF4, 0x8F, 0xBF, 0xBF}, true},  // U+10FFFF
+        {{0xF8, 0x88, 0x80, 0x80, 0x80}, false},
+        {{0x61, 0xE4, 0xB8, 0xAD, 0x80}, false}, // a stray continuation byte
+        {{0x61, 0xC2}, false},                   // cut after a complete character
+        {{0xEF, 0xBB, 0xBF, 0x61}, true},        // byte-order mark
+    };
+    for (const Case& c : cases)
+    {
+        const QByteArray bytes = Bytes(c.bytes);
+        EXPECT_EQ(IsWellFormedUtf8(bytes), c.expected) << bytes.toHex().toStdString();
+    }
+}
+
+// Little-endian on every machine; the byte-order mark only when asked for.
+TEST(Utf16LeBytes, LittleEndianWithTheMarkOnRequest)
+{
+    struct Case
+    {
+        QString text;
+        bool bWithByteOrderMark;
+        std::initializer_list<unsigned char> expected;
+    } cases[] = {
+        {QStringLiteral("a中"), false, {0x61, 0x00, 0x2D, 0x4E}},
+        {QStringLiteral("a中"), true, {0xFF, 0xFE, 0x61, 0x00, 0x2D, 0x4E}},
+        {QString(), false, {}},
+        {QString(), true, {0xFF, 0xFE}},
+        {QString::fromUtf8("\xF0\x9F\x98\x80"), false, {0x3D, 0xD8, 0x00, 0xDE}},
+        {QString(1, QChar(0xFEFF)), false, {0xFF, 0xFE}},
+        {QStringLiteral("a") + QChar(0xD800), false, {0x61, 0x00, 0x00, 0xD8}},
+        {QChar(0xDC00) + QStringLiteral("b"), false, {0x00, 0xDC, 0x62, 0x00}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utf16LeBytes(c.text, c.bWithByteOrderMark), Bytes(c.expected))
+            << c.text.toStdString() << ' ' << c.bWithByteOrderMark;
+}
+
 TEST(PercentDecodeUtf8, DecodesEscapedUtf8)
 {
     struct Case

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // A file written under a temporary name beside its target and renamed over
@@ -15,13 +18,17 @@
 class CPartFile
 {
 public:
-    explicit CPartFile(const QString& strTargetPath);
+    // The file has the mode (narrowed by the umask) from its creation on.
+    explicit CPartFile(const QString& strTargetPath, mode_t mode = 0666);
     ~CPartFile();
     CPartFile(const CPartFile&) = delete;
     CPartFile& operator=(const CPartFile&) = delete;
 
     bool IsOpen() const { return m_fd >= 0; }
     bool Write(const char* data, qsizetype count);
+    // Puts the written bytes on the disk, so that a power cut after the
+    // rename cannot leave the target empty or half written.
+    bool Sync();
     // Renames the file over the target and closes it.
     bool Commit();
     // The system's error number of the step that failed (creating, writing
@@ -40,3 +47,10 @@ private:
 // Deletes the temporary files that writers which died left in a folder (a
 // power cut, a killed program); files that are being written stay.
 void RemoveStalePartFiles(const QString& folder);
+
+// Replaces the file at path with the bytes through a CPartFile, synced before
+// the rename. A symbolic link is followed and stays; an existing file that is
+// write-protected is kept as it is; the new file gets the mode, narrowed by
+// the umask and by the mode of the file it replaces. False when the file was
+// not replaced.
+bool SaveFileAtomically(const QString& path, QByteArrayView bytes, mode_t mode = 0666);

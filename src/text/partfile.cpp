@@ -1,4 +1,4 @@
-#include "net/partfile.h"
+#include "text/partfile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace
 {
@@ -37,16 +38,28 @@ bool SameFile(int fd, const QByteArray& path)
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
+// The file that a path names once its symbolic links are followed, so that
+// replacing it keeps the links; links that go round in a circle are not
+// followed.
+QString FinalTarget(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
 } // namespace
 
-CPartFile::CPartFile(const QString& strTargetPath) : m_target(QFile::encodeName(strTargetPath))
+CPartFile::CPartFile(const QString& strTargetPath, mode_t mode)
+    : m_target(QFile::encodeName(strTargetPath))
 {
     const QByteArray folder = FolderOf(m_target);
     for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt)
     {
         m_part = folder + QFile::encodeName(kPartPrefix) + QByteArray::number(getpid()) + '-' +
                  QByteArray::number(g_nPartSerial.fetch_add(1)) + QFile::encodeName(kPartSuffix);
-        m_fd = ::open(m_part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_fd = ::open(m_part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         m_nError = m_fd < 0 ? errno : 0;
         if (m_fd < 0 && errno != EEXIST)
             break;
@@ -82,6 +95,17 @@ bool CPartFile::Write(const char* data, qsizetype count)
         count -= n;
     }
     return m_fd >= 0;
+}
+
+bool CPartFile::Sync()
+{
+    if (m_fd < 0)
+        return false;
+    // EINVAL: a file system that cannot sync; the rename is all it offers.
+    if (::fsync(m_fd) == 0 || errno == EINVAL)
+        return true;
+    m_nError = errno;
+    return false;
 }
 
 bool CPartFile::Commit()
@@ -137,4 +161,21 @@ void RemoveStalePartFiles(const QString& folder)
             ::unlink(path.constData());
         ::close(fd);
     }
+}
+
+bool SaveFileAtomically(const QString& path, QByteArrayView bytes, mode_t mode)
+{
+    const QString target = FinalTarget(path);
+    const QByteArray name = QFile::encodeName(target);
+    struct stat existing
+    {
+    };
+    if (::stat(name.constData(), &existing) == 0)
+    {
+        if (::access(name.constData(), W_OK) != 0)
+            return false;
+        mode &= existing.st_mode & 0777;
+    }
+    CPartFile file(target, mode);
+    return file.Write(bytes.data(), bytes.size()) && file.Sync() && file.Commit();
 }
