@@ -129,19 +129,10 @@ std::unordered_set<std::u32string> TakenNames(const QStringList& names)
 void WriteNameText(const QString& fileName, const QString& nameText, bool bFirst)
 {
     QFile file(fileName);
-    QByteArray bytes;
-    if (bFirst)
-    {
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return;
-        bytes = QByteArray("\xFF\xFE", 2);
-    }
-    else if (!file.open(QIODevice::Append | QIODevice::ExistingOnly))
-    {
-        return;
-    }
-    bytes += Utf16LeBytes(nameText + QStringLiteral("\r\n"));
-    file.write(bytes);
+    const QIODevice::OpenMode mode = bFirst ? QIODevice::WriteOnly | QIODevice::Truncate
+                                            : QIODevice::Append | QIODevice::ExistingOnly;
+    if (file.open(mode))
+        file.write(Utf16LeBytes(nameText + QStringLiteral("\r\n"), bFirst));
 }
 
 } // namespace
