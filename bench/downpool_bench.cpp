@@ -108,11 +108,11 @@ double RunPool(const TestHttpServer& server, const QString& folder, int round)
         task.arrUrls.append(PictureUrl(server, i, round));
         task.arrNames.append(QStringLiteral("%1.jpg").arg(i));
     }
-    g_nThreads = kThreads;
-    g_nTimeout = 20;
+    const ST_POOLSETTINGS settings{kThreads, 20, 0, 0};
+    CDownPool downPool;
     const auto start = Clock::now();
     ST_POOLOUTCOME outcome;
-    std::thread pool = StartDownProc(outcome);
+    std::thread pool = downPool.StartDownProc(settings, outcome);
     pool.join();
     return Seconds(Clock::now() - start);
 }

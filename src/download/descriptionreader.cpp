@@ -70,12 +70,12 @@ QStringList DescriptionPictureAddresses(const QString& text, const QString& docu
     return addresses;
 }
 
-bool ReadDescriptionPictures(CVantrelCore& window, const ST_SAVESET& rules, const QString& address,
-                             int item)
+bool ReadDescriptionPictures(CVantrelCore& window, const ST_SAVESET& rules,
+                             const CStopSignal* pCancel, const QString& address, int item)
 {
     ST_HTTPREQUEST request(address, QString(), 20000);
     request.strHeaders = QStringLiteral("Accept-Encoding: gzip, deflate\r\nAccept-Language: zh-cn");
-    request.pCancel = DownloadCancelFlag();
+    request.pCancel = pCancel;
     CUrlSource source;
     if (!source.Fetch(request, 0))
         return true;

@@ -72,15 +72,16 @@ QList<int> TakeSelection(CVantrelCore& window)
     return taken;
 }
 
-void ReadPictures(CVantrelCore& window, const ST_SAVESET& rules, int item)
+void ReadPictures(CVantrelCore& window, const ST_SAVESET& rules, const CStopSignal* pCancel,
+                  int item)
 {
     const int site = window.m_nSite;
     if (site < 0 || site > kLastSite)
         window.Port().MessageBox(QStringLiteral("Error ListType Code."));
     else if (site == kSiteTaobao && window.m_nListType == kListTypeOffers)
-        ReadOfferPage(window, rules, item);
+        ReadOfferPage(window, rules, pCancel, item);
     else if (site == kSiteTaobao)
-        ReadItemPage(window, rules, item);
+        ReadItemPage(window, rules, pCancel, item);
 }
 
 // Pictures that could not be stored on this machine end the job: the item
@@ -96,7 +97,8 @@ void StopForLocalFailure(CVantrelCore& window, const ST_POOLOUTCOME& outcome)
 }
 
 // Stores the pictures the reader found for an item, then its side files.
-void StoreItem(CVantrelCore& window, int item, std::uint16_t flags)
+void StoreItem(CVantrelCore& window, CDownPool& pool, const ST_POOLSETTINGS& settings, int item,
+               std::uint16_t flags)
 {
     ST_DOWNTASK& task = *g_pDownTask;
     if (flags & SAVE_THUNDERONLY)
@@ -110,13 +112,13 @@ void StoreItem(CVantrelCore& window, int item, std::uint16_t flags)
     }
     window.Port().SetControlText(IDC_STATE2, QStringLiteral("已开始下载图片"));
     ST_POOLOUTCOME outcome;
-    std::thread pool = StartDownProc(outcome);
-    if (!pool.joinable())
+    std::thread manager = pool.StartDownProc(settings, outcome);
+    if (!manager.joinable())
     {
         window.Port().MessageBox(QStringLiteral("Create thread:DownPicFunc failed."));
         return;
     }
-    pool.join();
+    manager.join();
     if (window.m_nDownState != DOWN_STOP && outcome.nUnstored == 0 &&
         GuardSavePath(task.strSaveRoot, task.strLogFile, task.strFolder))
         WriteDoneRecord(task.arrUrls.first(), task.strFolder);
@@ -161,7 +163,7 @@ void DownJobEnd(CVantrelCore& window)
     port.SetControlText(IDC_STATE2, QString());
 }
 
-void DownPicFunc(CVantrelCore& window)
+void DownPicFunc(CVantrelCore& window, CDownPool& pool)
 {
     IWindowPort& port = window.Port();
     {
@@ -189,10 +191,8 @@ void DownPicFunc(CVantrelCore& window)
     task.strFolder = saveFolder;
     task.strSaveRoot = saveRoot;
     task.strLogFile = LogFile(window);
-    g_nThreads = downSet.nThreads;
-    g_nTimeout = downSet.nTimeout;
-    g_nMinKB = downSet.nMinKB;
-    g_nMaxKB = downSet.nMaxKB;
+    const ST_POOLSETTINGS poolSettings{downSet.nThreads, downSet.nTimeout, downSet.nMinKB,
+                                       downSet.nMaxKB};
 
     const QList<int> selection = TakeSelection(window);
     window.m_itemList.nSelCount = static_cast<std::int32_t>(selection.size());
@@ -212,11 +212,11 @@ void DownPicFunc(CVantrelCore& window)
         port.SetControlText(IDC_STATE2, QStringLiteral("......"));
 
         const int item = selection[i];
-        ReadPictures(window, slot.saveSet, item);
+        ReadPictures(window, slot.saveSet, pool.CancelSignal(), item);
         if (task.arrUrls.isEmpty() || window.m_nDownState == DOWN_STOP)
             continue;
         total += static_cast<std::uint64_t>(task.arrUrls.size());
-        StoreItem(window, item, flags);
+        StoreItem(window, pool, poolSettings, item, flags);
     }
 
     DownJobEnd(window);

@@ -17,23 +17,6 @@
 #include "net/urlsource.h"
 #include "text/pagedump.h"
 
-std::atomic<std::int32_t> g_nThreads{1};
-std::atomic<std::int32_t> g_nTimeout{10};
-std::atomic<std::int32_t> g_nMinKB{0};
-std::atomic<std::int32_t> g_nMaxKB{0};
-std::atomic<bool> g_bStopPool{false};
-std::atomic<bool> g_bPoolRunning{false};
-
-namespace
-{
-
-Q_LOGGING_CATEGORY(lcPool, "kestrow.pool", QtWarningMsg)
-
-using Clock = std::chrono::steady_clock;
-
-constexpr std::uint32_t kPictureConnectMs = 20000;
-constexpr auto kSingleThreadPause = std::chrono::milliseconds(2000);
-
 // What one worker needs of its picture, copied out of the task.
 struct ST_PICTUREJOB
 {
@@ -51,10 +34,8 @@ struct ST_POOLRUN
     std::vector<ST_PICTUREJOB> pictures;
     IWindowPort* pNotify = nullptr;
     int nStatusCtrl = 0;
-    std::int32_t nThreads = 1;
-    std::int32_t nTimeout = 10;
-    std::int32_t nMinKB = 0;
-    std::int32_t nMaxKB = 0;
+    ST_POOLSETTINGS settings;
+    const CStopSignal* pCancel = nullptr;
     QString strSaveRoot;
     QString strLogFile;
 
@@ -68,22 +49,15 @@ struct ST_POOLRUN
     std::deque<int> finishedSlots; // slots whose worker has finished, oldest first
 };
 
-// Workers that still run, for the end of the program.
-struct ST_LIVEWORKERS
+namespace
 {
-    std::mutex mutex;
-    std::condition_variable ended;
-    int nLive = 0;
-    std::atomic<bool> bCancel{false};
-};
 
-// The program waits for them (EndPoolWorkers) before this ends.
-ST_LIVEWORKERS g_liveWorkers;
+Q_LOGGING_CATEGORY(lcPool, "kestrow.pool", QtWarningMsg)
 
-ST_LIVEWORKERS& LiveWorkers()
-{
-    return g_liveWorkers;
-}
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint32_t kPictureConnectMs = 20000;
+constexpr auto kSingleThreadPause = std::chrono::milliseconds(2000);
 
 void ReportFinished(ST_POOLRUN& run, int slot)
 {
@@ -122,14 +96,14 @@ void FetchPicture(ST_POOLRUN& run, const ST_PICTUREJOB& picture)
         return;
     }
     ST_HTTPREQUEST request(QString(), picture.strFilePath, kPictureConnectMs);
-    request.nReadTimeout = static_cast<std::uint32_t>(run.nTimeout) * 1000;
-    request.nMinSizeKB = static_cast<std::uint32_t>(run.nMinKB);
-    request.nMaxSizeKB = static_cast<std::uint32_t>(run.nMaxKB);
+    request.nReadTimeout = static_cast<std::uint32_t>(run.settings.nTimeout) * 1000;
+    request.nMinSizeKB = static_cast<std::uint32_t>(run.settings.nMinKB);
+    request.nMaxSizeKB = static_cast<std::uint32_t>(run.settings.nMaxKB);
     request.byAttempts = 2;
     request.byRetryDelay = 1;
     request.strHeaders = picture.strHeaders;
     request.strAddress = picture.strAddress;
-    request.pCancel = DownloadCancelFlag();
+    request.pCancel = run.pCancel;
     CUrlSource source;
     source.Fetch(request, FETCH_CACHEWRITE | FETCH_NORELOAD);
     if (source.GetBodySize() == 0 && !FailedLocally(source) && !picture.strAlternative.isEmpty())
@@ -139,58 +113,6 @@ void FetchPicture(ST_POOLRUN& run, const ST_PICTUREJOB& picture)
     }
     if (FailedLocally(source))
         RecordLocalFailure(run, picture, LocalFailureText(source.Outcome().nSystemError));
-}
-
-// Stores one picture, then reports to its run. The live count drops last,
-// after the worker has let go of everything it held.
-void DownProcWorker(std::shared_ptr<ST_POOLRUN> run, int slot, int picture)
-{
-    try
-    {
-        FetchPicture(*run, run->pictures[static_cast<std::size_t>(picture)]);
-    }
-    catch (...)
-    {
-        // A picture that cannot be fetched or written is skipped.
-    }
-    ReportFinished(*run, slot);
-    run.reset();
-    ST_LIVEWORKERS& live = LiveWorkers();
-    std::lock_guard lock(live.mutex);
-    if (--live.nLive == 0)
-        live.ended.notify_all();
-}
-
-// Starts the worker of a slot; a worker that cannot be started counts its
-// picture as done at once, so the manager moves on.
-void StartWorker(const std::shared_ptr<ST_POOLRUN>& run, int slot, int picture)
-{
-    ST_LIVEWORKERS& live = LiveWorkers();
-    {
-        std::lock_guard lock(live.mutex);
-        ++live.nLive;
-    }
-    try
-    {
-        std::thread(DownProcWorker, run, slot, picture).detach();
-    }
-    catch (const std::system_error&)
-    {
-        {
-            std::lock_guard lock(live.mutex);
-            if (--live.nLive == 0)
-                live.ended.notify_all();
-        }
-        ReportFinished(*run, slot);
-    }
-}
-
-// The single-thread pause before the next picture; a stop request ends it.
-void PauseBeforeNextPicture()
-{
-    const auto end = Clock::now() + kSingleThreadPause;
-    while (!g_bStopPool && Clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 void TakeOutcome(ST_POOLRUN& run, std::uint32_t notStarted, ST_POOLOUTCOME& outcome)
@@ -204,67 +126,7 @@ void TakeOutcome(ST_POOLRUN& run, std::uint32_t notStarted, ST_POOLOUTCOME& outc
     outcome.strFolder = QFileInfo(run.strFirstPath).path();
 }
 
-void DownProcManager(std::shared_ptr<ST_POOLRUN> run, ST_POOLOUTCOME& outcome)
-{
-    const int count = static_cast<int>(run->pictures.size());
-    const int nSlots = std::min(run->nThreads, count);
-    if (nSlots <= 0)
-        return;
-    g_bPoolRunning = true;
-    const auto start = Clock::now();
-
-    for (int k = 0; k < nSlots; ++k)
-        StartWorker(run, k, k);
-    int next = nSlots;
-    int running = nSlots; // started workers whose finish the manager has not taken
-    std::uint32_t shown = static_cast<std::uint32_t>(count) + 1;
-    while (running > 0)
-    {
-        int slot = 0;
-        {
-            std::unique_lock lock(run->mutex);
-            run->finished.wait(lock, [&run] { return !run->finishedSlots.empty(); });
-            slot = run->finishedSlots.front();
-            run->finishedSlots.pop_front();
-        }
-        --running;
-        if (g_bStopPool)
-            break;
-        qCDebug(lcPool, "Close Handle:%d", slot);
-        // After a picture that could not be stored, the next ones would meet
-        // the same disk: none starts, and those under way are waited for.
-        if (next < count && run->nLocalFailures == 0)
-        {
-            if (run->nThreads == 1)
-                PauseBeforeNextPicture();
-            if (g_bStopPool)
-                break;
-            StartWorker(run, slot, next);
-            ++next;
-            ++running;
-        }
-        const std::uint32_t done = run->nDone;
-        const bool last = running == 0;
-        if ((done != shown || last) && run->pNotify != nullptr)
-        {
-            run->pNotify->SetControlText(run->nStatusCtrl,
-                                         QStringLiteral("已下载%1/%2......").arg(done).arg(count));
-            shown = done;
-        }
-    }
-    qCDebug(lcPool, "OK");
-    TakeOutcome(*run, static_cast<std::uint32_t>(count - next), outcome);
-
-    if (run->pNotify != nullptr)
-    {
-        const auto seconds =
-            std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
-        run->pNotify->DownloadDone(static_cast<int>(seconds), count);
-    }
-    g_bPoolRunning = false;
-}
-
-std::shared_ptr<ST_POOLRUN> TakeTask()
+std::shared_ptr<ST_POOLRUN> TakeTask(const ST_POOLSETTINGS& settings, const CStopSignal* pCancel)
 {
     auto run = std::make_shared<ST_POOLRUN>();
     const ST_DOWNTASK& task = *g_pDownTask;
@@ -290,10 +152,8 @@ std::shared_ptr<ST_POOLRUN> TakeTask()
     }
     run->pNotify = task.hWndNotify;
     run->nStatusCtrl = task.nStatusCtrl;
-    run->nThreads = g_nThreads;
-    run->nTimeout = g_nTimeout;
-    run->nMinKB = g_nMinKB;
-    run->nMaxKB = g_nMaxKB;
+    run->settings = settings;
+    run->pCancel = pCancel;
     run->strSaveRoot = task.strSaveRoot;
     run->strLogFile = task.strLogFile;
     return run;
@@ -301,13 +161,119 @@ std::shared_ptr<ST_POOLRUN> TakeTask()
 
 } // namespace
 
-std::thread StartDownProc(ST_POOLOUTCOME& outcome)
+// Stores one picture, then reports to its run. The live count drops last,
+// after the worker has let go of everything it held.
+void CDownPool::DownProcWorker(std::shared_ptr<ST_POOLRUN> run, int slot, int picture)
 {
-    g_bStopPool = false;
+    try
+    {
+        FetchPicture(*run, run->pictures[static_cast<std::size_t>(picture)]);
+    }
+    catch (...)
+    {
+        // A picture that cannot be fetched or written is skipped.
+    }
+    ReportFinished(*run, slot);
+    run.reset();
+    WorkerEnded();
+}
+
+void CDownPool::WorkerEnded()
+{
+    std::lock_guard lock(m_liveMutex);
+    if (--m_nLive == 0)
+        m_liveEnded.notify_all();
+}
+
+// Starts the worker of a slot; a worker that cannot be started counts its
+// picture as done at once, so the manager moves on.
+void CDownPool::StartWorker(const std::shared_ptr<ST_POOLRUN>& run, int slot, int picture)
+{
+    {
+        std::lock_guard lock(m_liveMutex);
+        ++m_nLive;
+    }
+    try
+    {
+        std::thread(&CDownPool::DownProcWorker, this, run, slot, picture).detach();
+    }
+    catch (const std::system_error&)
+    {
+        WorkerEnded();
+        ReportFinished(*run, slot);
+    }
+}
+
+void CDownPool::DownProcManager(std::shared_ptr<ST_POOLRUN> run, ST_POOLOUTCOME& outcome)
+{
+    const int count = static_cast<int>(run->pictures.size());
+    const int nSlots = std::min(run->settings.nThreads, count);
+    if (nSlots <= 0)
+        return;
+    m_bPoolRunning = true;
+    const auto start = Clock::now();
+
+    for (int k = 0; k < nSlots; ++k)
+        StartWorker(run, k, k);
+    int next = nSlots;
+    int running = nSlots; // started workers whose finish the manager has not taken
+    std::uint32_t shown = static_cast<std::uint32_t>(count) + 1;
+    while (running > 0)
+    {
+        int slot = 0;
+        {
+            std::unique_lock lock(run->mutex);
+            run->finished.wait(lock, [&run] { return !run->finishedSlots.empty(); });
+            slot = run->finishedSlots.front();
+            run->finishedSlots.pop_front();
+        }
+        --running;
+        if (m_bStopPool.IsRaised())
+            break;
+        qCDebug(lcPool, "Close Handle:%d", slot);
+        // After a picture that could not be stored, the next ones would meet
+        // the same disk: none starts, and those under way are waited for.
+        if (next < count && run->nLocalFailures == 0)
+        {
+            // The single-thread pause before the next picture; a stop request
+            // ends it.
+            if (run->settings.nThreads == 1)
+                m_bStopPool.WaitFor(kSingleThreadPause);
+            if (m_bStopPool.IsRaised())
+                break;
+            StartWorker(run, slot, next);
+            ++next;
+            ++running;
+        }
+        const std::uint32_t done = run->nDone;
+        const bool last = running == 0;
+        if ((done != shown || last) && run->pNotify != nullptr)
+        {
+            run->pNotify->SetControlText(run->nStatusCtrl,
+                                         QStringLiteral("已下载%1/%2......").arg(done).arg(count));
+            shown = done;
+        }
+    }
+    qCDebug(lcPool, "OK");
+    TakeOutcome(*run, static_cast<std::uint32_t>(count - next), outcome);
+
+    if (run->pNotify != nullptr)
+    {
+        const auto seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
+        run->pNotify->DownloadDone(static_cast<int>(seconds), count);
+    }
+    m_bPoolRunning = false;
+}
+
+std::thread CDownPool::StartDownProc(const ST_POOLSETTINGS& settings, ST_POOLOUTCOME& outcome)
+{
+    m_bStopPool.Lower();
     outcome = {};
     try
     {
-        return std::thread(DownProcManager, TakeTask(), std::ref(outcome));
+        return std::thread(&CDownPool::DownProcManager, this, TakeTask(settings, &m_bCancel),
+                           std::ref(outcome));
     }
     catch (const std::system_error&)
     {
@@ -315,26 +281,22 @@ std::thread StartDownProc(ST_POOLOUTCOME& outcome)
     }
 }
 
-void CancelPoolWorkers()
+void CDownPool::WaitForWorkers()
 {
-    LiveWorkers().bCancel = true;
+    {
+        std::unique_lock lock(m_liveMutex);
+        m_liveEnded.wait(lock, [this] { return m_nLive == 0; });
+    }
+    m_bCancel.Lower();
 }
 
-void WaitForPoolWorkers()
+void CDownPool::EndWorkers()
 {
-    ST_LIVEWORKERS& live = LiveWorkers();
-    std::unique_lock lock(live.mutex);
-    live.ended.wait(lock, [&live] { return live.nLive == 0; });
-    live.bCancel = false;
+    CancelWorkers();
+    WaitForWorkers();
 }
 
-void EndPoolWorkers()
+CDownPool::~CDownPool()
 {
-    CancelPoolWorkers();
-    WaitForPoolWorkers();
-}
-
-const std::atomic<bool>* DownloadCancelFlag()
-{
-    return &LiveWorkers().bCancel;
+    EndWorkers();
 }

@@ -1,22 +1,24 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include <QString>
 
-// The pool's settings, copied from the slot by the download job before each
-// pool run.
-extern std::atomic<std::int32_t> g_nThreads; // workers at a time, 1 to 15
-extern std::atomic<std::int32_t> g_nTimeout; // seconds a picture's read may stall
-extern std::atomic<std::int32_t> g_nMinKB;   // smallest picture kept
-extern std::atomic<std::int32_t> g_nMaxKB;   // largest picture kept; 0: no limit
+#include "net/stopsignal.h"
 
-// Stop request for the running pool (the download button sets it).
-extern std::atomic<bool> g_bStopPool;
-// True while a pool stores an item's pictures.
-extern std::atomic<bool> g_bPoolRunning;
+// The pool's settings for one run, copied from the slot by the download job.
+struct ST_POOLSETTINGS
+{
+    std::int32_t nThreads = 1;  // workers at a time, 1 to 15
+    std::int32_t nTimeout = 10; // seconds a picture's read may stall
+    std::int32_t nMinKB = 0;    // smallest picture kept
+    std::int32_t nMaxKB = 0;    // largest picture kept; 0: no limit
+};
 
 // What a pool run leaves for the job: the pictures that could not be stored
 // on this machine (no space, no permission, a name or path refused), with
@@ -28,23 +30,59 @@ struct ST_POOLOUTCOME
     QString strFolder; // the folder of the first picture not stored
 };
 
-// Starts the pool manager for the pictures now in the download task; the
-// caller waits for the returned thread, after which outcome holds the run's
-// result. The thread is empty when it could not be started. The pool works
-// on a copy of the task: the task may change as soon as the manager has
-// ended, while workers of a stopped pool still run. A picture that cannot be
-// stored on this machine ends the run: no further picture starts, and the
-// manager waits for those under way.
-std::thread StartDownProc(ST_POOLOUTCOME& outcome);
+struct ST_POOLRUN;
 
-// The program is ending: every download fetch, of the pool's workers and of
-// the page readers, gives up at once.
-void CancelPoolWorkers();
-// Waits for every worker that outlived its pool; afterwards fetches run
-// normally again.
-void WaitForPoolWorkers();
-// Both: what the program does before it ends.
-void EndPoolWorkers();
+// The download pool: a manager thread per item that keeps up to nThreads
+// workers fetching the item's pictures, the stop request of the running
+// run, and the workers that outlive a stopped run. The job controller owns
+// one; it ends only after the last worker.
+class CDownPool
+{
+public:
+    CDownPool() = default;
+    ~CDownPool();
+    CDownPool(const CDownPool&) = delete;
+    CDownPool& operator=(const CDownPool&) = delete;
 
-// The flag the download fetches watch (ST_HTTPREQUEST::pCancel).
-const std::atomic<bool>* DownloadCancelFlag();
+    // Starts the pool manager for the pictures now in the download task; the
+    // caller waits for the returned thread, after which outcome holds the
+    // run's result. The thread is empty when it could not be started. The
+    // pool works on a copy of the task: the task may change as soon as the
+    // manager has ended, while workers of a stopped pool still run. A
+    // picture that cannot be stored on this machine ends the run: no further
+    // picture starts, and the manager waits for those under way.
+    std::thread StartDownProc(const ST_POOLSETTINGS& settings, ST_POOLOUTCOME& outcome);
+
+    // Stop request for the running pool (the download button sets it): no
+    // picture starts after it, and the manager ends when the next worker
+    // finishes.
+    void RequestStop() { m_bStopPool.Raise(); }
+    // True while a run stores an item's pictures.
+    bool IsRunning() const { return m_bPoolRunning; }
+
+    // The program is ending: every download fetch, of the pool's workers and
+    // of the page readers, gives up at once.
+    void CancelWorkers() { m_bCancel.Raise(); }
+    // Waits for every worker that outlived its run; afterwards fetches run
+    // normally again.
+    void WaitForWorkers();
+    // Both: what the program does before it ends.
+    void EndWorkers();
+
+    // The signal the download fetches watch (ST_HTTPREQUEST::pCancel).
+    const CStopSignal* CancelSignal() const { return &m_bCancel; }
+
+private:
+    void DownProcManager(std::shared_ptr<ST_POOLRUN> run, ST_POOLOUTCOME& outcome);
+    void StartWorker(const std::shared_ptr<ST_POOLRUN>& run, int slot, int picture);
+    void DownProcWorker(std::shared_ptr<ST_POOLRUN> run, int slot, int picture);
+    void WorkerEnded();
+
+    CStopSignal m_bStopPool;
+    std::atomic<bool> m_bPoolRunning{false};
+    CStopSignal m_bCancel;
+    // Workers that still run, for the end of the program.
+    std::mutex m_liveMutex;
+    std::condition_variable m_liveEnded;
+    int m_nLive = 0;
+};

@@ -125,12 +125,13 @@ bool AddMainPictures(CVantrelCore& window, const ST_SAVESET& rules, const QStrin
 
 } // namespace
 
-void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, int item)
+void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CStopSignal* pCancel,
+                  int item)
 {
     ST_HTTPREQUEST request(QString(), QString(), 20000);
     request.strHeaders = QStringLiteral("Accept-Encoding: gzip, deflate\r\nAccept-Language: zh-cn");
     request.strAddress = window.m_itemList.At(item).strUrl;
-    request.pCancel = DownloadCancelFlag();
+    request.pCancel = pCancel;
     CUrlSource source;
     if (!source.Fetch(request, 0))
         return;
@@ -174,5 +175,5 @@ void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, int item)
     if ((flags & SAVE_DESCONLY) == 0 && !AddMainPictures(window, rules, block, prefix, item))
         return;
     if ((flags & SAVE_MAINONLY) == 0)
-        ReadDescriptionPictures(window, rules, descriptionAddress, item);
+        ReadDescriptionPictures(window, rules, pCancel, descriptionAddress, item);
 }

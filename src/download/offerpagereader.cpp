@@ -23,12 +23,12 @@ bool Closed(const CVantrelCore& window)
     return window.m_nDownState == DOWN_ITEMCLOSED || window.m_nDownState == DOWN_STOP;
 }
 
-QString OfferPageText(CVantrelCore& window, int item)
+QString OfferPageText(CVantrelCore& window, const CStopSignal* pCancel, int item)
 {
     if (QString kept = window.m_strItemInfo.Get(); !kept.isEmpty())
         return kept;
     ST_HTTPREQUEST request(window.m_itemList.At(item).strUrl, QString(), 20000);
-    request.pCancel = DownloadCancelFlag();
+    request.pCancel = pCancel;
     CUrlSource source;
     if (!source.Fetch(request, 0))
         return {};
@@ -59,9 +59,10 @@ bool AddMainPictures(CVantrelCore& window, const ST_SAVESET& rules, const QStrin
 
 } // namespace
 
-void ReadOfferPage(CVantrelCore& window, const ST_SAVESET& rules, int item)
+void ReadOfferPage(CVantrelCore& window, const ST_SAVESET& rules, const CStopSignal* pCancel,
+                   int item)
 {
-    QString page = OfferPageText(window, item);
+    QString page = OfferPageText(window, pCancel, item);
     if (page.isEmpty())
         return;
     if (page.indexOf(kDescriptionMarker) <= 0)
@@ -78,5 +79,5 @@ void ReadOfferPage(CVantrelCore& window, const ST_SAVESET& rules, int item)
     if ((flags & SAVE_DESCONLY) == 0 && !AddMainPictures(window, rules, page, item))
         return;
     if ((flags & SAVE_MAINONLY) == 0)
-        ReadDescriptionPictures(window, rules, descriptionAddress, item);
+        ReadDescriptionPictures(window, rules, pCancel, descriptionAddress, item);
 }

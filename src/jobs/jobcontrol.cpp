@@ -18,7 +18,7 @@ CJobControl::~CJobControl()
     WaitForJobs();
     // Workers of a stopped pool may still be storing pictures; the program
     // ends only after them.
-    WaitForPoolWorkers();
+    m_pool.WaitForWorkers();
     IWindowPort* notify = &m_core.Port();
     g_pDownTask->hWndNotify.compare_exchange_strong(notify, nullptr);
 }
@@ -30,7 +30,7 @@ void CJobControl::RequestStop()
     if (m_core.m_nDownState != JOB_IDLE)
     {
         m_core.m_nDownState = DOWN_STOP;
-        g_bStopPool = true;
+        m_pool.RequestStop();
     }
 }
 
@@ -38,7 +38,7 @@ void CJobControl::BeginClosing()
 {
     m_bClosing = true;
     RequestStop();
-    CancelPoolWorkers();
+    m_pool.CancelWorkers();
 }
 
 void CJobControl::JoinThread(ST_JOBTHREAD& slot, std::mutex& mutex)
@@ -126,7 +126,7 @@ void CJobControl::OnDownload()
         if (m_core.m_nDownState != JOB_IDLE)
         {
             m_core.m_nDownState = DOWN_STOP;
-            g_bStopPool = true;
+            m_pool.RequestStop();
             return;
         }
         // The list job is still filling the list the download would read;
@@ -156,7 +156,7 @@ bool CJobControl::StartDownloadJob()
     if (m_down.bAlive)
         return true;
     m_core.m_nDownState = JOB_RUNNING;
-    if (TryStartThread(m_down, [this] { DownPicFunc(m_core); }))
+    if (TryStartThread(m_down, [this] { DownPicFunc(m_core, m_pool); }))
         return true;
     m_core.m_nDownState = JOB_IDLE;
     return false;

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <thread>
 
+#include "download/downpool.h"
+
 class CVantrelCore;
 
 // Starts and stops the jobs of one core: the list job (button 1004), the
@@ -62,6 +64,8 @@ private:
     static void JoinThread(ST_JOBTHREAD& slot, std::mutex& mutex);
 
     CVantrelCore& m_core;
+    // Declared before the job threads: it ends after them.
+    CDownPool m_pool;
     // The button commands come from the window thread, and the automatic
     // download start from the list job's thread.
     std::mutex m_startMutex;

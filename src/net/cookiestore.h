@@ -33,8 +33,6 @@ public:
     // Writes the file anew (owner-only, replaced as a whole).
     bool Save() const;
 
-    const QString& FilePath() const { return m_strFilePath; }
-
 private:
     static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* store);
     static void Unlock(CURL*, curl_lock_data data, void* store);

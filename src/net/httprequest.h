@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "net/stopsignal.h"
+
 // Fetch options of CUrlSource::Fetch.
 enum : int
 {
@@ -51,5 +53,5 @@ struct ST_HTTPREQUEST
     std::uint8_t byAttempts = 1;
     std::uint8_t byRetryDelay = 1; // seconds after a failed attempt
     // When set and true, the fetch gives up at once (the program is ending).
-    const std::atomic<bool>* pCancel = nullptr;
+    const CStopSignal* pCancel = nullptr;
 };

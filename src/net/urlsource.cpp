@@ -203,7 +203,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* context)
 int OnProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     const auto& transfer = *static_cast<ST_TRANSFER*>(context);
-    if (transfer.request.pCancel != nullptr && *transfer.request.pCancel)
+    if (transfer.request.pCancel != nullptr && transfer.request.pCancel->IsRaised())
         return 1;
     const auto now = Clock::now();
     using std::chrono::milliseconds;
@@ -214,15 +214,17 @@ int OnProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 bool Cancelled(const ST_HTTPREQUEST& request)
 {
-    return request.pCancel != nullptr && *request.pCancel;
+    return request.pCancel != nullptr && request.pCancel->IsRaised();
 }
 
 // The pause after a failed attempt; a cancelled fetch does not wait it out.
 void PauseAfterFailure(const ST_HTTPREQUEST& request)
 {
-    const auto end = Clock::now() + std::chrono::seconds(request.byRetryDelay);
-    while (!Cancelled(request) && Clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::chrono::seconds delay(request.byRetryDelay);
+    if (request.pCancel != nullptr)
+        request.pCancel->WaitFor(delay);
+    else
+        std::this_thread::sleep_for(delay);
 }
 
 // Everything the attempt asks of the transfer: address, agent, headers,

@@ -50,7 +50,6 @@ protected:
     }
     void TearDown() override
     {
-        EndPoolWorkers();
         qunsetenv("http_proxy");
     }
 

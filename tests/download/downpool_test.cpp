@@ -98,15 +98,12 @@ protected:
         g_pDownTask->arrHeaders.clear();
         g_pDownTask->strFolder = m_folder.path() + QLatin1Char('/');
         g_pDownTask->strSaveRoot = g_pDownTask->strFolder;
-        g_nThreads = 5;
-        g_nTimeout = 10;
-        g_nMinKB = 0;
-        g_nMaxKB = 0;
+        m_settings = {5, 10, 0, 0};
     }
     void TearDown() override
     {
         m_gate.Open();
-        EndPoolWorkers();
+        m_pool.EndWorkers();
         g_pDownTask->hWndNotify = nullptr;
     }
 
@@ -135,7 +132,7 @@ protected:
     void RunPool()
     {
         ST_POOLOUTCOME outcome;
-        std::thread pool = StartDownProc(outcome);
+        std::thread pool = m_pool.StartDownProc(m_settings, outcome);
         ASSERT_TRUE(pool.joinable());
         pool.join();
     }
@@ -153,6 +150,8 @@ protected:
     QTemporaryDir m_appDir;
     QTemporaryDir m_folder;
     RequestGate m_gate; // outlives the server, whose handlers may wait on it
+    ST_POOLSETTINGS m_settings;
+    CDownPool m_pool; // TearDown ends its workers
     TestHttpServer m_server;
     ConcurrencyGauge m_gauge;
     RecordingPort m_port;
@@ -172,12 +171,12 @@ TEST_F(DownPoolTest, StoresEveryPictureWithAtMostTheSetNumberOfWorkers)
     const auto done = m_port.DoneMessages();
     ASSERT_EQ(done.size(), 1u);
     EXPECT_EQ(done[0].second, 12);
-    EXPECT_FALSE(g_bPoolRunning);
+    EXPECT_FALSE(m_pool.IsRunning());
 }
 
 TEST_F(DownPoolTest, FewerPicturesThanThreadsStartOneWorkerEach)
 {
-    g_nThreads = 15;
+    m_settings.nThreads = 15;
     ServePictures(3);
     RunPool();
     EXPECT_EQ(StoredNames(), (QStringList{QStringLiteral("0.jpg"), QStringLiteral("1.jpg"),
@@ -194,7 +193,7 @@ TEST_F(DownPoolTest, AnEmptyTaskEndsAtOnceWithoutAMessage)
 
 TEST_F(DownPoolTest, OneThreadFetchesThePicturesOneAfterAnother)
 {
-    g_nThreads = 1;
+    m_settings.nThreads = 1;
     ServePictures(2, std::chrono::milliseconds(20));
     RunPool();
     EXPECT_EQ(m_gauge.Highest(), 1);
@@ -203,8 +202,8 @@ TEST_F(DownPoolTest, OneThreadFetchesThePicturesOneAfterAnother)
 
 TEST_F(DownPoolTest, SizeLimitsSkipPicturesButCountThemDone)
 {
-    g_nMinKB = 10;
-    g_nMaxKB = 20;
+    m_settings.nMinKB = 10;
+    m_settings.nMaxKB = 20;
     m_server.Route("/small.jpg", TestHttpServer::Body(std::string(9 * 1024, 'a'), "image/jpeg"));
     m_server.Route("/fits.jpg", TestHttpServer::Body(std::string(15 * 1024, 'b'), "image/jpeg"));
     m_server.Route("/large.jpg", TestHttpServer::Body(std::string(21 * 1024, 'c'), "image/jpeg"));
@@ -275,7 +274,7 @@ TEST_F(DownPoolTest, APictureThatCannotBeStoredEndsTheRun)
          QStringLiteral("路径不在保存路径之内"), 0},
         {"stepping out", QStringLiteral("../up.jpg"), QStringLiteral("路径不在保存路径之内"), 0},
     };
-    g_nThreads = 1;
+    m_settings.nThreads = 1;
     g_pDownTask->strLogFile = m_appDir.filePath(QStringLiteral("log.err"));
     m_server.Route("/refused.jpg", TestHttpServer::Body("r", "image/jpeg"));
     ServePictures(2);
@@ -285,7 +284,7 @@ TEST_F(DownPoolTest, APictureThatCannotBeStoredEndsTheRun)
         g_pDownTask->arrNames.prepend(c.name);
         const int before = m_server.Requests("/refused.jpg");
         ST_POOLOUTCOME outcome;
-        std::thread pool = StartDownProc(outcome);
+        std::thread pool = m_pool.StartDownProc(m_settings, outcome);
         pool.join();
         EXPECT_EQ(outcome.nUnstored, 3u) << c.label;
         EXPECT_EQ(outcome.strReason, c.reason) << c.label;
@@ -310,19 +309,19 @@ TEST_F(DownPoolTest, APictureThatCannotBeStoredEndsTheRun)
 // fetched and no worker starts after the stop.
 TEST_F(DownPoolTest, StopRequestEndsTheManagerWhileWorkersFinishInTheBackground)
 {
-    g_nThreads = 15;
+    m_settings.nThreads = 15;
     ServePictures(40, std::chrono::milliseconds(0), true);
     ST_POOLOUTCOME outcome;
-    std::thread pool = StartDownProc(outcome);
+    std::thread pool = m_pool.StartDownProc(m_settings, outcome);
     while (m_server.Requests() < 15)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    g_bStopPool = true;
+    m_pool.RequestStop();
     m_gate.Open();
     pool.join();
 
     EXPECT_EQ(m_port.DoneMessages().size(), 1u);
-    EXPECT_FALSE(g_bPoolRunning);
-    EndPoolWorkers();
+    EXPECT_FALSE(m_pool.IsRunning());
+    m_pool.EndWorkers();
     for (int i = 0; i < 40; ++i)
         EXPECT_EQ(m_server.Requests(PicturePath(i)), i < 15 ? 1 : 0) << i;
     EXPECT_EQ(m_server.Requests(), 15);
@@ -332,15 +331,15 @@ TEST_F(DownPoolTest, StopRequestEndsTheManagerWhileWorkersFinishInTheBackground)
 // once the first picture is stored ends the pool without the second one.
 TEST_F(DownPoolTest, StopDuringTheSingleThreadPauseStartsNoFurtherPicture)
 {
-    g_nThreads = 1;
+    m_settings.nThreads = 1;
     ServePictures(2);
     ST_POOLOUTCOME outcome;
-    std::thread pool = StartDownProc(outcome);
+    std::thread pool = m_pool.StartDownProc(m_settings, outcome);
     while (Stored(QStringLiteral("0.jpg")).size() < 2000)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    g_bStopPool = true;
+    m_pool.RequestStop();
     pool.join();
-    EndPoolWorkers();
+    m_pool.EndWorkers();
 
     EXPECT_EQ(m_server.Requests(PicturePath(1)), 0);
     EXPECT_EQ(StoredNames(), QStringList{QStringLiteral("0.jpg")});
@@ -353,7 +352,7 @@ TEST_F(DownPoolTest, StopDuringTheSingleThreadPauseStartsNoFurtherPicture)
 // when its own pictures are stored.
 TEST_F(DownPoolTest, WorkersOfAStoppedPoolDoNotCountInTheNextOne)
 {
-    g_nThreads = 4;
+    m_settings.nThreads = 4;
     for (int i = 0; i < 4; ++i)
     {
         const std::string path = "/slow" + std::to_string(i) + ".jpg";
@@ -362,10 +361,10 @@ TEST_F(DownPoolTest, WorkersOfAStoppedPoolDoNotCountInTheNextOne)
         AddPicture(m_server.Url(path), QStringLiteral("slow%1.jpg").arg(i));
     }
     ST_POOLOUTCOME outcome;
-    std::thread first = StartDownProc(outcome);
+    std::thread first = m_pool.StartDownProc(m_settings, outcome);
     while (m_server.Requests() < 4)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    g_bStopPool = true;
+    m_pool.RequestStop();
     first.join();
 
     g_pDownTask->arrUrls.clear();
@@ -385,17 +384,17 @@ TEST_F(DownPoolTest, WorkersOfAStoppedPoolDoNotCountInTheNextOne)
 
 TEST_F(DownPoolTest, EndingTheProgramCancelsStalledWorkers)
 {
-    g_nTimeout = 600;
+    m_settings.nTimeout = 600;
     m_server.Route("/stall.jpg",
                    TestHttpServer::Stalling(std::string(1000, 'z'), 10, std::chrono::seconds(5)));
     AddPicture(m_server.Url("/stall.jpg"), QStringLiteral("stall.jpg"));
     AddPicture(m_server.Url("/stall.jpg"), QStringLiteral("stall2.jpg"));
-    g_nThreads = 2;
+    m_settings.nThreads = 2;
     ST_POOLOUTCOME outcome;
-    std::thread pool = StartDownProc(outcome);
+    std::thread pool = m_pool.StartDownProc(m_settings, outcome);
     while (m_server.Requests() < 2)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EndPoolWorkers();
+    m_pool.EndWorkers();
     pool.join();
     // Cancelled fetches leave no file, although the server would still answer.
     EXPECT_TRUE(StoredNames().isEmpty());

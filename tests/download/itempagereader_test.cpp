@@ -38,7 +38,7 @@ protected:
                                 "d1.jpg\"><img src=\"http://img.example/d2.png\"></p>';"));
     }
 
-    void Read() { ReadItemPage(m_core, m_core.TakeSlotSettings().saveSet, m_item); }
+    void Read() { ReadItemPage(m_core, m_core.TakeSlotSettings().saveSet, nullptr, m_item); }
     QStringList Urls() const { return g_pDownTask->arrUrls; }
     QStringList Names() const { return g_pDownTask->arrNames; }
 

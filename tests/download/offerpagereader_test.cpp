@@ -31,7 +31,7 @@ protected:
                                 "src=\\\"http:\\/\\/img.example\\/od1.jpg\\\"></p>\"};"));
     }
 
-    void Read() { ReadOfferPage(m_core, m_core.TakeSlotSettings().saveSet, m_item); }
+    void Read() { ReadOfferPage(m_core, m_core.TakeSlotSettings().saveSet, nullptr, m_item); }
 
     int m_item = 0;
 };
