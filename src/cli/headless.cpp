@@ -1,6 +1,7 @@
 #include "cli/headless.h"
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include <unistd.h>
@@ -36,13 +37,59 @@ int Usage(QTextStream& err, const QString& problem)
     return HEADLESS_USAGE;
 }
 
+// What the command line asks for.
+struct ST_HEADLESSOPTIONS
+{
+    QString strAddress;
+    std::optional<QString> strSave; // --save
+    QList<int> wanted;              // item numbers; empty: all
+    bool bListOnly = false;
+};
+
+// Reads the command line; on bad usage, the usage is printed and the result
+// is empty.
+std::optional<ST_HEADLESSOPTIONS> ParseOptions(const QStringList& arguments, QTextStream& err)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption headless(QStringLiteral("headless"));
+    const QCommandLineOption save(QStringLiteral("save"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption items(QStringLiteral("items"), QString(), QStringLiteral("LIST"),
+                                   QStringLiteral("all"));
+    const QCommandLineOption listOnly(QStringLiteral("list-only"));
+    parser.addOptions({headless, save, items, listOnly});
+    if (!parser.parse(arguments))
+    {
+        Usage(err, parser.errorText());
+        return std::nullopt;
+    }
+    if (parser.positionalArguments().size() != 1)
+    {
+        Usage(err, QStringLiteral("one ADDRESS is needed"));
+        return std::nullopt;
+    }
+    ST_HEADLESSOPTIONS options;
+    options.strAddress = parser.positionalArguments().first();
+    if (parser.isSet(save))
+        options.strSave = parser.value(save);
+    options.bListOnly = parser.isSet(listOnly);
+    if (const QString itemList = parser.value(items); itemList != QStringLiteral("all"))
+    {
+        options.wanted = ParseItemNumbers(itemList);
+        if (options.wanted.isEmpty())
+        {
+            Usage(err, QStringLiteral("--items takes all or numbers such as 1,3,5-9"));
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
 // --save, or else the remembered save path, or else the program folder, as
 // the window starts.
-QString SavePath(const QCommandLineParser& parser, const QCommandLineOption& save,
-                 CVantrelCore& core)
+QString SavePath(const ST_HEADLESSOPTIONS& options, CVantrelCore& core)
 {
-    if (parser.isSet(save))
-        return parser.value(save);
+    if (options.strSave)
+        return *options.strSave;
     {
         std::lock_guard lock(core.m_settingsMutex);
         if (QString remembered = FieldText(core.m_settings.szPathHistory[0]); !remembered.isEmpty())
@@ -88,74 +135,48 @@ QList<int> ParseItemNumbers(const QString& list)
     return numbers;
 }
 
-int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err)
+namespace
 {
-    QCommandLineParser parser;
-    const QCommandLineOption headless(QStringLiteral("headless"));
-    const QCommandLineOption save(QStringLiteral("save"), QString(), QStringLiteral("DIR"));
-    const QCommandLineOption items(QStringLiteral("items"), QString(), QStringLiteral("LIST"),
-                                   QStringLiteral("all"));
-    const QCommandLineOption listOnly(QStringLiteral("list-only"));
-    parser.addOptions({headless, save, items, listOnly});
-    if (!parser.parse(arguments))
-        return Usage(err, parser.errorText());
-    if (parser.positionalArguments().size() != 1)
-        return Usage(err, QStringLiteral("one ADDRESS is needed"));
-    const QString itemList = parser.value(items);
-    QList<int> wanted;
-    if (itemList != QStringLiteral("all"))
-    {
-        wanted = ParseItemNumbers(itemList);
-        if (wanted.isEmpty())
-            return Usage(err, QStringLiteral("--items takes all or numbers such as 1,3,5-9"));
-    }
 
-    const QString appDir = QDir::currentPath() + QLatin1Char('/');
-    InitNetwork(appDir);
-    CHeadlessPort port(err, IsTerminal(stderr));
-    CVantrelCore core(port);
-    CJobControl jobs(core);
-    core.m_strAppDir = appDir;
-    core.m_bAutoDownload = false;
-    core.LoadSettings();
-    port.SetControlText(IDC_URL, parser.positionalArguments().first());
-    core.m_bReady = 1;
-    jobs.OnGetList();
-    jobs.WaitForJobs();
-
+// Prints one line per listed item.
+int PrintList(CVantrelCore& core, const CHeadlessPort& port, QTextStream& out, QTextStream& err)
+{
     const auto rows = port.Rows();
-    if (parser.isSet(listOnly))
+    for (const CHeadlessPort::Row& row : rows)
     {
-        for (const CHeadlessPort::Row& row : rows)
-        {
-            const ST_PERLISTRECORD& record = core.m_itemList.At(row.position);
-            out << QStringLiteral("%1").arg(row.number, 4, 10, QLatin1Char('0')) << '\t'
-                << record.strTitle << '\t' << record.strUrl << '\n';
-        }
-        out.flush();
-        err.flush();
-        return rows.empty() || port.MessageCount() > 0 ? HEADLESS_PROBLEM : HEADLESS_DONE;
+        const ST_PERLISTRECORD& record = core.m_itemList.At(row.position);
+        out << QStringLiteral("%1").arg(row.number, 4, 10, QLatin1Char('0')) << '\t'
+            << record.strTitle << '\t' << record.strUrl << '\n';
     }
+    out.flush();
+    err.flush();
+    return rows.empty() || port.MessageCount() > 0 ? HEADLESS_PROBLEM : HEADLESS_DONE;
+}
+
+// Downloads the wanted items of the list (all of them when none is named).
+int Download(const ST_HEADLESSOPTIONS& options, CVantrelCore& core, CJobControl& jobs,
+             CHeadlessPort& port, QTextStream& err)
+{
+    const auto rows = port.Rows();
     if (rows.empty() || port.MessageCount() > 0)
     {
         err.flush();
         return HEADLESS_PROBLEM;
     }
-
     QList<int> selected;
-    for (const int number : wanted)
+    for (const int number : options.wanted)
     {
         if (number > static_cast<int>(rows.size()))
             return Usage(err, QStringLiteral("the list has no item %1").arg(number));
         selected.append(rows[static_cast<size_t>(number - 1)].position);
     }
-    if (wanted.isEmpty())
+    if (options.wanted.isEmpty())
     {
         for (const CHeadlessPort::Row& row : rows)
             selected.append(row.position);
     }
     port.SelectItems(selected);
-    port.SetControlText(IDC_SAVEPATH, SavePath(parser, save, core));
+    port.SetControlText(IDC_SAVEPATH, SavePath(options, core));
     jobs.OnDownload();
     jobs.WaitForJobs();
     port.EndProgress();
@@ -167,4 +188,30 @@ int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err
     // A download that stored nothing found no picture, unless the items were
     // only written into download-manager lists.
     return port.DownloadCount() == 0 && !WritesListsOnly(core) ? HEADLESS_PROBLEM : HEADLESS_DONE;
+}
+
+} // namespace
+
+int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const std::optional<ST_HEADLESSOPTIONS> options = ParseOptions(arguments, err);
+    if (!options)
+        return HEADLESS_USAGE;
+
+    const QString appDir = QDir::currentPath() + QLatin1Char('/');
+    InitNetwork(appDir);
+    CHeadlessPort port(err, IsTerminal(stderr));
+    CVantrelCore core(port);
+    CJobControl jobs(core);
+    core.m_strAppDir = appDir;
+    core.m_bAutoDownload = false;
+    core.LoadSettings();
+    port.SetControlText(IDC_URL, options->strAddress);
+    core.m_bReady = 1;
+    jobs.OnGetList();
+    jobs.WaitForJobs();
+
+    if (options->bListOnly)
+        return PrintList(core, port, out, err);
+    return Download(*options, core, jobs, port, err);
 }

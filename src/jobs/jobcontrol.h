@@ -30,8 +30,6 @@ public:
     // True while a job thread this object started still runs (a job may go
     // on calling the window after its state byte went back to idle).
     bool JobsRunning() const { return m_list.bAlive || m_down.bAlive; }
-    // Asks every running job to stop, as a second click on its button would.
-    void RequestStop();
     // The window is closing: no job starts any more, the running ones are
     // asked to stop and their fetches give up at once.
     void BeginClosing();
@@ -39,6 +37,9 @@ public:
     void WaitForJobs();
 
 private:
+    // Asks every running job to stop, as a second click on its button would.
+    void RequestStop();
+
     // One job's thread. bAlive stays true until the job function has
     // returned, also after the job set its state byte back to idle.
     struct ST_JOBTHREAD
