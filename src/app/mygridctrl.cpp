@@ -152,11 +152,6 @@ int CMyGridCtrl::RowCount() const
     return m_pCells->rowCount();
 }
 
-int CMyGridCtrl::ColumnCount() const
-{
-    return m_pCells->columnCount();
-}
-
 int CMyGridCtrl::RowPosition(int row) const
 {
     return row >= 0 && row < RowCount() ? m_pCells->At(row, 0).nData : -1;

@@ -35,7 +35,6 @@ public:
     void AutoSizeRows();
 
     int RowCount() const;
-    int ColumnCount() const;
     // The position of the record a row shows (the data value of column 0).
     int RowPosition(int row) const;
     // The rows with at least one selected cell, in grid order.

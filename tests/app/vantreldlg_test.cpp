@@ -30,7 +30,7 @@ TEST_F(WindowTest, HasEveryControlAndTheCaption)
     EXPECT_EQ(m_window.minimumSize(), m_window.maximumSize());
     EXPECT_EQ(Text(IDC_SAVEPATH), m_dir.path() + QLatin1Char('/'));
     const CMyGridCtrl& grid = m_window.Grid();
-    EXPECT_EQ(grid.ColumnCount(), 6);
+    EXPECT_EQ(grid.model()->columnCount(), 6);
     EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("序号"));
     EXPECT_EQ(grid.columnWidth(1), 575);
     EXPECT_EQ(grid.columnWidth(5), 0);
