@@ -1,29 +1,56 @@
 #include "text/decimal.h"
 
-std::uint32_t ParseUnsigned(QStringView text)
+#include <algorithm>
+#include <limits>
+
+namespace
 {
+
+// Larger than any 32-bit magnitude: reading stops growing a number there,
+// which is all either reader needs to know about a longer one.
+constexpr std::uint64_t kMagnitudeCap = 0x100000000ull;
+
+struct DecimalText
+{
+    bool negative = false;
+    std::uint64_t magnitude = 0; // at most kMagnitudeCap
+};
+
+DecimalText ReadDecimal(QStringView text)
+{
+    DecimalText number;
     qsizetype i = 0;
     while (i < text.size() && text[i].isSpace())
         ++i;
-    bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
     {
-        negative = text[i] == u'-';
+        number.negative = text[i] == u'-';
         ++i;
     }
-    std::uint64_t value = 0;
-    bool overflow = false;
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
     {
-        value = value * 10 + static_cast<std::uint64_t>(text[i].unicode() - u'0');
-        if (value > 0xFFFFFFFFull)
-        {
-            overflow = true;
-            break;
-        }
+        const std::uint64_t digit = text[i].unicode() - u'0';
+        number.magnitude = std::min(number.magnitude * 10 + digit, kMagnitudeCap);
     }
-    if (overflow)
-        return 0xFFFFFFFFu;
-    const auto result = static_cast<std::uint32_t>(value);
-    return negative ? static_cast<std::uint32_t>(0u - result) : result;
+    return number;
+}
+
+} // namespace
+
+std::uint32_t ParseUnsigned(QStringView text)
+{
+    const DecimalText number = ReadDecimal(text);
+    if (number.magnitude > std::numeric_limits<std::uint32_t>::max())
+        return std::numeric_limits<std::uint32_t>::max();
+    const auto value = static_cast<std::uint32_t>(number.magnitude);
+    return number.negative ? 0u - value : value;
+}
+
+std::int32_t ParseSigned(QStringView text)
+{
+    const DecimalText number = ReadDecimal(text);
+    const auto value = static_cast<std::int64_t>(number.magnitude);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        number.negative ? -value : value, std::numeric_limits<std::int32_t>::min(),
+        std::numeric_limits<std::int32_t>::max()));
 }

@@ -150,6 +150,31 @@ TEST(ParseUnsigned, ReadsLikeStrtoul)
         EXPECT_EQ(ParseUnsigned(c.text), c.expected) << c.text.toStdString();
 }
 
+TEST(ParseSigned, ReadsLikeAtoi)
+{
+    struct Case
+    {
+        QString text;
+        std::int32_t expected;
+    } cases[] = {
+        {QStringLiteral("42"), 42},
+        {QStringLiteral(" \t12abc"), 12},
+        {QStringLiteral("+3"), 3},
+        {QStringLiteral("-5"), -5},
+        {QStringLiteral("abc"), 0},
+        {QStringLiteral(""), 0},
+        {QStringLiteral("- 5"), 0},
+        {QStringLiteral("2147483647"), 2147483647},
+        {QStringLiteral("2147483648"), 2147483647},
+        {QStringLiteral("-2147483648"), -2147483647 - 1},
+        {QStringLiteral("-2147483649"), -2147483647 - 1},
+        {QStringLiteral("99999999999999999999"), 2147483647},
+        {QStringLiteral("１２"), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseSigned(c.text), c.expected) << c.text.toStdString();
+}
+
 TEST_F(IniTest, NumberIsReadFromTheFirst64Characters)
 {
     CIni ini(

@@ -1,0 +1,84 @@
+#include "app/dlgdownset.h"
+
+#include <cstdint>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "text/decimal.h"
+
+namespace
+{
+
+struct NumberField
+{
+    const char16_t* label;
+    int labelY;
+    int id;
+    int editY;
+    std::uint16_t ST_DOWNSET::*value;
+};
+
+// In the order of the rows, which is also the order of the Tab key.
+const NumberField kNumberFields[] = {
+    {u"线程数(1~15)：", 28, CDlgDownSet::IDC_THREADS, 26, &ST_DOWNSET::nThreads},
+    {u"超时(S, >=10)：", 48, CDlgDownSet::IDC_TIMEOUT, 46, &ST_DOWNSET::nTimeout},
+    {u"图片最小值(K)：", 68, CDlgDownSet::IDC_MINKB, 66, &ST_DOWNSET::nMinKB},
+    {u"图片最大值(K)：", 89, CDlgDownSet::IDC_MAXKB, 86, &ST_DOWNSET::nMaxKB},
+};
+
+constexpr int kMaxThreads = 15;
+constexpr int kMinTimeout = 10;
+
+} // namespace
+
+CDlgDownSet::CDlgDownSet(const ST_DOWNSET& values, QWidget* parent)
+    : QDialog(parent), m_values(values)
+{
+    setWindowTitle(QStringLiteral("设置"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    m_showMessage = [this](const QString& text)
+    { QMessageBox::information(this, windowTitle(), text); };
+    CreateControls();
+}
+
+void CDlgDownSet::CreateControls()
+{
+    // The group box comes first, so that the controls inside it lie above it.
+    m_controls.Place(-1, new QGroupBox(QStringLiteral("下载参数设置"), this), 7, 7, 182, 106);
+    for (const NumberField& field : kNumberFields)
+    {
+        FitToCaption(m_controls.Place(-1, new QLabel(QString::fromUtf16(field.label), this), 34,
+                                      field.labelY, 57, 9));
+        auto* edit = m_controls.Place(field.id, new QLineEdit(this), 100, field.editY, 61, 13);
+        edit->setText(QString::number(m_values.*field.value));
+    }
+    auto* confirm = m_controls.Place(IDC_CONFIRM, new QPushButton(QStringLiteral("确 定"), this),
+                                     143, 116, 46, 16);
+    confirm->setDefault(true);
+    m_controls.FixSize(196, 137);
+    connect(confirm, &QPushButton::clicked, this, [this] { OnConfirm(); });
+}
+
+void CDlgDownSet::OnConfirm()
+{
+    // Each edit reads as a signed number cut to the 16 bits of its field, so
+    // a negative number comes back as a large one.
+    ST_DOWNSET values = m_values;
+    for (const NumberField& field : kNumberFields)
+    {
+        const QString text = static_cast<QLineEdit*>(m_controls.Control(field.id))->text();
+        values.*field.value = static_cast<std::uint16_t>(ParseSigned(text));
+    }
+    if (values.nThreads < 1 || values.nThreads > kMaxThreads || values.nTimeout < kMinTimeout)
+    {
+        m_showMessage(QStringLiteral("参数错误"));
+        return;
+    }
+    m_values = values;
+    accept();
+}
