@@ -6,6 +6,7 @@
 #   ./build.sh sanitize         the test suites under ASan+UBSan, then under TSan
 #   ./build.sh fuzz [SECONDS]   build the fuzz targets with clang and run each
 #   ./build.sh bench            build the benchmarks (Release) and run them
+#   ./build.sh screenshots [DIR]  build, then screenshot the window and its dialogs
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -21,6 +22,8 @@ PACKAGES=(
 
 # The tools the benchmarks compare with.
 BENCH_PACKAGES=(aria2)
+# What the screenshot script drives the real window with.
+SCREENSHOT_PACKAGES=(imagemagick xdotool)
 
 install_packages() {
     local missing=()
@@ -81,8 +84,13 @@ bench)
         "$benchmark" "${@:2}"
     done
     ;;
+screenshots)
+    install_packages "${SCREENSHOT_PACKAGES[@]}"
+    build build
+    tools/screenshots.sh "${2:-screenshots}"
+    ;;
 *)
-    sed -n '2,9p' "$0"
+    sed -n '2,10p' "$0"
     exit 2
     ;;
 esac

@@ -10,7 +10,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFontMetrics>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -21,8 +21,11 @@
 
 #include "app/appicon.h"
 #include "app/clipboardtext.h"
+#include "app/combobox2.h"
+#include "app/dialogunits.h"
 #include "app/linklabel.h"
 #include "app/mygridctrl.h"
+#include "app/vantrelmenu.h"
 #include "core/controlids.h"
 #include "core/storedtexts.h"
 #include "settings/softdata.h"
@@ -72,15 +75,6 @@ const GridColumn kListColumns[] = {
     {u"序号", 50}, {u"名称", 575}, {u"数量", 50}, {u"备注", 100}, {u"", 0}, {u"", 0},
 };
 
-// The layout was drawn for a font whose Chinese characters are narrower than
-// they are here: a caption takes the width it needs, never less than laid out.
-void FitToCaption(QWidget* control)
-{
-    QRect area = control->geometry();
-    area.setWidth(std::max(area.width(), control->sizeHint().width()));
-    control->setGeometry(area);
-}
-
 } // namespace
 
 CVantrelDlg::CVantrelDlg(QWidget* parent) : QDialog(parent)
@@ -97,7 +91,17 @@ CVantrelDlg::CVantrelDlg(QWidget* parent) : QDialog(parent)
     { QMessageBox::information(this, windowTitle(), text); };
     m_askQuestion = [this](const QString& text)
     { return QMessageBox::question(this, windowTitle(), text) == QMessageBox::Yes; };
+    m_chooseFolder = [this]
+    {
+        return QFileDialog::getExistingDirectory(this, QStringLiteral("请选择文件保存目录："),
+                                                 m_pPath->currentText());
+    };
+    m_openUrl = [](const QUrl& address) { QDesktopServices::openUrl(address); };
+    m_runDialog = [](QDialog& dialog) { return dialog.exec(); };
+    m_pMenu = new CVantrelMenu(this);
+    m_nMenuHeight = m_pMenu->sizeHint().height();
     CreateControls();
+    ConnectCommands();
 }
 
 CVantrelDlg::~CVantrelDlg()
@@ -105,22 +109,11 @@ CVantrelDlg::~CVantrelDlg()
     StopJobsAndWait();
 }
 
-QRect CVantrelDlg::DialogUnitsToPixels(int x, int y, int width, int height) const
-{
-    // Dialog units: a quarter of the font's average character width across,
-    // an eighth of its height down.
-    const QFontMetrics metrics(font());
-    const int unitX = metrics.horizontalAdvance(
-                          QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-                      52;
-    const int unitY = metrics.height();
-    return {x * unitX / 4, y * unitY / 8, width * unitX / 4, height * unitY / 8};
-}
-
 template <typename Widget>
 Widget* CVantrelDlg::Place(int id, Widget* widget, int x, int y, int width, int height)
 {
-    widget->setGeometry(DialogUnitsToPixels(x, y, width, height));
+    widget->setGeometry(
+        DialogUnitsToPixels(font(), x, y, width, height).translated(0, m_nMenuHeight));
     if (id != -1)
         m_controls[id] = widget;
     return widget;
@@ -134,9 +127,7 @@ void CVantrelDlg::CreateControls()
     Place(IDC_NOTICE, new QLabel(this), 7, 1, 381, 16)->setAutoFillBackground(true);
     m_pSite = Place(IDC_SITE, new QComboBox(this), 7, 20, 70, kComboHeightDlu);
     m_pListType = Place(IDC_LISTTYPE, new QComboBox(this), 79, 20, 53, kComboHeightDlu);
-    m_pUrl = Place(IDC_URL, new QComboBox(this), 134, 20, 252, kComboHeightDlu);
-    m_pUrl->setEditable(true);
-    m_pUrl->setInsertPolicy(QComboBox::NoInsert);
+    m_pUrl = Place(IDC_URL, new CComboBox2(this), 134, 20, 252, kComboHeightDlu);
     auto* getList =
         Place(IDC_GETLIST, new QPushButton(QStringLiteral("获取相册"), this), 389, 19, 36, 13);
     getList->setDefault(true);
@@ -144,9 +135,7 @@ void CVantrelDlg::CreateControls()
         Place(IDC_DOWNLOAD, new QPushButton(QStringLiteral("下载"), this), 430, 19, 36, 13);
     download->setEnabled(false);
     Place(-1, new QLabel(QStringLiteral("保存路径:"), this), 7, 40, 31, 10);
-    m_pPath = Place(IDC_SAVEPATH, new QComboBox(this), 40, 38, 346, kComboHeightDlu);
-    m_pPath->setEditable(true);
-    m_pPath->setInsertPolicy(QComboBox::NoInsert);
+    m_pPath = Place(IDC_SAVEPATH, new CComboBox2(this), 40, 38, 346, kComboHeightDlu);
     Place(IDC_SETPATH, new QPushButton(QStringLiteral("设置"), this), 389, 38, 36, 13);
     Place(IDC_OPENPATH, new QPushButton(QStringLiteral("打开"), this), 430, 38, 36, 13);
     Place(IDC_ALBUMBOX, new QGroupBox(QStringLiteral("相册列表"), this), 3, 52, 465, 246);
@@ -176,7 +165,9 @@ void CVantrelDlg::CreateControls()
             FitToCaption(control);
     }
 
-    setFixedSize(DialogUnitsToPixels(0, 0, kDialogWidthDlu, kDialogHeightDlu).size());
+    const QSize client = DialogUnitsToPixels(font(), 0, 0, kDialogWidthDlu, kDialogHeightDlu).size();
+    m_pMenu->setGeometry(0, 0, client.width(), m_nMenuHeight);
+    setFixedSize(client.width(), client.height() + m_nMenuHeight);
 
     connect(getList, &QPushButton::clicked, this, [this] { m_jobs.OnGetList(); });
     connect(download, &QPushButton::clicked, this, [this] { m_jobs.OnDownload(); });
@@ -512,7 +503,7 @@ QList<int> CVantrelDlg::SelectedGridItems()
 
 void CVantrelDlg::OpenFolder(const QString& path)
 {
-    OnWindowThread([path] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    OnWindowThread([this, path] { m_openUrl(QUrl::fromLocalFile(path)); });
 }
 
 void CVantrelDlg::DownloadDone(int, int)
@@ -526,15 +517,15 @@ void CVantrelDlg::AddHistory(int which, const QString& text)
     OnWindowThread(
         [this, which, text]
         {
-            QComboBox* box = which == HISTORY_URL ? m_pUrl : m_pPath;
+            CComboBox2* box = which == HISTORY_URL ? m_pUrl : m_pPath;
             // The stored history ignores letter case; an entry that outlived
             // the stored five and comes back is shown once.
-            if (box->findText(text, Qt::MatchFixedString) != -1)
-                return;
-            const QString shown = box->currentText();
-            box->addItem(text);
-            box->model()->sort(0);
-            box->setEditText(shown);
+            for (const QString& entry : box->History())
+            {
+                if (entry.compare(text, Qt::CaseInsensitive) == 0)
+                    return;
+            }
+            box->AddHistory(text);
         });
 }
 

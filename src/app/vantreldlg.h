@@ -12,8 +12,11 @@
 #include "core/windowport.h"
 #include "jobs/jobcontrol.h"
 
+class CComboBox2;
 class CMyGridCtrl;
+class CVantrelMenu;
 class QComboBox;
+class QUrl;
 
 // The main window (dialog 102): its controls by control number, the buttons
 // that start and stop the jobs, and the window interface the jobs use. Calls
@@ -30,6 +33,7 @@ public:
     CJobControl& Jobs() { return m_jobs; }
     QWidget* Control(int id) const;
     CMyGridCtrl& Grid() const { return *m_pGrid; }
+    CVantrelMenu& Menu() const { return *m_pMenu; }
 
     // Start-up of the window: notice, grid, clipboard address, program
     // folder, save path, settings.
@@ -42,10 +46,31 @@ public:
     // The list layout of the grid, empty.
     void SetupGrid();
 
+    // The menu's command handler: every number from ID_FIRSTCOMMAND to
+    // ID_LASTCOMMAND comes here; one without an action does nothing.
+    void OnMenuCommand(int command);
+    // Button 1007: the folder chooser's pick becomes the save path.
+    void OnSetPath();
+    // Button 1008: opens the folder the download pool fills, else the save
+    // path box's folder.
+    void OnOpenPath();
+    // A folder the user chose or dropped: into the save path box and the
+    // remembered save paths.
+    void UseSavePath(QString path);
+
     // How message boxes are shown and questions asked (tests answer them
     // themselves); a question returns true for yes.
     std::function<void(const QString&)> m_showMessage;
     std::function<bool(const QString&)> m_askQuestion;
+    // The folder chooser: the folder picked, empty when cancelled.
+    std::function<QString()> m_chooseFolder;
+    // The desktop's opener, for web addresses and folders.
+    std::function<void(const QUrl&)> m_openUrl;
+    // Runs a modal dialog and returns its result.
+    std::function<int(QDialog&)> m_runDialog;
+    // Opens the login window at a start address; while no login window is
+    // set, the login commands do nothing.
+    std::function<void(const QString&)> m_openLoginWindow;
 
     // IWindowPort
     void SetControlText(int id, const QString& text) override;
@@ -66,13 +91,25 @@ public:
     void DownloadDone(int seconds, int count) override;
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // Escape, and the caption's close button through the dialog's close
     // handling: asks first while a job runs, then stops the jobs and closes.
     void reject() override;
 
 private:
     void CreateControls();
-    QRect DialogUnitsToPixels(int x, int y, int width, int height) const;
+    void ConnectCommands();
+    // Pop-up preparation: the switches of the current slot, marked.
+    void PrepareMenu();
+    void ToggleSwitch(std::uint16_t bit);
+    // Runs an option dialog on the current slot's record of the settings
+    // and saves the settings when it was accepted.
+    template <typename Dialog, typename Record>
+    void RunSlotDialog(Record (ST_SOFTDATA::*records)[kSiteSlots]);
+    void OpenLogin(int command);
+    // Hands an address to the desktop's opener when it is a web address.
+    void OpenWebAddress(const QString& address);
     template <typename Widget>
     Widget* Place(int id, Widget* widget, int x, int y, int width, int height);
     // Runs a call on the window thread: at once there, queued from elsewhere;
@@ -87,8 +124,10 @@ private:
     CJobControl m_jobs{m_core};
     std::map<int, QWidget*> m_controls; // owned by the dialog as their parent
     CMyGridCtrl* m_pGrid = nullptr;
-    QComboBox* m_pUrl = nullptr;
-    QComboBox* m_pPath = nullptr;
+    CVantrelMenu* m_pMenu = nullptr;
+    int m_nMenuHeight = 0; // the controls sit below the menu bar
+    CComboBox2* m_pUrl = nullptr;
+    CComboBox2* m_pPath = nullptr;
     QComboBox* m_pSite = nullptr;
     QComboBox* m_pListType = nullptr;
     bool m_bStopping = false; // closing, the jobs are being stopped

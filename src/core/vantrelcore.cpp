@@ -30,3 +30,18 @@ void CVantrelCore::SaveSettings()
     std::lock_guard lock(m_settingsMutex);
     ::SaveSettings(m_settings, m_strAppDir);
 }
+
+void CVantrelCore::RememberSavePath(const QString& path)
+{
+    bool added = false;
+    bool changed = false;
+    {
+        std::lock_guard lock(m_settingsMutex);
+        added = PushHistory(m_settings, HISTORY_PATH, path);
+        changed = added || RaiseHistory(m_settings, HISTORY_PATH, path);
+    }
+    if (added)
+        m_port.AddHistory(HISTORY_PATH, path);
+    if (changed)
+        SaveSettings();
+}

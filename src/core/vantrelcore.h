@@ -48,6 +48,11 @@ public:
     // The current slot's records, read under the settings lock; all zero for
     // a slot outside the settings.
     ST_SLOTSETTINGS TakeSlotSettings();
+    // Remembers a save path the user chose or downloaded into: a new one
+    // enters the path history and the save path box's list, a remembered one
+    // moves to the top, so the next start shows the path used last. The
+    // settings are saved when the history changed.
+    void RememberSavePath(const QString& path);
 
     std::atomic<std::uint8_t> m_nListState{JOB_IDLE};
     std::atomic<std::uint8_t> m_nDownState{JOB_IDLE};

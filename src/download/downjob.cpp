@@ -184,6 +184,9 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
         window.m_nDownState = JOB_IDLE;
         return;
     }
+    // A path typed into the box is remembered as one chosen with the folder
+    // chooser is, so the next start offers the folder last downloaded into.
+    window.RememberSavePath(saveRoot);
     StampFolderTime(saveFolder, QDateTime::currentSecsSinceEpoch());
     DownJobBegin(window);
 

@@ -38,6 +38,7 @@ struct ST_POOLRUN
     const CStopSignal* pCancel = nullptr;
     QString strSaveRoot;
     QString strLogFile;
+    QString strFolder; // the item folder the run fills
 
     std::atomic<std::uint32_t> nDone{0}; // pictures whose worker has finished
     std::atomic<std::uint32_t> nLocalFailures{0};
@@ -156,6 +157,7 @@ std::shared_ptr<ST_POOLRUN> TakeTask(const ST_POOLSETTINGS& settings, const CSto
     run->pCancel = pCancel;
     run->strSaveRoot = task.strSaveRoot;
     run->strLogFile = task.strLogFile;
+    run->strFolder = task.strFolder;
     return run;
 }
 
@@ -210,6 +212,7 @@ void CDownPool::DownProcManager(std::shared_ptr<ST_POOLRUN> run, ST_POOLOUTCOME&
     const int nSlots = std::min(run->settings.nThreads, count);
     if (nSlots <= 0)
         return;
+    m_strFilling.Set(run->strFolder);
     m_bPoolRunning = true;
     const auto start = Clock::now();
 
@@ -264,6 +267,7 @@ void CDownPool::DownProcManager(std::shared_ptr<ST_POOLRUN> run, ST_POOLOUTCOME&
         run->pNotify->DownloadDone(static_cast<int>(seconds), count);
     }
     m_bPoolRunning = false;
+    m_strFilling.Set({});
 }
 
 std::thread CDownPool::StartDownProc(const ST_POOLSETTINGS& settings, ST_POOLOUTCOME& outcome)

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include "core/guardedtext.h"
 #include "net/stopsignal.h"
 
 // The pool's settings for one run, copied from the slot by the download job.
@@ -59,6 +60,8 @@ public:
     void RequestStop() { m_bStopPool.Raise(); }
     // True while a run stores an item's pictures.
     bool IsRunning() const { return m_bPoolRunning; }
+    // The item folder the running pool fills; empty while none runs.
+    QString FillingFolder() const { return m_strFilling.Get(); }
 
     // The program is ending: every download fetch, of the pool's workers and
     // of the page readers, gives up at once.
@@ -80,6 +83,7 @@ private:
 
     CStopSignal m_bStopPool;
     std::atomic<bool> m_bPoolRunning{false};
+    CGuardedText m_strFilling;
     CStopSignal m_bCancel;
     // Workers that still run, for the end of the program.
     std::mutex m_liveMutex;

@@ -27,6 +27,8 @@ public:
     // Button 1005: starts the download job, or asks the running one to stop;
     // starts nothing while a list job is alive.
     void OnDownload();
+    // The folder the download pool is filling; empty while it does not run.
+    QString PoolFolder() const { return m_pool.FillingFolder(); }
     // True while a job thread this object started still runs (a job may go
     // on calling the window after its state byte went back to idle).
     bool JobsRunning() const { return m_list.bAlive || m_down.bAlive; }

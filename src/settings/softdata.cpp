@@ -103,3 +103,33 @@ bool PushHistory(ST_SOFTDATA& settings, int which, QStringView text)
     SetFieldText(history[0], text);
     return true;
 }
+
+bool RaiseHistory(ST_SOFTDATA& settings, int which, QStringView text)
+{
+    auto& history = which == HISTORY_URL ? settings.szUrlHistory : settings.szPathHistory;
+    for (int i = 0; i < kHistoryEntries; ++i)
+    {
+        const QString entry = FieldText(history[i]);
+        if (entry.compare(text, Qt::CaseInsensitive) != 0)
+            continue;
+        if (i == 0 && entry == text)
+            return false;
+        for (int k = i; k > 0; --k)
+            std::memcpy(history[k], history[k - 1], sizeof history[k]);
+        SetFieldText(history[0], text);
+        return true;
+    }
+    return false;
+}
+
+std::uint16_t ToggleSaveSwitch(std::uint16_t wFlags, std::uint16_t bit)
+{
+    if ((wFlags & bit) == 0)
+    {
+        if (bit == SAVE_MAINONLY)
+            wFlags &= static_cast<std::uint16_t>(~SAVE_DESCONLY);
+        else if (bit == SAVE_DESCONLY)
+            wFlags &= static_cast<std::uint16_t>(~SAVE_MAINONLY);
+    }
+    return static_cast<std::uint16_t>(wFlags ^ bit);
+}

@@ -134,3 +134,13 @@ bool SaveSettings(const ST_SOFTDATA& settings, const QString& strAppDir);
 // (HISTORY_PATH) history. False when the text is 400 characters or longer or
 // already remembered (ignoring letter case).
 bool PushHistory(ST_SOFTDATA& settings, int which, QStringView text);
+
+// Moves a remembered text (ignoring letter case) to the top of its history,
+// in the spelling given, so the one used last is the one remembered first.
+// False when the text is not remembered or is already at the top as given.
+bool RaiseHistory(ST_SOFTDATA& settings, int which, QStringView text);
+
+// Flips an option switch of wFlags. "Only the main pictures" and "only the
+// description's pictures" exclude each other: setting one clears the other;
+// clearing either touches nothing else.
+std::uint16_t ToggleSaveSwitch(std::uint16_t wFlags, std::uint16_t bit);

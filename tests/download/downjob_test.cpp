@@ -1,5 +1,7 @@
 #include "download/downjob.h"
 
+#include <cstring>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -323,6 +325,28 @@ TEST_F(DownJobTest, AnEmptySavePathIsRefusedAndTheNextClickStartsAgain)
     m_port.SetControlText(IDC_SAVEPATH, m_saveDir.path());
     Download({1});
     EXPECT_TRUE(QFile::exists(ItemFolder(QStringLiteral("毛衣")) + QStringLiteral("s1.jpg")));
+}
+
+TEST_F(DownJobTest, TheSavePathDownloadedIntoIsRememberedFirst)
+{
+    ListShop();
+    {
+        std::lock_guard lock(m_core.m_settingsMutex);
+        PushHistory(m_core.m_settings, HISTORY_PATH, SaveDir());
+        PushHistory(m_core.m_settings, HISTORY_PATH, u"/elsewhere/");
+    }
+    Download({1}); // the box holds the save folder typed with blanks around it
+    ST_SOFTDATA stored{};
+    const QByteArray file = ReadBytes(SoftDataPath(AppDir()));
+    ASSERT_EQ(file.size(), qsizetype(sizeof stored));
+    std::memcpy(&stored, file.constData(), sizeof stored);
+    EXPECT_EQ(FieldText(stored.szPathHistory[0]), SaveDir());
+    EXPECT_EQ(FieldText(stored.szPathHistory[1]), QStringLiteral("/elsewhere/"));
+
+    const QString typed = SaveDir() + QStringLiteral("typed");
+    m_port.SetControlText(IDC_SAVEPATH, typed);
+    Download({1});
+    EXPECT_EQ(m_port.History(HISTORY_PATH), QStringList{typed + QLatin1Char('/')});
 }
 
 TEST_F(DownJobTest, ASavePathThatCannotBeMadeIsReported)

@@ -223,6 +223,46 @@ TEST(PushHistory, KeepsFiveDistinctEntriesNewestFirst)
     EXPECT_EQ(FieldText(settings.szPathHistory[0]).size(), 399);
 }
 
+TEST(RaiseHistory, MovesTheTextUsedLastToTheTopInItsNewSpelling)
+{
+    ST_SOFTDATA settings{};
+    for (const char16_t* path : {u"/a/", u"/b/", u"/c/"})
+        PushHistory(settings, HISTORY_PATH, path);
+    EXPECT_FALSE(RaiseHistory(settings, HISTORY_PATH, u"/c/"));   // already on top
+    EXPECT_FALSE(RaiseHistory(settings, HISTORY_PATH, u"/new/")); // not remembered
+    EXPECT_FALSE(RaiseHistory(settings, HISTORY_URL, u"/a/"));    // the other history
+    EXPECT_TRUE(RaiseHistory(settings, HISTORY_PATH, u"/A/"));
+    const QStringList expected{QStringLiteral("/A/"), QStringLiteral("/c/"), QStringLiteral("/b/"),
+                               QString(), QString()};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(FieldText(settings.szPathHistory[i]), expected[i]) << i;
+    EXPECT_TRUE(RaiseHistory(settings, HISTORY_PATH, u"/a/")); // a new spelling on top
+    EXPECT_EQ(FieldText(settings.szPathHistory[0]), QStringLiteral("/a/"));
+    EXPECT_EQ(FieldText(settings.szPathHistory[1]), QStringLiteral("/c/"));
+}
+
+TEST(ToggleSaveSwitch, FlipsOneBitAndKeepsTheTwoPictureChoicesApart)
+{
+    struct Case
+    {
+        std::uint16_t before;
+        std::uint16_t bit;
+        std::uint16_t after;
+    };
+    const Case cases[] = {
+        {0, SAVE_SKIPDONE, SAVE_SKIPDONE},
+        {SAVE_SKIPDONE | SAVE_FIXFORMAT, SAVE_SKIPDONE, SAVE_FIXFORMAT},
+        {SAVE_DESCONLY | SAVE_FIXORDER, SAVE_MAINONLY, SAVE_MAINONLY | SAVE_FIXORDER},
+        {SAVE_MAINONLY, SAVE_MAINONLY, 0},
+        {SAVE_MAINONLY | SAVE_OPENFOLDER, SAVE_DESCONLY, SAVE_DESCONLY | SAVE_OPENFOLDER},
+        {SAVE_DESCONLY, SAVE_DESCONLY, 0},
+        // Both set (a file written by hand): clearing one leaves the other.
+        {SAVE_MAINONLY | SAVE_DESCONLY, SAVE_MAINONLY, SAVE_DESCONLY},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ToggleSaveSwitch(c.before, c.bit), c.after) << c.before << " ^ " << c.bit;
+}
+
 TEST(FieldText, FieldWithoutTerminatorEndsAtItsSize)
 {
     ST_SAVESET save{};

@@ -1,0 +1,186 @@
+// The main window's commands beyond the two job buttons: the menu, the
+// folder buttons, the link at its foot and folders dropped onto it.
+#include "app/vantreldlg.h"
+
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+
+#include "app/aboutdlg.h"
+#include "app/dlgdownset.h"
+#include "app/dlgsaveset.h"
+#include "app/droppedpath.h"
+#include "app/linklabel.h"
+#include "app/loginaddress.h"
+#include "app/menucommands.h"
+#include "app/vantrelmenu.h"
+#include "core/controlids.h"
+#include "settings/linkaddresses.h"
+
+void CVantrelDlg::ConnectCommands()
+{
+    connect(m_pMenu, &CVantrelMenu::Command, this, &CVantrelDlg::OnMenuCommand);
+    connect(m_pMenu, &CVantrelMenu::PopupOpening, this, &CVantrelDlg::PrepareMenu);
+    connect(static_cast<QPushButton*>(Control(IDC_SETPATH)), &QPushButton::clicked, this,
+            &CVantrelDlg::OnSetPath);
+    connect(static_cast<QPushButton*>(Control(IDC_OPENPATH)), &QPushButton::clicked, this,
+            &CVantrelDlg::OnOpenPath);
+    connect(static_cast<CLinkLabel*>(Control(IDC_MAKERLINK)), &QLabel::linkActivated, this,
+            [this] { OpenWebAddress(ReadLinkAddress(LinkAddress::Home, m_core.m_strAppDir)); });
+}
+
+void CVantrelDlg::PrepareMenu()
+{
+    const int site = m_core.m_nSite;
+    if (site < 0 || site >= kSiteSlots)
+        return;
+    std::uint16_t flags = 0;
+    {
+        std::lock_guard lock(m_core.m_settingsMutex);
+        flags = m_core.m_settings.saveSet[site].wFlags;
+    }
+    m_pMenu->PrepareSwitches(flags, site);
+}
+
+void CVantrelDlg::OnMenuCommand(int command)
+{
+    if (command < ID_FIRSTCOMMAND || command > ID_LASTCOMMAND)
+        return;
+    if (const std::uint16_t bit = SwitchBit(command); bit != 0)
+    {
+        ToggleSwitch(bit);
+        return;
+    }
+    const QString& appDir = m_core.m_strAppDir;
+    switch (command)
+    {
+    case ID_DOWNSET:
+        RunSlotDialog<CDlgDownSet>(&ST_SOFTDATA::downSet);
+        break;
+    case ID_SAVESET:
+        RunSlotDialog<CDlgSaveSet>(&ST_SOFTDATA::saveSet);
+        break;
+    case ID_ABOUT:
+    {
+        CAboutDlg about(this);
+        m_runDialog(about);
+        break;
+    }
+    case ID_INSTRUCTIONS:
+        OpenWebAddress(ReadLinkAddress(LinkAddress::Instructions, appDir));
+        break;
+    case ID_ENQUIRIES:
+        OpenWebAddress(ReadLinkAddress(LinkAddress::Home, appDir));
+        break;
+    case ID_FILETOOLS:
+        OpenWebAddress(ReadLinkAddress(LinkAddress::FileTools, appDir));
+        break;
+    case ID_FEEDBACK:
+        OpenWebAddress(ReadLinkAddress(LinkAddress::Feedback, appDir));
+        break;
+    default:
+        OpenLogin(command);
+        break;
+    }
+}
+
+void CVantrelDlg::ToggleSwitch(std::uint16_t bit)
+{
+    const int site = m_core.m_nSite;
+    if (site < 0 || site >= kSiteSlots)
+        return;
+    {
+        std::lock_guard lock(m_core.m_settingsMutex);
+        std::uint16_t& flags = m_core.m_settings.saveSet[site].wFlags;
+        flags = ToggleSaveSwitch(flags, bit);
+    }
+    m_core.SaveSettings();
+}
+
+template <typename Dialog, typename Record>
+void CVantrelDlg::RunSlotDialog(Record (ST_SOFTDATA::*records)[kSiteSlots])
+{
+    const int site = m_core.m_nSite;
+    if (site < 0 || site >= kSiteSlots)
+        return;
+    Record values{};
+    {
+        std::lock_guard lock(m_core.m_settingsMutex);
+        values = (m_core.m_settings.*records)[site];
+    }
+    // The dialog edits a copy: only values it accepted reach the settings,
+    // where a job that starts later reads them.
+    Dialog dialog(values, this);
+    if (m_runDialog(dialog) != QDialog::Accepted)
+        return;
+    {
+        std::lock_guard lock(m_core.m_settingsMutex);
+        (m_core.m_settings.*records)[site] = dialog.Values();
+    }
+    m_core.SaveSettings();
+}
+
+void CVantrelDlg::OpenLogin(int command)
+{
+    QString number;
+    if (command == ID_LOGINQZONE)
+    {
+        const QWidget* listType = Control(IDC_LISTTYPE);
+        const bool qzoneShown = listType->isVisibleTo(this) &&
+                                static_cast<const QComboBox*>(listType)->currentIndex() == 0;
+        number = QzoneNumber(ControlText(IDC_URL), qzoneShown);
+    }
+    const QString address = LoginStartAddress(command, m_core.m_strAppDir, number);
+    if (IsWebAddress(address) && m_openLoginWindow)
+        m_openLoginWindow(address);
+}
+
+void CVantrelDlg::OpenWebAddress(const QString& address)
+{
+    if (IsWebAddress(address))
+        m_openUrl(QUrl(address));
+}
+
+void CVantrelDlg::OnSetPath()
+{
+    const QString folder = m_chooseFolder();
+    if (!folder.isEmpty())
+        UseSavePath(folder);
+}
+
+void CVantrelDlg::UseSavePath(QString path)
+{
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    SetControlText(IDC_SAVEPATH, path);
+    m_core.RememberSavePath(path);
+}
+
+void CVantrelDlg::OnOpenPath()
+{
+    QString folder = m_jobs.PoolFolder();
+    if (folder.isEmpty())
+        folder = ControlText(IDC_SAVEPATH);
+    if (!folder.isEmpty())
+        m_openUrl(QUrl::fromLocalFile(folder));
+}
+
+void CVantrelDlg::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CVantrelDlg::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> dropped = event->mimeData()->urls();
+    if (dropped.isEmpty() || !dropped.front().isLocalFile())
+        return;
+    const QString path = SavePathFromDrop(dropped.front().toLocalFile());
+    if (!path.isEmpty())
+        UseSavePath(path);
+    event->acceptProposedAction();
+}

@@ -1,0 +1,109 @@
+#include "app/vantrelmenu.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "app/menucommands.h"
+
+namespace
+{
+
+// The site slot of Yupoo albums, the only one the big-picture switch applies
+// to (the two picture choices apply to the Taobao slot only).
+constexpr int kSiteYupoo = 7;
+
+// The spacer between the tools and the help pop-up.
+const QString kSpacer = QString(13, u' ');
+
+} // namespace
+
+CVantrelMenu::CVantrelMenu(QWidget* parent) : QMenuBar(parent)
+{
+    // The menu stays inside the window, where its layout was drawn, also on
+    // desktops that would move it to a global menu bar.
+    setNativeMenuBar(false);
+
+    QMenu* login = AddPopup(QStringLiteral("<登录>(&L)"));
+    AddCommand(login, ID_LOGINQZONE, QStringLiteral("QQ空间/QQ群"));
+    AddCommand(login, ID_LOGINTWEIBO, QStringLiteral("腾讯微博（登录时勾上下次自动登录）"));
+    AddCommand(login, ID_LOGINBAIDU, QStringLiteral("百度"));
+    AddCommand(login, ID_LOGINNETEASE, QStringLiteral("网易"));
+    AddCommand(login, ID_LOGINRENREN, QStringLiteral("人人"));
+    AddCommand(login, ID_LOGINYUPOO,
+               QStringLiteral("又拍（下载器没弹窗提示你登录，就不要在这里登录）"));
+    AddCommand(login, ID_LOGINMOKO, QStringLiteral("美空"));
+    AddCommand(login, ID_LOGINWEIBO, QStringLiteral("新浪微博（登录时勾上下次自动登录）"));
+    AddCommand(login, ID_LOGINTAOBAO, QStringLiteral("淘宝（强烈建议用小号登录）"));
+    AddCommand(login, ID_LOGIN56, QStringLiteral("56"));
+    AddCommand(login, ID_LOGINHUPU, QStringLiteral("虎扑"));
+    AddCommand(login, ID_LOGINCUSTOM, QStringLiteral("自定义登录"));
+
+    QMenu* settings = AddPopup(QStringLiteral("<设置>(&S)"));
+    AddCommand(settings, ID_DOWNSET, QStringLiteral("下载参数设置"));
+    AddCommand(settings, ID_SAVESET, QStringLiteral("文件名设置"));
+    settings->addSeparator();
+    AddCommand(settings, ID_THUNDERONLY, QStringLiteral("只生成迅雷下载列表"));
+    AddCommand(settings, ID_ORIGNAMEFILE, QStringLiteral("生成图片原始名文件"));
+    settings->addSeparator();
+    AddCommand(settings, ID_FIXORDER, QStringLiteral("修正图片顺序"));
+    AddCommand(settings, ID_FIXFORMAT, QStringLiteral("修正图片格式"));
+    AddCommand(settings, ID_SKIPDONE, QStringLiteral("不下载以前下载过的图片"));
+    AddCommand(settings, ID_OPENFOLDER, QStringLiteral("下载完成后打开保存路径"));
+    settings->addSeparator();
+    AddCommand(settings, ID_MAINONLY, QStringLiteral("只下载淘宝宝贝主图"));
+    AddCommand(settings, ID_DESCONLY, QStringLiteral("只下载宝贝描述里的图片"));
+    AddCommand(settings, ID_YUPOOBIG,
+               QStringLiteral("又拍相册下载大图（不勾选为下载原图，下载原图速度更慢）"));
+    for (const ST_SWITCHCOMMAND& entry : kSwitchCommands)
+        m_actions.at(entry.command)->setCheckable(true);
+
+    // Import and export are not offered: the pop-up is greyed and its
+    // commands have no action.
+    QMenu* transfer = AddPopup(QStringLiteral("<导入/导出>(&I)"));
+    AddCommand(transfer, ID_IMPORTLIST, QStringLiteral("导入下载文件并开始下载"));
+    transfer->addSeparator();
+    AddCommand(transfer, ID_EXPORTLIST, QStringLiteral("导出下载文件"));
+    AddCommand(transfer, ID_EXPORTTHUNDER, QStringLiteral("导出迅雷下载列表"));
+    transfer->setEnabled(false);
+
+    QMenu* tools = AddPopup(QStringLiteral("<辅助功能>(&T)"));
+    AddCommand(tools, ID_FILETOOLS, QStringLiteral("文件处理"));
+
+    addAction(kSpacer)->setEnabled(false);
+
+    QMenu* help = AddPopup(QStringLiteral("<帮助>(&H)"));
+    AddCommand(help, ID_INSTRUCTIONS, QStringLiteral("使用说明"));
+    AddCommand(help, ID_ENQUIRIES, QStringLiteral("软件咨询"));
+    AddCommand(help, ID_FEEDBACK, QStringLiteral("问题反馈"));
+    help->addSeparator();
+    AddCommand(help, ID_ABOUT, QStringLiteral("版本信息"));
+}
+
+QMenu* CVantrelMenu::AddPopup(const QString& title)
+{
+    QMenu* popup = addMenu(title);
+    connect(popup, &QMenu::aboutToShow, this, &CVantrelMenu::PopupOpening);
+    return popup;
+}
+
+void CVantrelMenu::AddCommand(QMenu* popup, int command, const QString& text)
+{
+    QAction* action = popup->addAction(text);
+    connect(action, &QAction::triggered, this, [this, command] { emit Command(command); });
+    m_actions[command] = action;
+}
+
+QAction* CVantrelMenu::Action(int command) const
+{
+    const auto found = m_actions.find(command);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+void CVantrelMenu::PrepareSwitches(std::uint16_t wFlags, int site)
+{
+    for (const ST_SWITCHCOMMAND& entry : kSwitchCommands)
+        m_actions.at(entry.command)->setChecked((wFlags & entry.bit) != 0);
+    m_actions.at(ID_YUPOOBIG)->setEnabled(site == kSiteYupoo);
+    m_actions.at(ID_MAINONLY)->setEnabled(site == kSiteTaobao);
+    m_actions.at(ID_DESCONLY)->setEnabled(site == kSiteTaobao);
+}

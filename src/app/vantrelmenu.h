@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include <QMenuBar>
+
+class QAction;
+
+// The main window's menu bar (menu 129): its pop-ups and commands in order,
+// with a keyboard accelerator on every pop-up. A chosen command is reported
+// by its number; the window marks the option switches when a pop-up opens.
+class CVantrelMenu : public QMenuBar
+{
+    Q_OBJECT
+
+public:
+    explicit CVantrelMenu(QWidget* parent);
+
+    // The item of a command number; nullptr for a number not in the menu.
+    QAction* Action(int command) const;
+
+    // Pop-up preparation: each option switch gets its check mark exactly when
+    // its bit is set in flags; the switches of other sites are greyed.
+    void PrepareSwitches(std::uint16_t wFlags, int site);
+
+signals:
+    void Command(int command);
+    // A pop-up is about to open: the receiver calls PrepareSwitches.
+    void PopupOpening();
+
+private:
+    QMenu* AddPopup(const QString& title);
+    void AddCommand(QMenu* popup, int command, const QString& text);
+
+    std::map<int, QAction*> m_actions; // owned by their pop-ups
+};

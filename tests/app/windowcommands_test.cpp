@@ -1,0 +1,449 @@
+#include <atomic>
+#include <cstring>
+#include <future>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QUrl>
+
+#include "app/dlgdownset.h"
+#include "app/dlgsaveset.h"
+#include "app/droppedpath.h"
+#include "app/menucommands.h"
+#include "app/vantrelmenu.h"
+#include "settings/extsettings.h"
+#include "tests/app/windowtestfixture.h"
+
+namespace
+{
+
+// Byte offsets of the Taobao slot's records in soft.dat.
+constexpr int kDownSetOffset = kSiteTaobao * 8;
+constexpr int kSaveSetOffset = 192 + kSiteTaobao * 484;
+
+// The main window with its openers, dialogs and folder chooser answered by
+// the test.
+class WindowCommandsTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        m_window.m_openUrl = [this](const QUrl& address) { m_opened.append(address); };
+        m_window.m_openLoginWindow = [this](const QString& address) { m_logins.append(address); };
+    }
+
+    QByteArray SoftDat() const
+    {
+        QFile file(m_dir.filePath(QStringLiteral("soft.dat")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static std::uint16_t U16At(const QByteArray& bytes, int offset)
+    {
+        std::uint16_t value = 0;
+        std::memcpy(&value, bytes.constData() + offset, sizeof value);
+        return value;
+    }
+    std::uint16_t StoredFlags() const { return U16At(SoftDat(), kSaveSetOffset + 480); }
+
+    void Choose(int command)
+    {
+        QAction* action = m_window.Menu().Action(command);
+        ASSERT_NE(action, nullptr) << command;
+        action->trigger();
+    }
+
+    // Opens the settings pop-up the way a click on the menu bar does.
+    void OpenSettingsPopup()
+    {
+        auto* popup = qobject_cast<QMenu*>(m_window.Menu().Action(ID_DOWNSET)->parent());
+        ASSERT_NE(popup, nullptr);
+        emit popup->aboutToShow();
+    }
+
+    QStringList SavePathHistory()
+    {
+        auto* box = static_cast<QComboBox*>(m_window.Control(IDC_SAVEPATH));
+        QStringList entries;
+        for (int i = 0; i < box->count(); ++i)
+            entries.append(box->itemText(i));
+        return entries;
+    }
+
+    void Drop(const QString& path)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        // A drop reaches the window that accepted the drag's entry.
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(&m_window, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&m_window, &drop);
+    }
+
+    QList<QUrl> m_opened;
+    QStringList m_logins;
+};
+
+TEST_F(WindowCommandsTest, SwitchesFlipTheirBitInTheTaobaoSlotAndSave)
+{
+    const struct
+    {
+        int command;
+        std::uint16_t bit;
+    } switches[] = {
+        {ID_THUNDERONLY, SAVE_THUNDERONLY}, {ID_ORIGNAMEFILE, SAVE_ORIGNAMEFILE},
+        {ID_FIXORDER, SAVE_FIXORDER},       {ID_FIXFORMAT, SAVE_FIXFORMAT},
+        {ID_SKIPDONE, SAVE_SKIPDONE},       {ID_OPENFOLDER, SAVE_OPENFOLDER},
+    };
+    const QByteArray start = SoftDat();
+    for (const auto& entry : switches)
+    {
+        const std::uint16_t before = StoredFlags();
+        Choose(entry.command);
+        EXPECT_EQ(StoredFlags(), before ^ entry.bit) << entry.command;
+        Choose(entry.command);
+        EXPECT_EQ(StoredFlags(), before) << entry.command;
+    }
+    // After the round trips the file is as it was: no other slot changed.
+    EXPECT_EQ(SoftDat(), start);
+}
+
+TEST_F(WindowCommandsTest, TheTwoPictureChoicesExcludeEachOther)
+{
+    Choose(ID_DESCONLY);
+    EXPECT_EQ(StoredFlags() & (SAVE_MAINONLY | SAVE_DESCONLY), SAVE_DESCONLY);
+    Choose(ID_MAINONLY);
+    EXPECT_EQ(StoredFlags() & (SAVE_MAINONLY | SAVE_DESCONLY), SAVE_MAINONLY);
+    Choose(ID_MAINONLY);
+    EXPECT_EQ(StoredFlags() & (SAVE_MAINONLY | SAVE_DESCONLY), 0);
+}
+
+TEST_F(WindowCommandsTest, OpeningAPopupMarksTheTaobaoSlotsSwitchesAndGreysOtherSites)
+{
+    {
+        std::lock_guard lock(m_window.Core().m_settingsMutex);
+        m_window.Core().m_settings.saveSet[kSiteTaobao].wFlags = SAVE_FIXORDER | SAVE_DESCONLY;
+        m_window.Core().m_settings.saveSet[0].wFlags = SAVE_SKIPDONE | SAVE_YUPOOBIG;
+    }
+    OpenSettingsPopup();
+    for (const ST_SWITCHCOMMAND& entry : kSwitchCommands)
+    {
+        const bool set = entry.bit == SAVE_FIXORDER || entry.bit == SAVE_DESCONLY;
+        EXPECT_EQ(m_window.Menu().Action(entry.command)->isChecked(), set) << entry.command;
+    }
+    EXPECT_FALSE(m_window.Menu().Action(ID_YUPOOBIG)->isEnabled());
+    EXPECT_TRUE(m_window.Menu().Action(ID_MAINONLY)->isEnabled());
+    EXPECT_TRUE(m_window.Menu().Action(ID_DESCONLY)->isEnabled());
+
+    // The greyed import and export pop-up does nothing.
+    const QByteArray before = SoftDat();
+    for (const int command : {int(ID_IMPORTLIST), int(ID_EXPORTLIST), int(ID_EXPORTTHUNDER), 32777, 32823})
+        m_window.OnMenuCommand(command);
+    EXPECT_FALSE(qobject_cast<QMenu*>(m_window.Menu().Action(ID_IMPORTLIST)->parent())->isEnabled());
+    EXPECT_EQ(SoftDat(), before);
+    EXPECT_TRUE(m_opened.isEmpty());
+    EXPECT_TRUE(m_logins.isEmpty());
+}
+
+TEST_F(WindowCommandsTest, EveryPopupHasAnAcceleratorAndItsCommandsInOrder)
+{
+    QStringList titles;
+    QList<QList<int>> commands;
+    for (QAction* top : m_window.Menu().actions())
+    {
+        titles.append(top->text());
+        QList<int> numbers;
+        if (QMenu* popup = top->menu())
+        {
+            for (QAction* item : popup->actions())
+            {
+                for (int command = ID_FIRSTCOMMAND; command <= ID_LASTCOMMAND; ++command)
+                {
+                    if (m_window.Menu().Action(command) == item)
+                        numbers.append(command);
+                }
+            }
+        }
+        commands.append(numbers);
+    }
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("<登录>(&L)"), QStringLiteral("<设置>(&S)"),
+                                   QStringLiteral("<导入/导出>(&I)"),
+                                   QStringLiteral("<辅助功能>(&T)"), QString(13, u' '),
+                                   QStringLiteral("<帮助>(&H)")}));
+    const QList<QList<int>> expected{
+        {32781, 32782, 32789, 32790, 32791, 32792, 32793, 32794, 32803, 32813, 32815, 32795},
+        {32778, 32779, 32802, 32804, 32799, 32800, 32774, 32812, 32808, 32814, 32776},
+        {32811, 32809, 32810},
+        {32807},
+        {},
+        {32806, 32773, 32772, 32775},
+    };
+    EXPECT_EQ(commands, expected);
+    EXPECT_FALSE(m_window.Menu().actions()[4]->isEnabled());
+}
+
+TEST_F(WindowCommandsTest, DownloadParametersReachTheFileOnlyWhenAccepted)
+{
+    QStringList dialogMessages;
+    // Fills the dialog, presses OK and, when it stays open, closes it as
+    // Escape does.
+    const auto answer = [&dialogMessages](const QStringList& texts)
+    {
+        return [&dialogMessages, texts](QDialog& dialog)
+        {
+            auto& down = dynamic_cast<CDlgDownSet&>(dialog);
+            down.m_showMessage = [&dialogMessages](const QString& text)
+            { dialogMessages.append(text); };
+            dialog.show();
+            const int ids[] = {1002, 1003, 1000, 1001};
+            for (int i = 0; i < 4; ++i)
+                static_cast<QLineEdit*>(down.Control(ids[i]))->setText(texts[i]);
+            static_cast<QPushButton*>(down.Control(1023))->click();
+            if (dialog.isVisible())
+                dialog.reject();
+            return dialog.result();
+        };
+    };
+    m_window.m_runDialog = answer({QStringLiteral("8"), QStringLiteral("20"),
+                                   QStringLiteral("3"), QStringLiteral("70000")});
+    Choose(ID_DOWNSET);
+    QByteArray bytes = SoftDat();
+    EXPECT_EQ(U16At(bytes, kDownSetOffset + 0), 3);    // nMinKB
+    EXPECT_EQ(U16At(bytes, kDownSetOffset + 2), 4464); // nMaxKB, cut to 16 bits
+    EXPECT_EQ(U16At(bytes, kDownSetOffset + 4), 8);    // nThreads
+    EXPECT_EQ(U16At(bytes, kDownSetOffset + 6), 20);   // nTimeout
+    EXPECT_TRUE(dialogMessages.isEmpty());
+
+    // Refused, then closed: neither the file nor the settings a download
+    // would take change.
+    m_window.m_runDialog =
+        answer({QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("1"), QStringLiteral("2")});
+    Choose(ID_DOWNSET);
+    EXPECT_EQ(dialogMessages, QStringList{QStringLiteral("参数错误")});
+    EXPECT_EQ(SoftDat(), bytes);
+    EXPECT_EQ(m_window.Core().TakeSlotSettings().downSet.nThreads, 8);
+}
+
+TEST_F(WindowCommandsTest, NamingRulesReachTheFileAtTheirOffsets)
+{
+    m_window.m_runDialog = [](QDialog& dialog)
+    {
+        auto& naming = dynamic_cast<CDlgSaveSet&>(dialog);
+        dialog.show();
+        static_cast<QLineEdit*>(naming.Control(1000))->setText(QStringLiteral("店_"));
+        static_cast<QLineEdit*>(naming.Control(1003))->setText(QStringLiteral("_?9"));
+        static_cast<QRadioButton*>(naming.Control(1017))->setChecked(true);
+        static_cast<QRadioButton*>(naming.Control(1020))->setChecked(true);
+        static_cast<QPushButton*>(naming.Control(1023))->click();
+        return dialog.result();
+    };
+    Choose(ID_SKIPDONE);
+    const std::uint16_t flags = StoredFlags();
+    Choose(ID_SAVESET);
+    const QByteArray bytes = SoftDat();
+    ST_SAVESET stored{};
+    std::memcpy(&stored, bytes.constData() + kSaveSetOffset, sizeof stored);
+    EXPECT_EQ(FieldText(stored.szPrefix), QStringLiteral("店_"));
+    EXPECT_EQ(FieldText(stored.szAlbumSuffix), QStringLiteral("_?9"));
+    EXPECT_EQ(stored.nNameMode, 1);
+    EXPECT_EQ(stored.nAlbumMode, 1);
+    EXPECT_EQ(stored.wFlags, flags); // the switches stay as they were
+    EXPECT_NE(flags & SAVE_SKIPDONE, 0);
+
+    // Closed without OK: nothing is written.
+    m_window.m_runDialog = [](QDialog& dialog)
+    {
+        dialog.show();
+        static_cast<QLineEdit*>(dynamic_cast<CDlgSaveSet&>(dialog).Control(1000))
+            ->setText(QStringLiteral("lost"));
+        dialog.reject();
+        return dialog.result();
+    };
+    Choose(ID_SAVESET);
+    EXPECT_EQ(SoftDat(), bytes);
+}
+
+TEST_F(WindowCommandsTest, TheChosenFolderBecomesTheRememberedSavePath)
+{
+    const QString folder = m_dir.filePath(QStringLiteral("图片"));
+    QStringList answers{QString(), folder, folder + QLatin1Char('/')};
+    m_window.m_chooseFolder = [&answers] { return answers.takeFirst(); };
+    const QString before = Text(IDC_SAVEPATH);
+    static_cast<QPushButton*>(m_window.Control(IDC_SETPATH))->click(); // cancelled
+    EXPECT_EQ(Text(IDC_SAVEPATH), before);
+    EXPECT_TRUE(SavePathHistory().isEmpty());
+
+    static_cast<QPushButton*>(m_window.Control(IDC_SETPATH))->click();
+    const QString expected = folder + QLatin1Char('/');
+    EXPECT_EQ(Text(IDC_SAVEPATH), expected);
+    EXPECT_EQ(SavePathHistory(), QStringList{expected});
+    ST_SOFTDATA stored{};
+    std::memcpy(&stored, SoftDat().constData(), sizeof stored);
+    EXPECT_EQ(FieldText(stored.szPathHistory[0]), expected);
+
+    static_cast<QPushButton*>(m_window.Control(IDC_SETPATH))->click(); // the same again
+    EXPECT_EQ(SavePathHistory(), QStringList{expected});
+
+    // The next start shows it.
+    CVantrelDlg restarted;
+    restarted.OnInitDialog();
+    EXPECT_EQ(restarted.ControlText(IDC_SAVEPATH), expected);
+}
+
+TEST(SavePathFromDrop, FilesGiveTheirFolderAndFoldersThemselves)
+{
+    const struct
+    {
+        const char* dropped;
+        const char* savePath;
+    } cases[] = {
+        {"/pics/a.jpg", "/pics/"},
+        {"/pics", "/pics/"},
+        {"/pics/", "/pics/"},
+        {"/photos.old", "/"}, // a dot in a folder's name reads as a file
+        {"/pics/readme", "/pics/readme/"},
+        {"/a.b/c", "/a.b/c/"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SavePathFromDrop(QString::fromUtf8(c.dropped)), QString::fromUtf8(c.savePath))
+            << c.dropped;
+    EXPECT_EQ(SavePathFromDrop(QLatin1Char('/') + QString(510, u'x')).size(), 512);
+    EXPECT_EQ(SavePathFromDrop(QLatin1Char('/') + QString(511, u'x')), QString());
+}
+
+TEST_F(WindowCommandsTest, ADroppedFolderBecomesTheSavePathOnce)
+{
+    const QString folder = m_dir.filePath(QStringLiteral("Drop"));
+    Drop(folder + QStringLiteral("/picture.jpg"));
+    EXPECT_EQ(Text(IDC_SAVEPATH), folder + QLatin1Char('/'));
+    Drop(m_dir.filePath(QStringLiteral("DROP")));
+    EXPECT_EQ(Text(IDC_SAVEPATH), m_dir.filePath(QStringLiteral("DROP/")));
+    EXPECT_EQ(SavePathHistory(), QStringList{folder + QLatin1Char('/')});
+}
+
+TEST_F(WindowCommandsTest, OpenShowsThePoolsFolderWhileItRunsElseTheSavePath)
+{
+    ServeGbk(m_server, "http://shop8.taobao.com/?search=y&viewType=grid&pageNum=1",
+             ListingPage({{QStringLiteral("81"), QStringLiteral("围巾"), QStringLiteral("1")}},
+                         false));
+    ServeGbk(m_server, "http://item.taobao.com/item.htm?id=81",
+             QStringLiteral("<html><script>c={descUrl:\"http://dsc.example/81.js\"}</script><ul "
+                            "id=\"J_UlThumb\"><li><img "
+                            "src=\"http://img.example/w81.jpg_60x60.jpg\"></li></ul></html>"));
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> requests{0};
+    m_server.Route("http://img.example/w81.jpg",
+                   [&requests, released](const httplib::Request& request,
+                                         httplib::Response& response)
+                   {
+                       ++requests;
+                       released.wait_for(std::chrono::seconds(20));
+                       TestHttpServer::Body("picture", "image/jpeg")(request, response);
+                   });
+    m_window.Core().m_bAutoDownload = false;
+    GetList(QStringLiteral("http://shop8.taobao.com/"));
+    QTemporaryDir save;
+    m_window.SetControlText(IDC_SAVEPATH, save.path());
+    auto* open = static_cast<QPushButton*>(m_window.Control(IDC_OPENPATH));
+    open->click();
+    ASSERT_EQ(m_opened, QList<QUrl>{QUrl::fromLocalFile(save.path())});
+
+    m_window.Control(IDC_SELECTALL)->setProperty("checked", true);
+    static_cast<QPushButton*>(m_window.Control(IDC_DOWNLOAD))->click();
+    ASSERT_TRUE(ServeUntil([&] { return requests > 0; }));
+    open->click();
+    release.set_value();
+    ASSERT_EQ(m_opened.size(), 2);
+    const QString filled = m_opened[1].toLocalFile();
+    EXPECT_TRUE(filled.startsWith(save.path() + QLatin1Char('/'))) << filled.toStdString();
+    EXPECT_TRUE(filled.endsWith(QStringLiteral("围巾/"))) << filled.toStdString();
+
+    ASSERT_TRUE(ServeUntil([this] { return !m_window.Jobs().JobsRunning(); }));
+    m_window.Jobs().WaitForJobs();
+    open->click();
+    EXPECT_EQ(m_opened.last(), QUrl::fromLocalFile(save.path()));
+}
+
+TEST_F(WindowCommandsTest, LoginEntriesOpenTheirStartAddresses)
+{
+    auto* site = static_cast<QComboBox*>(m_window.Control(IDC_SITE));
+    m_window.SetControlText(IDC_URL, QStringLiteral(" 12345 "));
+    site->setCurrentIndex(11);
+    Choose(ID_LOGINQZONE);
+    site->setCurrentIndex(0);
+    Choose(ID_LOGINQZONE);
+    m_window.SetControlText(IDC_URL, QStringLiteral("12a45"));
+    Choose(ID_LOGINQZONE);
+    Choose(ID_LOGINMOKO);
+    Choose(ID_LOGINTAOBAO);
+    Choose(ID_LOGINCUSTOM);
+    ASSERT_EQ(m_logins.size(), 6);
+    EXPECT_EQ(m_logins[0], QStringLiteral("http://user.qzone.qq.com/"));
+    EXPECT_EQ(m_logins[1], QStringLiteral("http://user.qzone.qq.com/12345"));
+    EXPECT_EQ(m_logins[2], QStringLiteral("http://user.qzone.qq.com/"));
+    EXPECT_EQ(m_logins[3],
+              QStringLiteral("http://www.moko.cc/jsps/common/login.jsp?tourl=http%3A//www.moko.cc/"));
+    EXPECT_EQ(m_logins[4], QStringLiteral("https://login.taobao.com/member/login.jhtml"));
+    EXPECT_TRUE(m_logins[5].startsWith(u"https://"));
+    EXPECT_TRUE(m_opened.isEmpty());
+
+    // Without a login window the entries do nothing.
+    m_window.m_openLoginWindow = nullptr;
+    for (int command = ID_FIRSTCOMMAND; command <= ID_LASTCOMMAND; ++command)
+    {
+        if (QAction* action = m_window.Menu().Action(command);
+            action != nullptr && qobject_cast<QMenu*>(action->parent())->title().contains(u"登录"))
+            action->trigger();
+    }
+    EXPECT_TRUE(m_opened.isEmpty());
+}
+
+TEST_F(WindowCommandsTest, AddressCommandsOpenOnlyWebAddresses)
+{
+    QString shown;
+    m_window.m_runDialog = [&shown](QDialog& dialog)
+    {
+        shown = dialog.windowTitle();
+        return int(QDialog::Accepted);
+    };
+    Choose(ID_ABOUT);
+    EXPECT_EQ(shown, QStringLiteral("关于"));
+
+    Choose(ID_INSTRUCTIONS);
+    Choose(ID_ENQUIRIES);
+    Choose(ID_FEEDBACK);
+    Choose(ID_FILETOOLS);
+    emit static_cast<QLabel*>(m_window.Control(IDC_MAKERLINK))->linkActivated(QStringLiteral("#"));
+    ASSERT_EQ(m_opened.size(), 5);
+    for (const QUrl& address : m_opened)
+        EXPECT_TRUE(address.scheme() == u"https") << address.toString().toStdString();
+    EXPECT_EQ(m_opened[1], m_opened[4]); // enquiries and the link: the program's site
+
+    QFile settings(ExtSettingsPath(m_window.Core().m_strAppDir));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(QStringLiteral("[网址]\n使用说明=file:///etc/passwd\n问题反馈=javascript:x()\n"
+                                  "文件处理=https://tools.example/\n淘宝登录=file:///tmp/x\n")
+                       .toUtf8());
+    settings.close();
+    m_opened.clear();
+    Choose(ID_INSTRUCTIONS);
+    Choose(ID_FEEDBACK);
+    Choose(ID_FILETOOLS);
+    Choose(ID_LOGINTAOBAO);
+    EXPECT_EQ(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://tools.example/"))});
+    EXPECT_TRUE(m_logins.isEmpty());
+}
+
+} // namespace
