@@ -29,13 +29,16 @@ xdotool windowfocus --sync "\$window"
 sleep 2
 shot() { sleep 0.8; import -window root "$outdir/\$1.png"; echo "$outdir/\$1.png"; }
 keys() { xdotool key --delay 150 "\$@"; }
+# Without a window manager nothing gives the focus back to the main window
+# when a dialog closes: give it back before each menu.
+menu() { xdotool windowfocus --sync "\$window"; sleep 0.3; keys "\$@"; }
 shot window
-keys alt+s; shot menu-settings
+menu alt+s; shot menu-settings
 keys Return; shot dialog-download-parameters
 keys Escape; sleep 0.5
-keys alt+s Down Return; shot dialog-file-naming
+menu alt+s Down Return; shot dialog-file-naming
 keys Escape; sleep 0.5
-keys alt+h Up Return; shot dialog-about
+menu alt+h Up Return; shot dialog-about
 keys Escape
 SCRIPT
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$folder/shots.sh"
