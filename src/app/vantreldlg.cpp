@@ -43,7 +43,8 @@ constexpr int kMaxClipboardAddress = 200;
 // eye can follow.
 constexpr int kRowFlushIntervalMs = 40;
 
-// Sites of the site box, in the order of the detection table.
+// Sites of the site box, in the order of the detection table, when the
+// information service gives none.
 const char16_t* const kSiteNames[] = {
     u"QQ空间", u"百度相册", u"网易相册", u"人人网",    u"新浪微博",     u"56网", u"POCO",
     u"又拍",   u"51相册",   u"ZOL",      u"PCHome",    u"淘宝天猫1688", u"摩卡", u"宝宝树",
@@ -98,6 +99,10 @@ CVantrelDlg::CVantrelDlg(QWidget* parent) : QDialog(parent)
     };
     m_openUrl = [](const QUrl& address) { QDesktopServices::openUrl(address); };
     m_runDialog = [](QDialog& dialog) { return dialog.exec(); };
+    m_endProgram = [](int code) { QCoreApplication::exit(code); };
+    m_startupLimit.setSingleShot(true);
+    m_startupLimit.setInterval(static_cast<int>(kStartupLimitMs));
+    connect(&m_startupLimit, &QTimer::timeout, this, [this] { m_startupCancel.Raise(); });
     m_pMenu = new CVantrelMenu(this);
     m_nMenuHeight = m_pMenu->sizeHint().height();
     CreateControls();
@@ -106,6 +111,7 @@ CVantrelDlg::CVantrelDlg(QWidget* parent) : QDialog(parent)
 
 CVantrelDlg::~CVantrelDlg()
 {
+    EndStartup();
     StopJobsAndWait();
 }
 
@@ -157,8 +163,7 @@ void CVantrelDlg::CreateControls()
         ->hide();
     Place(IDC_MAKERLINK, new CLinkLabel(QStringLiteral("Kestrow 网站与联系方式"), this), 315, 300,
           152, 9);
-    for (const char16_t* name : kSiteNames)
-        m_pSite->addItem(QString::fromUtf16(name));
+    AddBuiltInSiteNames();
     for (const auto& [id, control] : m_controls)
     {
         if (qobject_cast<QCheckBox*>(control) || qobject_cast<CLinkLabel*>(control))
@@ -187,6 +192,12 @@ void CVantrelDlg::CreateControls()
     // The list type box and the address box follow the site box from the
     // start, before any site is chosen.
     ApplySite();
+}
+
+void CVantrelDlg::AddBuiltInSiteNames()
+{
+    for (const char16_t* name : kSiteNames)
+        m_pSite->addItem(QString::fromUtf16(name));
 }
 
 QWidget* CVantrelDlg::Control(int id) const
@@ -231,16 +242,6 @@ void CVantrelDlg::OnInitDialog()
         m_pPath->setEditText(rememberedPath);
 
     BeginStartup();
-    DetectSite();
-}
-
-void CVantrelDlg::BeginStartup()
-{
-    // The window has no start-up work of its own to wait for: it is ready as
-    // soon as it shows.
-    show();
-    m_core.m_bReady = 1;
-    m_controls[IDC_MAKERLINK]->setEnabled(true);
 }
 
 void CVantrelDlg::DetectSite()

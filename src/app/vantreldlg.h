@@ -3,17 +3,22 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 
 #include "core/vantrelcore.h"
 #include "core/windowport.h"
 #include "jobs/jobcontrol.h"
+#include "net/stopsignal.h"
+#include "remote/remoteinfo.h"
 
 class CComboBox2;
 class CMyGridCtrl;
+class CSplashScreenEx;
 class CVantrelMenu;
 class QComboBox;
 class QUrl;
@@ -38,7 +43,8 @@ public:
     // Start-up of the window: notice, grid, clipboard address, program
     // folder, save path, settings.
     void OnInitDialog();
-    // Shows the window and makes it ready for the buttons.
+    // Shows the start-up picture and asks the information service on a
+    // thread of its own; the window shows when the answer is in.
     void BeginStartup();
     // Detects the site of the address box and applies it.
     void DetectSite();
@@ -71,6 +77,18 @@ public:
     // Opens the login window at a start address; while no login window is
     // set, the login commands do nothing.
     std::function<void(const QString&)> m_openLoginWindow;
+    // Ends the program with an exit code (a newer version, Escape on the
+    // start-up picture).
+    std::function<void(int)> m_endProgram;
+
+    // How long the start-up waits for the information service at most.
+    static constexpr std::uint32_t kStartupLimitMs = 3000;
+
+signals:
+    // The start-up has ended: the window shows and is ready.
+    void StartupDone();
+
+public:
 
     // IWindowPort
     void SetControlText(int id, const QString& text) override;
@@ -99,6 +117,17 @@ protected:
 
 private:
     void CreateControls();
+    void AddBuiltInSiteNames();
+    // The start-up thread: asks the information service.
+    void StartupFunc();
+    // Message WM_STARTUPDONE and what follows it: the splash goes, the
+    // window shows, the site box gets its names, the update check runs.
+    void OnStartupDone(const QStringList& siteNames);
+    void CheckForUpdate();
+    // Link 1030: the newest version's address.
+    void OpenUpdateAddress();
+    // Stops the start-up thread and waits for it.
+    void EndStartup();
     void ConnectCommands();
     // Pop-up preparation: the switches of the current slot, marked.
     void PrepareMenu();
@@ -131,6 +160,11 @@ private:
     QComboBox* m_pSite = nullptr;
     QComboBox* m_pListType = nullptr;
     bool m_bStopping = false; // closing, the jobs are being stopped
+    QPointer<CSplashScreenEx> m_pSplash; // owned by the window; deletes itself when hidden
+    CRemoteInfo m_remoteInfo;            // written by the start-up thread until it ends
+    CStopSignal m_startupCancel;         // the start-up fetches give up
+    QTimer m_startupLimit;               // raises m_startupCancel
+    std::thread m_startupThread;
     std::mutex m_pendingMutex;
     std::vector<std::pair<int, QStringList>> m_pendingRows; // rows from job threads not yet shown
     QTimer m_rowFlushTimer; // shows the pending rows a moment after the first of them came

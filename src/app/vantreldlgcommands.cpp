@@ -28,6 +28,8 @@ void CVantrelDlg::ConnectCommands()
             &CVantrelDlg::OnSetPath);
     connect(static_cast<QPushButton*>(Control(IDC_OPENPATH)), &QPushButton::clicked, this,
             &CVantrelDlg::OnOpenPath);
+    connect(static_cast<CLinkLabel*>(Control(IDC_UPDATELINK)), &QLabel::linkActivated, this,
+            &CVantrelDlg::OpenUpdateAddress);
     connect(static_cast<CLinkLabel*>(Control(IDC_MAKERLINK)), &QLabel::linkActivated, this,
             [this] { OpenWebAddress(ReadLinkAddress(LinkAddress::Home, m_core.m_strAppDir)); });
 }

@@ -32,3 +32,18 @@ inline constexpr QStringView kStoredNoSelectionMessage =
 // The About box's line about the program.
 inline constexpr QStringView kStoredAboutText =
     u"673F7A4B485C58A196E9E3F490E38B9DDAF3F453CDE567276C0A2D8AE18C8E89B3EAB8839996F1";
+
+// The line of text on the start-up picture.
+inline constexpr QStringView kStoredSplashText =
+    u"673F7A4B485C5822F9D8E39FF0B69FFE959C9BB88E82ABA693A0E280";
+
+// The notice shown before the program ends for a newer version.
+inline constexpr QStringView kStoredUpdateNotice =
+    u"673F7A4B485C58222CCE25CCE78786A498EFF7FB5CCE53CE80BDDE96E6D593EFFADF44CCB196E798828890FC9D91B3";
+
+// The service line's text before the service numbers.
+inline constexpr QStringView kStoredServiceLine =
+    u"673F7A4B485C5822E0F186E3FAAEEAF90706646B8AEAD7F8FDCF972DCC";
+
+// The program's code name in the product code sent to the information service.
+inline constexpr QStringView kStoredProductName = u"673F7A4B485C58";

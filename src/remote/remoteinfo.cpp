@@ -50,6 +50,9 @@ public:
     {
         m_request.strHeaders = QStringLiteral("Accept-Encoding: gzip, deflate\r\nReferer: .");
         m_request.pCancel = pCancel;
+        // One attempt and no pause after it: the window waits for this
+        // exchange, and a service that refuses must not delay it.
+        m_request.byRetryDelay = 0;
     }
 
     std::optional<QString> Text(const QString& address)

@@ -70,8 +70,9 @@ TEST_F(WindowTest, ListTypeBoxFollowsTheSiteBoxFromTheStart)
     auto* site = static_cast<QComboBox*>(m_window.Control(IDC_SITE));
     auto* listType = static_cast<QComboBox*>(m_window.Control(IDC_LISTTYPE));
     const QWidget* address = m_window.Control(IDC_URL);
-    EXPECT_EQ(site->currentIndex(), 0);
-    for (const int choice : {-1, 11, 0})
+    // Without an information service the built-in names serve, Taobao chosen.
+    EXPECT_EQ(site->currentIndex(), kSiteTaobao);
+    for (const int choice : {-1, 0, 11, 0})
     {
         if (choice != -1)
             site->setCurrentIndex(choice);

@@ -18,6 +18,15 @@
 #include "net/netenvironment.h"
 #include "tests/list/listtestfixture.h"
 
+// Waits, serving the window, until the condition holds.
+template <typename Condition> bool ServeUntil(Condition condition)
+{
+    QDeadlineTimer deadline(std::chrono::seconds(20));
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
 // The main window, started up in a program folder of its own, with a test
 // server that every shop address reaches through the proxy variable. Message
 // boxes and questions are recorded instead of shown.
@@ -36,8 +45,14 @@ protected:
             m_questions.append(text);
             return m_bAnswerYes;
         };
+        BeforeStart();
         m_window.OnInitDialog();
+        // The window shows once the start-up has asked the information
+        // service (none is configured unless BeforeStart set one).
+        ASSERT_TRUE(ServeUntil([this] { return m_window.Core().m_bReady == 1; }));
     }
+    // Runs in the program folder before the window starts.
+    virtual void BeforeStart() {}
     void TearDown() override
     {
         qunsetenv("http_proxy");
@@ -97,11 +112,3 @@ protected:
     CVantrelDlg m_window;
 };
 
-// Waits, serving the window, until the condition holds.
-template <typename Condition> bool ServeUntil(Condition condition)
-{
-    QDeadlineTimer deadline(std::chrono::seconds(20));
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}

@@ -11,7 +11,7 @@
 
 #include "net/stopsignal.h"
 #include "remote/infotexts.h"
-#include "tests/remote/localsockets.h"
+#include "tests/support/localsockets.h"
 #include "tests/support/testserver.h"
 #include "text/ciphertext.h"
 #include "tools/infoservice/infoservice.h"

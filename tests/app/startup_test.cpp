@@ -1,0 +1,233 @@
+#include <memory>
+
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QUrl>
+
+#include "app/splashscreenex.h"
+#include "core/versiontext.h"
+#include "settings/extsettings.h"
+#include "tests/app/windowtestfixture.h"
+#include "tests/support/localsockets.h"
+#include "tools/infoservice/infoservice.h"
+
+namespace
+{
+
+const QStringList kServiceSites{
+    QStringLiteral("站0"),  QStringLiteral("站1"),  QStringLiteral("站2"),  QStringLiteral("站3"),
+    QStringLiteral("站4"),  QStringLiteral("站5"),  QStringLiteral("站6"),  QStringLiteral("站7"),
+    QStringLiteral("站8"),  QStringLiteral("站9"),  QStringLiteral("站10"), QStringLiteral("淘宝站"),
+    QStringLiteral("站12"),
+};
+
+// Seven elements: the newest version's name, its address, five of our own.
+QStringList Info(const QString& version, const QString& address)
+{
+    return {version,           address,           QStringLiteral("3"), QStringLiteral("4"),
+            QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")};
+}
+
+// The window started with the service address that ServiceAddress() gives;
+// the program's end and the desktop's opener are recorded.
+class StartupTest : public WindowTest
+{
+protected:
+    void BeforeStart() override
+    {
+        // The service is reached directly, not through the shops' proxy.
+        qputenv("no_proxy", "127.0.0.1");
+        m_window.m_endProgram = [this](int code) { m_endCodes.append(code); };
+        m_window.m_openUrl = [this](const QUrl& address) { m_opened.append(address); };
+        QFile settings(ExtSettingsPath(m_dir.path() + QLatin1Char('/')));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(
+            QStringLiteral("[信息服务]\n地址1=%1\n").arg(ServiceAddress()).toUtf8());
+    }
+    void TearDown() override
+    {
+        qunsetenv("no_proxy");
+        WindowTest::TearDown();
+    }
+    virtual QString ServiceAddress() = 0;
+
+    QStringList SiteNames()
+    {
+        auto* site = static_cast<QComboBox*>(m_window.Control(IDC_SITE));
+        QStringList names;
+        for (int i = 0; i < site->count(); ++i)
+            names.append(site->itemText(i));
+        return names;
+    }
+    int SiteChoice() { return static_cast<QComboBox*>(m_window.Control(IDC_SITE))->currentIndex(); }
+
+    QList<int> m_endCodes;
+    QList<QUrl> m_opened;
+};
+
+class StartupWithServiceTest : public StartupTest
+{
+protected:
+    QString ServiceAddress() override { return m_service.Address(); }
+    void Restart()
+    {
+        m_restarted = std::make_unique<CVantrelDlg>();
+        m_restarted->m_showMessage = [this](const QString& text) { m_messages.append(text); };
+        m_restarted->m_endProgram = [this](int code) { m_endCodes.append(code); };
+        m_restarted->m_openUrl = [this](const QUrl& address) { m_opened.append(address); };
+        m_restarted->OnInitDialog();
+        ASSERT_TRUE(ServeUntil([this] { return m_restarted->Core().m_bReady == 1; }));
+    }
+
+    CInfoService m_service{{{Info(QStringLiteral("14.12.07.01#today"),
+                                  QStringLiteral("https://example.org/kestrow.deb")),
+                             kServiceSites}}};
+    std::unique_ptr<CVantrelDlg> m_restarted;
+};
+
+TEST_F(StartupWithServiceTest, TheServiceGivesTheSiteNamesAndTheServiceLine)
+{
+    EXPECT_EQ(SiteNames(), kServiceSites);
+    EXPECT_EQ(SiteChoice(), kSiteTaobao);
+    EXPECT_TRUE(m_window.isVisible());
+    EXPECT_FALSE(m_window.Control(IDC_UPDATELINK)->isVisibleTo(&m_window));
+    EXPECT_TRUE(Text(IDC_SERVICE).endsWith(QStringLiteral("\tSrv Info:1_1")));
+    EXPECT_GT(Text(IDC_SERVICE).size(), 14);
+    EXPECT_TRUE(m_endCodes.isEmpty());
+    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_opened.isEmpty());
+}
+
+TEST_F(StartupWithServiceTest, ANewerVersionIsAnnouncedOpenedAndEndsTheProgram)
+{
+    const struct
+    {
+        const char* version;
+        const char* address;
+        bool opened;
+    } cases[] = {
+        {"14.12.07.02", "https://example.org/kestrow.deb", true},
+        {"9.0#any remark", "http://example.org/kestrow.deb", true},
+        // A newer version whose address is no web address ends the program
+        // without handing the address to the opener.
+        {"14.12.08", "file:///usr/bin/sh", false},
+    };
+    for (const auto& c : cases)
+    {
+        m_service.SetAnswers({{Info(QString::fromUtf8(c.version), QString::fromUtf8(c.address)),
+                               kServiceSites}});
+        m_messages.clear();
+        m_opened.clear();
+        m_endCodes.clear();
+        Restart();
+        ASSERT_TRUE(ServeUntil([this] { return !m_endCodes.isEmpty(); })) << c.version;
+        EXPECT_EQ(m_endCodes, QList<int>{0});
+        EXPECT_TRUE(m_restarted->Control(IDC_UPDATELINK)->isVisibleTo(m_restarted.get()));
+        ASSERT_EQ(m_messages.size(), 1);
+        EXPECT_FALSE(m_messages[0].isEmpty());
+        EXPECT_EQ(m_opened.size(), c.opened ? 1 : 0) << c.version;
+        if (c.opened)
+            EXPECT_EQ(m_opened[0], QUrl(QString::fromUtf8(c.address)));
+    }
+}
+
+TEST_F(StartupWithServiceTest, AnAnswerWithoutSevenElementsLeavesTheBuiltInNames)
+{
+    QStringList six = Info(QStringLiteral("99"), QStringLiteral("https://example.org/"));
+    six.removeLast();
+    m_service.SetAnswers({{six, kServiceSites}});
+    Restart();
+    CVantrelDlg& window = *m_restarted;
+    auto* site = static_cast<QComboBox*>(window.Control(IDC_SITE));
+    EXPECT_EQ(site->count(), 19);
+    EXPECT_EQ(site->currentText(), QStringLiteral("淘宝天猫1688"));
+    // Fewer than two elements: no update check, and no service line.
+    EXPECT_TRUE(m_endCodes.isEmpty());
+    EXPECT_TRUE(window.ControlText(IDC_SERVICE).isEmpty());
+}
+
+class StartupRefusedTest : public StartupTest
+{
+protected:
+    QString ServiceAddress() override { return RefusedAddress(QStringLiteral("/kestrow/start")); }
+};
+
+TEST_F(StartupRefusedTest, AServiceThatRefusesLeavesTheBuiltInNamesAndTaobao)
+{
+    EXPECT_EQ(SiteNames().size(), 19);
+    EXPECT_EQ(SiteChoice(), kSiteTaobao);
+    EXPECT_TRUE(m_window.isVisible());
+    EXPECT_TRUE(Text(IDC_SERVICE).isEmpty());
+    EXPECT_TRUE(m_endCodes.isEmpty());
+}
+
+// The window under test starts only in the test itself, so that it can act
+// while the start-up waits for a service that never answers.
+class StartupSilentTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        InitNetwork(m_dir.path() + QLatin1Char('/'));
+        QFile settings(ExtSettingsPath(m_dir.path() + QLatin1Char('/')));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(QStringLiteral("[信息服务]\n地址1=%1\n")
+                           .arg(m_silent.Url(QStringLiteral("/kestrow/start")))
+                           .toUtf8());
+        settings.close();
+        m_window.m_endProgram = [this](int code) { m_endCodes.append(code); };
+        m_window.OnInitDialog();
+        ASSERT_EQ(m_silent.Connected().wait_for(std::chrono::seconds(20)),
+                  std::future_status::ready);
+    }
+    void TearDown() override { QDir::setCurrent(m_previous); }
+
+    QTemporaryDir m_dir;
+    QString m_previous;
+    SilentListener m_silent;
+    QList<int> m_endCodes;
+    CVantrelDlg m_window;
+};
+
+TEST_F(StartupSilentTest, TheWindowWaitsHiddenThenGivesUpOnASilentService)
+{
+    EXPECT_FALSE(m_window.isVisible());
+    EXPECT_EQ(m_window.Core().m_bReady, 0);
+    // A click on 1004 before the start-up has ended does nothing.
+    m_window.SetControlText(IDC_URL, QStringLiteral("http://shop1.taobao.com/"));
+    static_cast<QPushButton*>(m_window.Control(IDC_GETLIST))->click();
+    EXPECT_EQ(m_window.Core().m_nListState, JOB_IDLE);
+    EXPECT_FALSE(m_window.Jobs().JobsRunning());
+
+    ASSERT_TRUE(ServeUntil([this] { return m_window.Core().m_bReady == 1; }));
+    EXPECT_TRUE(m_window.isVisible());
+    EXPECT_EQ(static_cast<QComboBox*>(m_window.Control(IDC_SITE))->count(), 19);
+    EXPECT_TRUE(m_endCodes.isEmpty());
+}
+
+TEST_F(StartupSilentTest, EscapeOnTheStartUpPictureEndsTheProgram)
+{
+    auto* splash = m_window.findChild<CSplashScreenEx*>();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->isVisible());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(splash, &escape);
+    EXPECT_EQ(m_endCodes, QList<int>{0});
+    EXPECT_FALSE(m_window.isVisible());
+}
+
+TEST(SplashScreen, ItsShapeLeavesOutTheKeyColour)
+{
+    CSplashScreenEx splash(QStringLiteral("text"), nullptr);
+    EXPECT_EQ(splash.size(), QSize(300, 167));
+    const QRegion shape = splash.mask();
+    EXPECT_FALSE(shape.contains(QPoint(0, 0))); // a rounded corner
+    EXPECT_TRUE(shape.contains(QPoint(150, 80)));
+    EXPECT_TRUE(shape.contains(QPoint(150, 0)));
+}
+
+} // namespace
