@@ -15,24 +15,17 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include "app/vantreldlg.h"
 #include "bench/benchstats.h"
 #include "net/netenvironment.h"
 #include "settings/extsettings.h"
+#include "tests/support/localsockets.h"
 
 namespace
 {
 
-// A port nothing listens on: taken, then given back.
-quint16 RefusingPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
 
 // Seconds from the window's construction until it is ready.
 double StartToReady(const QString& serviceAddress)
@@ -62,21 +55,27 @@ double StartToReady(const QString& serviceAddress)
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform says at every start that it cannot fade or
+    // shape the start-up picture; the figures are all this prints.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);
     int rounds = 5;
     if (argc == 3 && std::string(argv[1]) == "--rounds")
         rounds = std::max(1, std::atoi(argv[2]));
 
-    QTcpServer silent; // listens, never accepts, never answers
-    silent.listen(QHostAddress::LocalHost);
+    // Listens and never accepts: the system completes every connection and
+    // no answer ever comes.
+    int silentPort = 0;
+    const SocketHandle silent = BoundLoopbackSocket(silentPort);
+    ::listen(silent.get(), 128);
     const struct
     {
         const char* name;
         QString address;
     } cases[] = {
         {"no service configured", QString()},
-        {"service refuses connections", QStringLiteral("http://127.0.0.1:%1/").arg(RefusingPort())},
-        {"service never answers", QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort())},
+        {"service refuses connections", RefusedAddress(QStringLiteral("/kestrow/start"))},
+        {"service never answers", QStringLiteral("http://127.0.0.1:%1/kestrow/start").arg(silentPort)},
     };
     StartToReady(QString()); // the first window loads the fonts
     std::printf("start to ready, %d rounds each (limit for a silent service: %u ms)\n", rounds,
