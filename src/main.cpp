@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTextStream>
 
+#include "app/loginbrowser.h"
 #include "app/qttranslations.h"
 #include "app/vantreldlg.h"
 #include "cli/headless.h"
@@ -24,6 +25,8 @@ int main(int argc, char* argv[])
             return RunHeadless(QCoreApplication::arguments(), out, err);
         }
     }
+    QTextStream err(stderr);
+    PrepareLoginBrowser(err);
     QApplication app(argc, argv);
     const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslations();
     // The program folder is the folder the program starts from; the shared
