@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-translations-l10n libgl-dev zlib1g-dev libcurl4-openssl-dev
-    qt6-svg-dev
+    qt6-svg-dev qt6-webengine-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     clang libclang-rt-14-dev
     xvfb fonts-wqy-microhei
@@ -66,9 +66,9 @@ test)
     ;;
 sanitize)
     install_packages
-    build build-asan -DKESTROW_SANITIZE=address,undefined -DKESTROW_APP=OFF
+    build build-asan -DKESTROW_SANITIZE=address,undefined -DKESTROW_APP=OFF -DKESTROW_LOGIN=OFF
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
-    build build-tsan -DKESTROW_SANITIZE=thread -DKESTROW_APP=OFF
+    build build-tsan -DKESTROW_SANITIZE=thread -DKESTROW_APP=OFF -DKESTROW_LOGIN=OFF
     # die_after_fork=0: a test starts openssl while the test server runs.
     TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$PWD/tests/tsan.supp" run_tests build-tsan
     ;;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QDateTime>
 #include <QFile>
 
 #include "net/curlhandles.h"
@@ -12,6 +13,19 @@ namespace
 
 const char kFileHeader[] =
     "# Netscape HTTP Cookie File\n# Written by Kestrow: holds your logins.\n\n";
+
+// The expiry field of a Netscape line, in seconds since 1970; 0 for a
+// cookie of the session.
+constexpr int kExpiryField = 4;
+
+bool HasExpired(const QByteArray& line, qint64 now)
+{
+    const QList<QByteArray> fields = line.split('\t');
+    if (fields.size() <= kExpiryField)
+        return false;
+    const qint64 expiry = fields[kExpiryField].toLongLong();
+    return expiry != 0 && expiry < now;
+}
 
 } // namespace
 
@@ -60,6 +74,17 @@ void CCookieStore::Add(const QByteArray& line)
     curl_easy_setopt(easy.get(), CURLOPT_COOKIELIST, line.constData());
 }
 
+void CCookieStore::Remove(const QByteArray& line)
+{
+    // libcurl has no way to delete one cookie: the same cookie with an expiry
+    // in the past replaces it, is never sent and goes at libcurl's next clean-up.
+    QList<QByteArray> fields = line.split('\t');
+    if (fields.size() <= kExpiryField)
+        return;
+    fields[kExpiryField] = "1";
+    Add(fields.join('\t'));
+}
+
 QList<QByteArray> CCookieStore::Lines() const
 {
     const EasyHandle easy;
@@ -70,8 +95,14 @@ QList<QByteArray> CCookieStore::Lines() const
         return lines;
     const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> owned(list,
                                                                             &curl_slist_free_all);
+    // libcurl lists an expired cookie until its next clean-up.
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
     for (const curl_slist* item = list; item != nullptr; item = item->next)
-        lines.append(QByteArray(item->data));
+    {
+        QByteArray line(item->data);
+        if (!HasExpired(line, now))
+            lines.append(std::move(line));
+    }
     return lines;
 }
 

@@ -27,7 +27,11 @@ public:
     // Adds cookies given as Netscape file lines or "Set-Cookie:" lines.
     void Add(const QByteArray& line);
 
-    // Every cookie as a Netscape file line.
+    // Removes the cookie of a Netscape file line's domain (with its
+    // include-subdomains flag), path and name; the other fields do not matter.
+    void Remove(const QByteArray& line);
+
+    // Every cookie that has not expired, as a Netscape file line.
     QList<QByteArray> Lines() const;
 
     // Writes the file anew (owner-only, replaced as a whole).

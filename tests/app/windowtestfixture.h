@@ -1,11 +1,8 @@
 #pragma once
 
-#include <chrono>
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -17,15 +14,7 @@
 #include "list/gridrows.h"
 #include "net/netenvironment.h"
 #include "tests/list/listtestfixture.h"
-
-// Waits, serving the window, until the condition holds.
-template <typename Condition> bool ServeUntil(Condition condition)
-{
-    QDeadlineTimer deadline(std::chrono::seconds(20));
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
+#include "tests/support/serveuntil.h"
 
 // The main window, started up in a program folder of its own, with a test
 // server that every shop address reaches through the proxy variable. Message
@@ -111,4 +100,3 @@ protected:
     bool m_bAnswerYes = false;
     CVantrelDlg m_window;
 };
-

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -85,6 +86,58 @@ TEST_F(CookieStoreTest, DomainCookiesOfTheShopReachItsOtherHosts)
     qunsetenv("http_proxy");
     EXPECT_EQ(m_server.LastRequest("http://item.taobao.com/item.htm").get_header_value("Cookie"),
               "_tb_token_=t0k");
+}
+
+// A removal takes the cookie of the same domain, include-subdomains flag,
+// path and name, whatever its value, expiry and flags say; it leaves the
+// cookies that differ in any of those alone.
+TEST_F(CookieStoreTest, RemoveTakesOnlyTheCookieOfTheSameDomainPathAndName)
+{
+    const QByteArray hostOnly = "shop.example\tFALSE\t/\tFALSE\t0\tsid\ta1";
+    const QByteArray domain = ".shop.example\tTRUE\t/\tFALSE\t4102444800\tsid\tb2";
+    const QByteArray deeper = "#HttpOnly_shop.example\tFALSE\t/m\tTRUE\t4102444800\tsid\tc3";
+    const QByteArray other = "shop.example\tFALSE\t/\tFALSE\t0\tlang\tzh";
+    const struct Case
+    {
+        QByteArray removed;
+        QList<QByteArray> kept;
+    } cases[] = {
+        {hostOnly, {domain, deeper, other}},
+        {"shop.example\tFALSE\t/\tTRUE\t4102444800\tsid\tchanged", {domain, deeper, other}},
+        {domain, {hostOnly, deeper, other}},
+        {deeper, {hostOnly, domain, other}},
+        {"shop.example\tFALSE\t/m\tTRUE\t0\tsid\t", {hostOnly, domain, other}},
+        {"other.example\tFALSE\t/\tFALSE\t0\tsid\ta1", {hostOnly, domain, deeper, other}},
+        {"shop.example\tFALSE\t/\tFALSE\t0\tnone\tx", {hostOnly, domain, deeper, other}},
+        {"not a cookie line", {hostOnly, domain, deeper, other}},
+    };
+    for (const Case& c : cases)
+    {
+        InitNetwork(AppDir());
+        const std::shared_ptr<CCookieStore> store = SharedCookieStore();
+        for (const QByteArray& line : {hostOnly, domain, deeper, other})
+            store->Add(line);
+        store->Remove(c.removed);
+        QList<QByteArray> lines = store->Lines();
+        std::sort(lines.begin(), lines.end());
+        QList<QByteArray> kept = c.kept;
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(lines, kept) << c.removed.toStdString();
+    }
+}
+
+TEST_F(CookieStoreTest, RemovedCookieIsNeitherSentNorSaved)
+{
+    CUrlSource login;
+    ASSERT_TRUE(login.Fetch(PageRequest(m_server.Url("/login")), 0));
+    const std::shared_ptr<CCookieStore> store = SharedCookieStore();
+    store->Add("127.0.0.1\tFALSE\t/\tFALSE\t0\tlang\tzh");
+    store->Remove("127.0.0.1\tFALSE\t/\tFALSE\t0\tsession\tabc123");
+    EXPECT_EQ(CookieSentTo("/check"), "lang=zh");
+    ASSERT_TRUE(store->Save());
+    EXPECT_FALSE(ReadAll(CookieFile()).contains("abc123"));
+    InitNetwork(AppDir());
+    EXPECT_EQ(CookieSentTo("/check"), "lang=zh");
 }
 
 TEST_F(CookieStoreTest, FifteenThreadsFetchWhileCookiesChange)

@@ -1,0 +1,113 @@
+#include "app/dlgwebopen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include "app/clipboardtext.h"
+#include "app/cookiemirror.h"
+#include "net/netenvironment.h"
+
+namespace
+{
+
+// Pixels between the address line and the button at every size.
+constexpr int kUrlGap = 5;
+
+// The browser's cookies, logins and cache, in the program folder and
+// readable by the user alone from the moment the folder exists.
+std::unique_ptr<QWebEngineProfile> CreateProfile(const QString& strAppDir)
+{
+    const QString folder = strAppDir + QStringLiteral("browser");
+    constexpr QFile::Permissions kOwnerOnly =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    QDir().mkdir(folder, kOwnerOnly);
+    QFile::setPermissions(folder, kOwnerOnly);
+    auto profile = std::make_unique<QWebEngineProfile>(QStringLiteral("login"));
+    profile->setPersistentStoragePath(folder);
+    profile->setCachePath(folder + QStringLiteral("/cache"));
+    return profile;
+}
+
+} // namespace
+
+CDlgWebOpen::CDlgWebOpen(const QString& startAddress, const QString& strAppDir, QWidget* parent)
+    : QDialog(parent), m_pProfile(CreateProfile(strAppDir))
+{
+    setWindowTitle(QStringLiteral("登录成功后手动关闭对话框"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    // The cookies go in before the first page is asked for.
+    if (std::shared_ptr<CCookieStore> store = SharedCookieStore())
+        m_pCookies = std::make_unique<CCookieMirror>(*m_pProfile->cookieStore(), std::move(store));
+    m_pPage = std::make_unique<QWebEnginePage>(m_pProfile.get());
+    CreateControls();
+    if (startAddress.isEmpty())
+    {
+        m_pUrl->setText(GetClipboardText());
+    }
+    else
+    {
+        m_pUrl->setText(startAddress);
+        OnOpen();
+    }
+}
+
+CDlgWebOpen::~CDlgWebOpen() = default;
+
+void CDlgWebOpen::CreateControls()
+{
+    FitToCaption(m_controls.Place(-1, new QLabel(QStringLiteral("网址："), this), 2, 4, 24, 9));
+    m_pUrl = m_controls.Place(IDC_URL, new QLineEdit(this), 27, 2, 410, 12);
+    m_pOpen =
+        m_controls.Place(IDC_OPEN, new QPushButton(QStringLiteral("打开"), this), 438, 1, 32, 14);
+    FitToCaption(m_pOpen);
+    m_pOpen->setDefault(true);
+    m_pBrowser = m_controls.Place(IDC_BROWSER, new QWebEngineView(this), 0, 17, 470, 364);
+    m_pBrowser->setPage(m_pPage.get());
+    resize(DialogUnitsToPixels(font(), 0, 0, 470, 381).size());
+    connect(m_pOpen, &QPushButton::clicked, this, [this] { OnOpen(); });
+}
+
+void CDlgWebOpen::OnOpen()
+{
+    // A typed address may leave out its scheme, as the user is used to from
+    // browsers.
+    const QUrl address = QUrl::fromUserInput(m_pUrl->text());
+    if (address.isValid())
+        m_pBrowser->load(address);
+}
+
+void CDlgWebOpen::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    const QSize size = event->size();
+    const QRect browser = m_pBrowser->geometry();
+    m_pBrowser->setGeometry(browser.left(), browser.top(), size.width() - browser.left(),
+                            size.height() - browser.top());
+    m_pOpen->move(size.width() - m_pOpen->width(), m_pOpen->y());
+    const QRect url = m_pUrl->geometry();
+    m_pUrl->setGeometry(url.left(), url.top(), m_pOpen->x() - kUrlGap - url.left(), url.height());
+}
+
+void CDlgWebOpen::keyPressEvent(QKeyEvent* event)
+{
+    const bool bEnter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (bEnter && m_pBrowser->isAncestorOf(focusWidget()))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void OpenLoginWindow(const QString& startAddress, const QString& strAppDir, QWidget* parent)
+{
+    CDlgWebOpen dialog(startAddress, strAppDir, parent);
+    dialog.exec();
+}

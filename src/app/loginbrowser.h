@@ -1,0 +1,11 @@
+#pragma once
+
+#include <unistd.h>
+
+class QTextStream;
+
+// Readies the process for the login window's browser (Chromium); called
+// before the application object exists. The browser's sandbox stays on, but
+// Chromium refuses to start with it for the root user: the browser then runs
+// without it, and one line on err says so.
+void PrepareLoginBrowser(QTextStream& err, uid_t euid = ::geteuid());

@@ -1,0 +1,230 @@
+#include "app/dlgwebopen.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/dialogunits.h"
+#include "tests/app/dialoglayoutcheck.h"
+#include "tests/app/logintestfixture.h"
+
+namespace
+{
+
+using Dlg = CDlgWebOpen;
+
+class DlgWebOpenTest : public LoginWindowTest
+{
+protected:
+    QRect Place(int id) const { return m_pDialog->Control(id)->geometry(); }
+    QRect Units(int x, int y, int width, int height) const
+    {
+        return DialogUnitsToPixels(m_pDialog->font(), x, y, width, height);
+    }
+};
+
+// A start address is opened at once; without one the clipboard's text waits
+// in the address line until the user opens it.
+TEST_F(DlgWebOpenTest, OpeningShowsTheStartAddressOrTheClipboard)
+{
+    m_server.Route("/start.htm", TestHttpServer::Body("start"));
+    const QString start = m_server.Url("/start.htm");
+    const struct Case
+    {
+        QString startAddress;
+        QString clipboard;
+        QString shown;
+        bool bLoads;
+    } cases[] = {
+        {start, QStringLiteral("http://elsewhere.example/"), start, true},
+        {QString(), start, start, false},
+        {QString(), QString(), QString(), false},
+    };
+    for (const Case& c : cases)
+    {
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        Open(c.startAddress);
+        EXPECT_EQ(Url()->text(), c.shown) << c.startAddress.toStdString();
+        EXPECT_EQ(Page().requestedUrl().toString(), c.bLoads ? start : QString())
+            << c.startAddress.toStdString();
+        if (c.bLoads)
+        {
+            EXPECT_TRUE(ServeUntil([&] { return m_server.Requests("/start.htm") == 1; }));
+        }
+        Close();
+    }
+    EXPECT_EQ(m_server.Requests("/start.htm"), 1);
+}
+
+// "打开" and the Enter key open the address line's text; an address typed
+// without its scheme is an http address.
+TEST_F(DlgWebOpenTest, OpenAndEnterLoadTheAddressLine)
+{
+    m_server.Route("/clip.htm", TestHttpServer::Body("clip"));
+    const struct Case
+    {
+        QString text;
+        bool bEnter;
+    } cases[] = {
+        {m_server.Url("/clip.htm"), false},
+        {m_server.Url("/clip.htm"), true},
+        {QStringLiteral("127.0.0.1:%1/clip.htm").arg(m_server.Port()), false},
+    };
+    int expected = 0;
+    for (const Case& c : cases)
+    {
+        QGuiApplication::clipboard()->setText(c.text);
+        Open(QString());
+        if (c.bEnter)
+            QTest::keyClick(Url(), Qt::Key_Return);
+        else
+            static_cast<QPushButton*>(m_pDialog->Control(Dlg::IDC_OPEN))->click();
+        ++expected;
+        EXPECT_TRUE(ServeUntil([&] { return m_server.Requests("/clip.htm") == expected; }))
+            << c.text.toStdString();
+        EXPECT_EQ(Page().requestedUrl().toString(), m_server.Url("/clip.htm"));
+        Close();
+    }
+}
+
+TEST_F(DlgWebOpenTest, LooksAsLaidOut)
+{
+    Open(QString());
+    EXPECT_EQ(m_pDialog->windowTitle(), QStringLiteral("登录成功后手动关闭对话框"));
+    EXPECT_EQ(m_pDialog->size(), Units(0, 0, 470, 381).size());
+    EXPECT_TRUE(m_pDialog->windowFlags().testFlags(Qt::WindowMinMaxButtonsHint));
+    EXPECT_NE(m_pDialog->minimumSize(), m_pDialog->maximumSize());
+    auto* open = static_cast<QPushButton*>(m_pDialog->Control(Dlg::IDC_OPEN));
+    EXPECT_EQ(open->text(), QStringLiteral("打开"));
+    EXPECT_TRUE(open->isDefault());
+    EXPECT_EQ(Place(Dlg::IDC_BROWSER), Units(0, 17, 470, 364));
+    EXPECT_EQ(Place(Dlg::IDC_URL).topLeft(), Units(27, 2, 410, 12).topLeft());
+    ExpectCaptionsFitWithoutOverlap(*m_pDialog);
+}
+
+// The browser fills the window below the address line, the button keeps its
+// size at the right edge and the address line ends 5 pixels before it.
+TEST_F(DlgWebOpenTest, ResizingKeepsTheButtonAtTheRightEdge)
+{
+    Open(QString());
+    const QRect url = Place(Dlg::IDC_URL);
+    const QSize button = Place(Dlg::IDC_OPEN).size();
+    const int browserTop = Place(Dlg::IDC_BROWSER).top();
+    for (const QSize size : {QSize(260, 200), QSize(1200, 900), m_pDialog->size()})
+    {
+        m_pDialog->resize(size);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(m_pDialog->size(), size);
+        EXPECT_EQ(Place(Dlg::IDC_BROWSER),
+                  QRect(0, browserTop, size.width(), size.height() - browserTop));
+        const QRect open = Place(Dlg::IDC_OPEN);
+        EXPECT_EQ(open.size(), button);
+        EXPECT_EQ(open.x() + open.width(), size.width());
+        const QRect line = Place(Dlg::IDC_URL);
+        EXPECT_EQ(line.topLeft(), url.topLeft());
+        EXPECT_EQ(line.height(), url.height());
+        EXPECT_EQ(line.x() + line.width(), open.x() - 5) << size.width();
+    }
+}
+
+TEST_F(DlgWebOpenTest, EscapeAndTheCaptionButtonClose)
+{
+    for (const bool bEscape : {true, false})
+    {
+        Open(QString());
+        if (bEscape)
+            QTest::keyClick(Url(), Qt::Key_Escape);
+        else
+            m_pDialog->close();
+        EXPECT_FALSE(m_pDialog->isVisible()) << bEscape;
+        EXPECT_EQ(m_pDialog->result(), QDialog::Rejected) << bEscape;
+        m_pDialog.reset();
+    }
+}
+
+// Keys go to the page first. Escape, which a page leaves alone, closes the
+// window there too; Enter does not open the address line as long as the
+// browser has the focus.
+TEST_F(DlgWebOpenTest, KeysThePageLeavesAloneReachTheWindowButEnter)
+{
+    m_server.Route("/page.htm", ScriptPage(""));
+    const QString page = m_server.Url("/page.htm");
+    Open(page);
+    ASSERT_TRUE(ServeUntilReady());
+    Url()->setText(m_server.Url("/other.htm"));
+    QWidget* browser = m_pDialog->Control(Dlg::IDC_BROWSER);
+    browser->setFocus();
+    QWidget* keys = browser->focusProxy() != nullptr ? browser->focusProxy() : browser;
+    QTest::keyClick(keys, Qt::Key_Return);
+    QTest::keyClick(keys, Qt::Key_Escape);
+    // The page answers the keys in order: Enter has been dealt with once
+    // Escape has closed the window.
+    ASSERT_TRUE(ServeUntil([&] { return !m_pDialog->isVisible(); }));
+    EXPECT_EQ(Page().requestedUrl().toString().toStdString(), page.toStdString());
+}
+
+// The hook the main window calls: the window runs modally over its owner on
+// the start address until the user closes it.
+TEST_F(DlgWebOpenTest, OpenLoginWindowRunsTheWindowModallyOverItsOwner)
+{
+    m_server.Route("/start.htm", TestHttpServer::Body("start"));
+    QWidget owner;
+    owner.show();
+    QString shown;
+    const QWidget* shownOwner = nullptr;
+    QDeadlineTimer deadline(std::chrono::seconds(20));
+    QTimer user;
+    user.setInterval(20);
+    QObject::connect(&user, &QTimer::timeout,
+                     [&]
+                     {
+                         QWidget* window = QApplication::activeModalWidget();
+                         if (window == nullptr ||
+                             (m_server.Requests("/start.htm") == 0 && !deadline.hasExpired()))
+                             return;
+                         shown = window->windowTitle();
+                         shownOwner = window->parentWidget();
+                         window->close();
+                     });
+    user.start();
+    OpenLoginWindow(m_server.Url("/start.htm"), AppDir(), &owner);
+    EXPECT_EQ(shown, QStringLiteral("登录成功后手动关闭对话框"));
+    EXPECT_EQ(shownOwner, &owner);
+    EXPECT_EQ(m_server.Requests("/start.htm"), 1);
+}
+
+// The browser's folder holds logins: readable by the user alone, also when
+// it was there before with wider rights.
+TEST_F(DlgWebOpenTest, BrowserFolderIsOwnerOnly)
+{
+    for (const bool bExisting : {false, true})
+    {
+        const QString appDir =
+            AppDir() + (bExisting ? QStringLiteral("existing/") : QStringLiteral("new/"));
+        ASSERT_TRUE(QDir().mkdir(appDir));
+        const QString folder = appDir + QStringLiteral("browser");
+        if (bExisting)
+        {
+            ASSERT_TRUE(QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner |
+                                                 QFile::ExeOwner | QFile::ReadOther |
+                                                 QFile::ExeOther));
+        }
+        const CDlgWebOpen dialog(QString(), appDir);
+        struct stat info
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << bExisting;
+    }
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+#include "app/loginbrowser.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTextStream>
+
+namespace
+{
+
+// Only root runs the browser without its sandbox, and is told so.
+TEST(PrepareLoginBrowser, TurnsTheSandboxOffForRootAlone)
+{
+    const bool bWasSet = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+    const QByteArray previous = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const struct Case
+    {
+        uid_t euid;
+        bool bSandboxOff;
+    } cases[] = {{0, true}, {1000, false}, {65534, false}};
+    for (const Case& c : cases)
+    {
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        QString text;
+        QTextStream err(&text);
+        PrepareLoginBrowser(err, c.euid);
+        EXPECT_EQ(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), c.bSandboxOff)
+            << c.euid;
+        if (c.bSandboxOff)
+        {
+            EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), "1");
+            EXPECT_EQ(text.count(QLatin1Char('\n')), 1) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("root"))) << text.toStdString();
+        }
+        else
+        {
+            EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+        }
+    }
+    if (bWasSet)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", previous);
+    else
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+}
+
+} // namespace
