@@ -129,7 +129,9 @@ TEST_F(StartupWithServiceTest, ANewerVersionIsAnnouncedOpenedAndEndsTheProgram)
         EXPECT_FALSE(m_messages[0].isEmpty());
         EXPECT_EQ(m_opened.size(), c.opened ? 1 : 0) << c.version;
         if (c.opened)
+        {
             EXPECT_EQ(m_opened[0], QUrl(QString::fromUtf8(c.address)));
+        }
     }
 }
 
