@@ -1,12 +1,38 @@
 #include "app/mygridctrl.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
+#include <QStyledItemDelegate>
+
+#include "app/thumbnaillist.h"
 
 namespace
 {
 
 // The role under which a cell's data value is read.
 constexpr int kDataRole = Qt::UserRole;
+// The role that tells the painter to draw a cell's image above its text.
+constexpr int kImageAboveRole = Qt::UserRole + 1;
+
+// Draws a cell's image above its text where the cell asks for it (the
+// thumbnail layout), to the left of it elsewhere.
+class CCellPainter : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!index.data(kImageAboveRole).toBool())
+            return;
+        option->decorationPosition = QStyleOptionViewItem::Top;
+        option->decorationAlignment = Qt::AlignHCenter | Qt::AlignTop;
+        option->displayAlignment = Qt::AlignHCenter | Qt::AlignTop;
+    }
+};
 
 } // namespace
 
@@ -19,6 +45,8 @@ public:
     {
         QString strText;
         int nData = 0;
+        int nImage = -1;          // index in the image list; -1: none
+        bool bImageAbove = false; // the image is drawn above the text
     };
 
     using QAbstractTableModel::QAbstractTableModel;
@@ -42,6 +70,10 @@ public:
             return cell.strText;
         if (role == kDataRole)
             return cell.nData;
+        if (role == Qt::DecorationRole && cell.nImage >= 0 && m_pImages != nullptr)
+            return m_pImages->At(cell.nImage);
+        if (role == kImageAboveRole)
+            return cell.bImageAbove;
         return {};
     }
 
@@ -96,7 +128,39 @@ public:
         endInsertRows();
     }
 
+    // Sets cells, adding empty rows below the last where a cell lies beyond
+    // it; one notice of change for the rows touched.
+    void SetCells(const std::vector<ST_GRIDCELL>& cells)
+    {
+        if (cells.empty() || m_nColumns == 0)
+            return;
+        int lastRow = -1;
+        int firstRow = rowCount();
+        for (const ST_GRIDCELL& cell : cells)
+        {
+            lastRow = std::max(lastRow, cell.row);
+            firstRow = std::min(firstRow, cell.row);
+        }
+        if (lastRow >= rowCount())
+        {
+            beginInsertRows({}, rowCount(), lastRow);
+            m_cells.resize(static_cast<std::size_t>(lastRow + 1) * m_nColumns);
+            endInsertRows();
+        }
+        for (const ST_GRIDCELL& cell : cells)
+        {
+            if (cell.column < 0 || cell.column >= m_nColumns || cell.row < 0)
+                continue;
+            m_cells[static_cast<std::size_t>(cell.row) * m_nColumns + cell.column] = {
+                cell.strText, cell.nData, cell.nImage, cell.bImageAbove};
+        }
+        emit dataChanged(index(firstRow, 0), index(lastRow, m_nColumns - 1));
+    }
+
+    void SetImages(const CThumbnailList* images) { m_pImages = images; }
+
 private:
+    const CThumbnailList* m_pImages = nullptr;
     int m_nColumns = 0;
     std::vector<Cell> m_cells;
     QStringList m_headers;
@@ -105,6 +169,7 @@ private:
 CMyGridCtrl::CMyGridCtrl(QWidget* parent) : QTableView(parent), m_pCells(new CCells(this))
 {
     setModel(m_pCells);
+    setItemDelegate(new CCellPainter(this));
     // Cells hold one line each: a text wider than its column is cut short
     // with an ellipsis rather than laid out over several lines.
     setWordWrap(false);
@@ -141,10 +206,7 @@ void CMyGridCtrl::AppendItemRows(std::vector<std::pair<int, QStringList>> rows)
 
 void CMyGridCtrl::AutoSizeRows()
 {
-    const int height = fontMetrics().height() + 8;
-    // Setting the height walks every row; it is the same after each fill.
-    if (verticalHeader()->defaultSectionSize() != height)
-        verticalHeader()->setDefaultSectionSize(height);
+    SetRowHeight(fontMetrics().height() + 8);
 }
 
 int CMyGridCtrl::RowCount() const
@@ -172,4 +234,41 @@ std::vector<int> CMyGridCtrl::SelectedRows() const
             rows.push_back(row);
     }
     return rows;
+}
+
+void CMyGridCtrl::SetImageList(const CThumbnailList* images)
+{
+    m_pCells->SetImages(images);
+}
+
+void CMyGridCtrl::SetCells(const std::vector<ST_GRIDCELL>& cells)
+{
+    m_pCells->SetCells(cells);
+}
+
+void CMyGridCtrl::SetRowHeight(int height)
+{
+    // Setting the height walks every row; it is the same after each fill.
+    if (verticalHeader()->defaultSectionSize() != height)
+        verticalHeader()->setDefaultSectionSize(height);
+}
+
+int CMyGridCtrl::CellData(int row, int column) const
+{
+    return row >= 0 && row < RowCount() && column >= 0 && column < m_pCells->columnCount()
+               ? m_pCells->At(row, column).nData
+               : -1;
+}
+
+std::vector<std::pair<int, int>> CMyGridCtrl::SelectedCells() const
+{
+    QModelIndexList selected = selectionModel()->selectedIndexes();
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b)
+              { return std::pair(a.row(), a.column()) < std::pair(b.row(), b.column()); });
+    std::vector<std::pair<int, int>> cells;
+    cells.reserve(static_cast<std::size_t>(selected.size()));
+    for (const QModelIndex& index : selected)
+        cells.emplace_back(index.row(), index.column());
+    return cells;
 }

@@ -12,6 +12,19 @@
 // selection). Rows are added in batches, one insertion per batch, and every
 // row has the same height, so filling thousands of rows costs the window
 // thread next to nothing.
+class CThumbnailList;
+
+// One cell of the grid as the thumbnail layout sets it.
+struct ST_GRIDCELL
+{
+    int row = 0;
+    int column = 0;
+    QString strText;
+    int nData = 0;
+    int nImage = -1;          // index in the image list; -1: none
+    bool bImageAbove = false; // the image above the text, not to its left
+};
+
 class CMyGridCtrl : public QTableView
 {
     Q_OBJECT
@@ -39,6 +52,18 @@ public:
     int RowPosition(int row) const;
     // The rows with at least one selected cell, in grid order.
     std::vector<int> SelectedRows() const;
+
+    // The image list cells draw their images from (the window's thumbnails).
+    void SetImageList(const CThumbnailList* images);
+    // Sets cells, adding rows where a cell lies below the last row.
+    void SetCells(const std::vector<ST_GRIDCELL>& cells);
+    // The height of every row.
+    void SetRowHeight(int height);
+    // A cell's data value; -1 outside the grid.
+    int CellData(int row, int column) const;
+    // The selected cells as (row, column), rows from the top and within a
+    // row columns from the left.
+    std::vector<std::pair<int, int>> SelectedCells() const;
 
 private:
     class CCells;

@@ -178,6 +178,9 @@ void CVantrelDlg::CreateControls()
     connect(download, &QPushButton::clicked, this, [this] { m_jobs.OnDownload(); });
     connect(m_pSite, &QComboBox::currentIndexChanged, this, [this] { ApplySite(); });
     connect(m_pUrl, &QComboBox::editTextChanged, this, [this] { DetectSite(); });
+    connect(static_cast<QCheckBox*>(m_controls[IDC_PREVIEW]), &QCheckBox::clicked, this,
+            &CVantrelDlg::OnPreviewClicked);
+    m_pGrid->SetImageList(&m_imgThumbs);
     connect(selectAll, &QCheckBox::toggled, this,
             [this](bool checked)
             {
@@ -292,6 +295,11 @@ void CVantrelDlg::ApplySite()
 void CVantrelDlg::SetupGrid()
 {
     static_cast<QCheckBox*>(m_controls[IDC_SELECTALL])->setChecked(false);
+    if (m_core.m_bPreview)
+    {
+        SetupThumbnailGrid();
+        return;
+    }
     m_pGrid->setUpdatesEnabled(false);
     m_pGrid->ConfigureGrid(1, 1, static_cast<int>(std::size(kListColumns)), true);
     for (int column = 0; column < static_cast<int>(std::size(kListColumns)); ++column)
@@ -432,6 +440,7 @@ void CVantrelDlg::ResetGrid()
             {
                 std::lock_guard lock(m_pendingMutex);
                 m_pendingRows.clear();
+                m_pendingCells.clear();
             }
             SetupGrid();
         });
@@ -445,28 +454,36 @@ void CVantrelDlg::AppendGridRow(int position, const QStringList& columns)
     bool firstPending = false;
     {
         std::lock_guard lock(m_pendingMutex);
-        firstPending = m_pendingRows.empty();
+        firstPending = m_pendingRows.empty() && m_pendingCells.empty();
         m_pendingRows.emplace_back(position, columns);
     }
     if (firstPending)
-        QMetaObject::invokeMethod(
-            this,
-            [this]
-            {
-                if (!m_rowFlushTimer.isActive())
-                    m_rowFlushTimer.start();
-            },
-            Qt::QueuedConnection);
+        StartFlushTimer();
+}
+
+void CVantrelDlg::StartFlushTimer()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this]
+        {
+            if (!m_rowFlushTimer.isActive())
+                m_rowFlushTimer.start();
+        },
+        Qt::QueuedConnection);
 }
 
 void CVantrelDlg::FlushPendingRows()
 {
     std::vector<std::pair<int, QStringList>> rows;
+    std::vector<ST_GRIDCELL> cells;
     {
         std::lock_guard lock(m_pendingMutex);
         rows.swap(m_pendingRows);
+        cells.swap(m_pendingCells);
     }
     m_pGrid->AppendItemRows(std::move(rows));
+    m_pGrid->SetCells(cells);
 }
 
 void CVantrelDlg::AutoSizeGridRows()
@@ -475,7 +492,9 @@ void CVantrelDlg::AutoSizeGridRows()
         [this]
         {
             FlushPendingRows();
-            m_pGrid->AutoSizeRows();
+            // Thumbnail rows keep the height their pictures need.
+            if (!m_core.m_bPreview)
+                m_pGrid->AutoSizeRows();
         });
 }
 
@@ -495,6 +514,11 @@ QList<int> CVantrelDlg::SelectedGridItems()
     OnWindowThread(
         [this, &items]
         {
+            if (m_core.m_bPreview)
+            {
+                items = SelectedThumbnailItems();
+                return;
+            }
             for (const int row : m_pGrid->SelectedRows())
                 items.append(m_pGrid->RowPosition(row));
         },

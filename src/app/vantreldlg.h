@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "app/mygridctrl.h"
+#include "app/thumbnaillist.h"
 #include "core/vantrelcore.h"
 #include "core/windowport.h"
 #include "jobs/jobcontrol.h"
@@ -17,7 +19,6 @@
 #include "remote/remoteinfo.h"
 
 class CComboBox2;
-class CMyGridCtrl;
 class CSplashScreenEx;
 class CVantrelMenu;
 class QComboBox;
@@ -104,6 +105,9 @@ public:
     void AutoSizeGridRows() override;
     void SelectAllGridCells() override;
     QList<int> SelectedGridItems() override;
+    int AddThumbnail(const QString& picturePath) override;
+    void SetThumbnailCell(int position, const QString& text, int image) override;
+    void ClearThumbnails() override;
     void AddHistory(int which, const QString& text) override;
     void OpenFolder(const QString& path) override;
     void DownloadDone(int seconds, int count) override;
@@ -148,11 +152,21 @@ private:
     // The question to ask before closing while a job runs; empty when none runs.
     QString CloseQuestion() const;
     void FlushPendingRows();
+    void StartFlushTimer();
+
+    // The thumbnail layout: six cells a row, no fixed row.
+    void SetupThumbnailGrid();
+    // Check box 1014: changes the layout, or offers to stop a change that
+    // has not finished.
+    void OnPreviewClicked(bool checked);
+    // The items of the selected thumbnail cells, in cell order.
+    QList<int> SelectedThumbnailItems() const;
 
     CVantrelCore m_core{*this};
     CJobControl m_jobs{m_core};
     std::map<int, QWidget*> m_controls; // owned by the dialog as their parent
     CMyGridCtrl* m_pGrid = nullptr;
+    CThumbnailList m_imgThumbs; // the grid draws from it; filled from job threads
     CVantrelMenu* m_pMenu = nullptr;
     int m_nMenuHeight = 0; // the controls sit below the menu bar
     CComboBox2* m_pUrl = nullptr;
@@ -167,5 +181,6 @@ private:
     std::thread m_startupThread;
     std::mutex m_pendingMutex;
     std::vector<std::pair<int, QStringList>> m_pendingRows; // rows from job threads not yet shown
+    std::vector<ST_GRIDCELL> m_pendingCells; // thumbnail cells from job threads not yet shown
     QTimer m_rowFlushTimer; // shows the pending rows a moment after the first of them came
 };

@@ -37,6 +37,10 @@ public:
     void AutoSizeGridRows() override {}
     void SelectAllGridCells() override {}
     QList<int> SelectedGridItems() override;
+    // Headless, the grid has no thumbnail layout.
+    int AddThumbnail(const QString&) override { return -1; }
+    void SetThumbnailCell(int, const QString&, int) override {}
+    void ClearThumbnails() override {}
     void AddHistory(int, const QString&) override {}
     void OpenFolder(const QString&) override {}
     void DownloadDone(int seconds, int count) override;

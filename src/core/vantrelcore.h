@@ -9,6 +9,7 @@
 #include "core/guardedtext.h"
 #include "core/listrecord.h"
 #include "core/windowport.h"
+#include "net/stopsignal.h"
 #include "settings/extsettings.h"
 #include "settings/softdata.h"
 
@@ -57,6 +58,12 @@ public:
     std::atomic<std::uint8_t> m_nListState{JOB_IDLE};
     std::atomic<std::uint8_t> m_nDownState{JOB_IDLE};
     std::atomic<std::uint8_t> m_nPreviewState{JOB_IDLE};
+    // The grid shows thumbnails (check box 1014 when the last change of
+    // layout started).
+    std::atomic<std::uint8_t> m_bPreview{0};
+    // Raised to make a running thumbnail fetch give up (the layout change
+    // is stopped, or a new list begins).
+    CStopSignal m_previewCancel;
     std::atomic<std::uint8_t> m_bReady{0};
     std::atomic<std::int32_t> m_nSite{0};
     std::atomic<std::int32_t> m_nListType{-1};

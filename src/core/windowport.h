@@ -36,6 +36,17 @@ public:
     // that shows an item in the thumbnail layout.
     virtual QList<int> SelectedGridItems() = 0;
 
+    // The thumbnail layout: six cells a row, cell position % 6 in row
+    // position / 6. AddThumbnail reads a picture file (on the calling
+    // thread), scales it to the thumbnail size and keeps it in the thumbnail
+    // list; it returns its index there, or -1 when the file is no picture
+    // the window will decode. SetThumbnailCell shows an item's cell with its
+    // text, its data value position and the thumbnail of that index (none for
+    // -1). ClearThumbnails empties the thumbnail list (a new item list).
+    virtual int AddThumbnail(const QString& picturePath) = 0;
+    virtual void SetThumbnailCell(int position, const QString& text, int image) = 0;
+    virtual void ClearThumbnails() = 0;
+
     // The history list of the address box (HISTORY_URL) or the save path box.
     virtual void AddHistory(int which, const QString& text) = 0;
 

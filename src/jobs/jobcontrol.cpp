@@ -5,6 +5,7 @@
 #include "download/downjob.h"
 #include "download/downpool.h"
 #include "download/downtask.h"
+#include "list/gridrows.h"
 #include "list/listjob.h"
 
 CJobControl::CJobControl(CVantrelCore& core) : m_core(core)
@@ -32,6 +33,7 @@ void CJobControl::RequestStop()
         m_core.m_nDownState = DOWN_STOP;
         m_pool.RequestStop();
     }
+    StopRefill();
 }
 
 void CJobControl::BeginClosing()
@@ -57,6 +59,7 @@ void CJobControl::WaitForJobs()
     // The list job's thread may start the download job as its last step.
     JoinThread(m_list, m_startMutex);
     JoinThread(m_down, m_startMutex);
+    JoinThread(m_refill, m_startMutex);
 }
 
 template <typename Job> bool CJobControl::TryStartThread(ST_JOBTHREAD& slot, Job job)
@@ -103,9 +106,17 @@ void CJobControl::OnGetList()
         // A new list frees the records that a download job still reads.
         if (m_list.bAlive || m_down.bAlive)
             return;
+        // The refill reads the records about to be freed. It never waits
+        // for the window, so the window thread may wait for it.
+        StopRefill();
+        if (m_refill.thread.joinable())
+            m_refill.thread.join();
+        // The new list fetches thumbnails of its own in the thumbnail layout.
+        m_core.m_previewCancel.Lower();
         port.ResetGrid();
         port.SetCheck(IDC_SELECTALL, false);
         FreeListRecords(m_core.m_itemList);
+        port.ClearThumbnails();
         m_core.m_nListState = JOB_RUNNING;
         m_core.m_nListType = -1;
         m_core.m_nSite = kSiteTaobao;
@@ -160,4 +171,28 @@ bool CJobControl::StartDownloadJob()
         return true;
     m_core.m_nDownState = JOB_IDLE;
     return false;
+}
+
+bool CJobControl::StartRefill()
+{
+    if (m_bClosing)
+        return false;
+    std::lock_guard lock(m_startMutex);
+    // The list job fills the grid itself; the window does not offer the
+    // change of layout while it runs.
+    if (m_list.bAlive)
+        return false;
+    m_core.m_previewCancel.Lower();
+    m_core.m_nPreviewState = JOB_RUNNING;
+    if (TryStartThread(m_refill, [this] { RefillGrid(m_core); }))
+        return true;
+    m_core.m_nPreviewState = JOB_IDLE;
+    return false;
+}
+
+void CJobControl::StopRefill()
+{
+    if (m_core.m_nPreviewState != JOB_IDLE)
+        m_core.m_nPreviewState = PREVIEW_STOP;
+    m_core.m_previewCancel.Raise();
 }

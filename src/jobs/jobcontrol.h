@@ -29,9 +29,17 @@ public:
     void OnDownload();
     // The folder the download pool is filling; empty while it does not run.
     QString PoolFolder() const { return m_pool.FillingFolder(); }
+    // Check box 1014: refills the grid, laid out in the layout m_bPreview
+    // names, on a thread of its own (the caller has laid it out). The refill
+    // never waits for the window. False when the list job runs or the thread
+    // could not be created.
+    bool StartRefill();
+    // Asks a running refill to stop after its current item; its thumbnail
+    // fetch gives up at once.
+    void StopRefill();
     // True while a job thread this object started still runs (a job may go
     // on calling the window after its state byte went back to idle).
-    bool JobsRunning() const { return m_list.bAlive || m_down.bAlive; }
+    bool JobsRunning() const { return m_list.bAlive || m_down.bAlive || m_refill.bAlive; }
     // The window is closing: no job starts any more, the running ones are
     // asked to stop and their fetches give up at once.
     void BeginClosing();
@@ -75,4 +83,5 @@ private:
     std::atomic<bool> m_bClosing{false};
     ST_JOBTHREAD m_list;
     ST_JOBTHREAD m_down;
+    ST_JOBTHREAD m_refill;
 };

@@ -2,6 +2,7 @@
 
 #include "core/vantrelcore.h"
 #include "core/listrecord.h"
+#include "list/thumbnailfile.h"
 #include "text/filename.h"
 
 QStringList GridRowTexts(const ST_PERLISTRECORD& record)
@@ -33,6 +34,21 @@ void FillGridRow(CVantrelCore& core, int position)
         list.titles.remove(record.strTitle);
         CutWholeChars(record.strTitle, kMaxShownTitle);
         list.titles.insert(record.strTitle);
+    }
+    if (core.m_bPreview)
+    {
+        // The thumbnail is fetched and scaled once per item list; later
+        // changes of layout reuse it.
+        if (record.nImage == -1)
+        {
+            const QString path = ThumbnailPath(core.m_strAppDir, position);
+            if (FetchThumbnailFile(record.strPicUrl, path, &core.m_previewCancel))
+                record.nImage = core.Port().AddThumbnail(path);
+        }
+        core.Port().SetThumbnailCell(
+            position, QStringLiteral("%1.%2").arg(position + 1).arg(record.strTitle),
+            record.nImage);
+        return;
     }
     const QString filter = core.m_strFilter.Get();
     if (!filter.isEmpty() && !record.strTitle.contains(filter))

@@ -16,8 +16,10 @@ constexpr std::uint8_t PREVIEW_STOP = 2;
 // Texts of columns 1 to 5 of a record's row in the list layout.
 QStringList GridRowTexts(const ST_PERLISTRECORD& record);
 
-// Shows the record at a position of the item list as a new last grid row,
-// unless the current filter leaves it out.
+// Shows the record at a position of the item list: in the list layout as a
+// new last grid row, unless the current filter leaves it out; in the
+// thumbnail layout as its cell, with its thumbnail fetched and scaled the
+// first time. A title longer than kMaxShownTitle is cut in the record.
 void FillGridRow(CVantrelCore& core, int position);
 
 // Shows every record of the item list as rows of the emptied grid, leaving

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,12 @@ public:
     {
         int position;
         QStringList columns;
+    };
+    struct ThumbnailCell
+    {
+        int position;
+        QString text;
+        int image;
     };
 
     void SetControlText(int id, const QString& text) override
@@ -99,6 +106,26 @@ public:
         std::lock_guard lock(m_mutex);
         m_history[which].append(text);
     }
+    // A thumbnail is every file that is not empty; its index counts them.
+    int AddThumbnail(const QString& picturePath) override
+    {
+        std::lock_guard lock(m_mutex);
+        QFile file(picturePath);
+        if (file.size() == 0)
+            return -1;
+        m_thumbnailFiles.append(picturePath);
+        return static_cast<int>(m_thumbnailFiles.size()) - 1;
+    }
+    void SetThumbnailCell(int position, const QString& text, int image) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_thumbnailCells.push_back({position, text, image});
+    }
+    void ClearThumbnails() override
+    {
+        std::lock_guard lock(m_mutex);
+        m_thumbnailFiles.clear();
+    }
     void OpenFolder(const QString& path) override
     {
         std::lock_guard lock(m_mutex);
@@ -137,6 +164,16 @@ public:
         std::lock_guard lock(m_mutex);
         const auto found = m_checked.find(id);
         return found != m_checked.end() && found->second;
+    }
+    QStringList ThumbnailFiles() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_thumbnailFiles;
+    }
+    std::vector<ThumbnailCell> ThumbnailCells() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_thumbnailCells;
     }
     QStringList History(int which) const
     {
@@ -217,6 +254,8 @@ private:
     std::map<int, QStringList> m_history;
     QStringList m_messages;
     std::vector<GridRow> m_rows;
+    QStringList m_thumbnailFiles;
+    std::vector<ThumbnailCell> m_thumbnailCells;
     QList<int> m_selectedItems;
     QStringList m_openedFolders;
     std::vector<std::pair<int, int>> m_doneMessages;
