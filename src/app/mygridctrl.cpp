@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include "app/thumbnaillist.h"
@@ -176,6 +177,9 @@ CMyGridCtrl::CMyGridCtrl(QWidget* parent) : QTableView(parent), m_pCells(new CCe
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
+    // Set once, not per layout: the find window's single-row selection
+    // lasts until it is closed, across refills of the grid.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
 void CMyGridCtrl::ConfigureGrid(int fixedRows, int rows, int columns, bool listMode)
@@ -191,7 +195,6 @@ void CMyGridCtrl::ConfigureGrid(int fixedRows, int rows, int columns, bool listM
     }
     setPalette(colours);
     setSelectionBehavior(listMode ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
 void CMyGridCtrl::SetHeaderText(int column, const QString& text)
@@ -271,4 +274,38 @@ std::vector<std::pair<int, int>> CMyGridCtrl::SelectedCells() const
     for (const QModelIndex& index : selected)
         cells.emplace_back(index.row(), index.column());
     return cells;
+}
+
+int CMyGridCtrl::FixedRowCount() const
+{
+    return horizontalHeader()->isHidden() ? 0 : 1;
+}
+
+QString CMyGridCtrl::CellText(int row, int column) const
+{
+    return m_pCells->At(row, column).strText;
+}
+
+void CMyGridCtrl::SetSingleRowSelection(bool bSingle)
+{
+    setSelectionMode(bSingle ? QAbstractItemView::SingleSelection
+                             : QAbstractItemView::ExtendedSelection);
+}
+
+void CMyGridCtrl::SelectOnlyRow(int row)
+{
+    selectionModel()->clear();
+    selectionModel()->select(m_pCells->index(row, 0),
+                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void CMyGridCtrl::ScrollRowToTop(int row)
+{
+    // Rows added since the view last laid itself out count for the scroll
+    // range. Scrolling to a cell would also bring its column into view; only
+    // the vertical position changes here.
+    executeDelayedItemsLayout();
+    const int horizontal = horizontalScrollBar()->value();
+    scrollTo(m_pCells->index(row, 0), QAbstractItemView::PositionAtTop);
+    horizontalScrollBar()->setValue(horizontal);
 }

@@ -65,6 +65,21 @@ public:
     // row columns from the left.
     std::vector<std::pair<int, int>> SelectedCells() const;
 
+    // Kit operations of find and export. Rows are counted as RowCount()
+    // counts them: the header is no row of its own.
+
+    // 1 while the header shows (the list layout), 0 without it.
+    int FixedRowCount() const;
+    QString CellText(int row, int column) const;
+    // On: a click selects one row only (while the find window shows).
+    // Off: Ctrl and Shift extend the selection.
+    void SetSingleRowSelection(bool bSingle);
+    // The row becomes the only selected one; no cell keeps the focus.
+    void SelectOnlyRow(int row);
+    // Scrolls vertically so that the row is the first below the header, as
+    // far as the scroll range allows.
+    void ScrollRowToTop(int row);
+
 private:
     class CCells;
     CCells* m_pCells; // owned by the view as its parent

@@ -107,6 +107,7 @@ CVantrelDlg::CVantrelDlg(QWidget* parent) : QDialog(parent)
     m_nMenuHeight = m_pMenu->sizeHint().height();
     CreateControls();
     ConnectCommands();
+    ConnectFindCommands();
 }
 
 CVantrelDlg::~CVantrelDlg()

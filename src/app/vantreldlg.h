@@ -19,6 +19,7 @@
 #include "remote/remoteinfo.h"
 
 class CComboBox2;
+class CDlgFind;
 class CSplashScreenEx;
 class CVantrelMenu;
 class QComboBox;
@@ -183,4 +184,21 @@ private:
     std::vector<std::pair<int, QStringList>> m_pendingRows; // rows from job threads not yet shown
     std::vector<ST_GRIDCELL> m_pendingCells; // thumbnail cells from job threads not yet shown
     QTimer m_rowFlushTimer; // shows the pending rows a moment after the first of them came
+
+public:
+    // Find, filter and export
+    // Link 1034: shows the find window, centred on the window, and keeps
+    // the grid to single-row selection while it shows.
+    void OnFind();
+    // Link 1036: asks for a keyword and shows only the items whose title
+    // holds it, until the next refill.
+    void OnFilter();
+    // Link 1037: writes the grid's rows to the file the chooser names.
+    void OnExport();
+    // The chooser of the export's file: the name picked, empty when cancelled.
+    std::function<QString()> m_chooseExportFile;
+
+private:
+    void ConnectFindCommands();
+    QPointer<CDlgFind> m_pFindDlg; // owned by the window as its parent; none until the first find
 };
