@@ -200,5 +200,7 @@ public:
 
 private:
     void ConnectFindCommands();
+    // Hides the find window, if shown, and lets clicks extend the selection.
+    void HideFindWindow();
     QPointer<CDlgFind> m_pFindDlg; // owned by the window as its parent; none until the first find
 };

@@ -44,10 +44,22 @@ void CVantrelDlg::OnFind()
     m_pFindDlg->move(frameGeometry().center() - m_pFindDlg->rect().center());
 }
 
+void CVantrelDlg::HideFindWindow()
+{
+    if (m_pFindDlg == nullptr || m_pFindDlg->isHidden())
+        return;
+    m_pFindDlg->hide();
+    // Without the find window a click extends the selection again, and
+    // "全选" selects every row.
+    m_pGrid->SetSingleRowSelection(false);
+}
+
 void CVantrelDlg::OnFilter()
 {
-    if (m_pFindDlg != nullptr)
-        m_pFindDlg->hide();
+    // A change of layout still fills the grid: a second fill would mix with it.
+    if (m_core.m_nPreviewState != JOB_IDLE)
+        return;
+    HideFindWindow();
     CDlgFind filter(this);
     filter.SetFindMode(false);
     if (m_runDialog(filter) != QDialog::Accepted)

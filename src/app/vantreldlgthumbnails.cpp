@@ -41,6 +41,8 @@ void CVantrelDlg::OnPreviewClicked(bool checked)
         return;
     }
     // Find and filter work on the list layout only.
+    if (checked)
+        HideFindWindow();
     m_controls[IDC_FILTER]->setEnabled(!checked);
     m_controls[IDC_FIND]->setEnabled(!checked);
     m_core.m_bPreview = checked ? 1 : 0;

@@ -19,6 +19,9 @@ bool FetchThumbnailFile(const QString& address, const QString& path, const CStop
     ST_HTTPREQUEST request(address, path, 20000);
     request.nMaxSizeKB = kMaxThumbnailKB;
     request.pCancel = pCancel;
+    // One attempt and no pause after a failure: a broken small picture
+    // leaves its cell empty and the refill goes on to the next item.
+    request.byRetryDelay = 0;
     CUrlSource source;
     return source.Fetch(request, FETCH_CACHEWRITE | FETCH_NORELOAD);
 }

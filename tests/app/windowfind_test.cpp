@@ -114,6 +114,10 @@ TEST_F(WindowFindTest, FilterShowsMatchingTitlesWithTheirRecordPositions)
     EXPECT_EQ(CellText(1, 0), QStringLiteral("0002"));
     // The filter served this one refill.
     EXPECT_TRUE(m_window.Core().m_strFilter.Get().isEmpty());
+    // Hidden by the filter, the find window no longer keeps clicks to one row.
+    Click(0);
+    Click(1, Qt::ControlModifier);
+    EXPECT_EQ(m_window.SelectedGridItems(), (QList<int>{1, 4}));
 
     // Cancelled, the grid stays as it is; an empty keyword shows every item.
     m_nFilterButton = Dlg::IDC_CLOSE;
