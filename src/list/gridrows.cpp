@@ -1,8 +1,11 @@
 #include "list/gridrows.h"
 
+#include <optional>
+
 #include "core/vantrelcore.h"
 #include "core/listrecord.h"
 #include "list/thumbnailfile.h"
+#include "list/thumbnailprefetch.h"
 #include "text/filename.h"
 
 QStringList GridRowTexts(const ST_PERLISTRECORD& record)
@@ -24,7 +27,7 @@ QStringList GridRowTexts(const ST_PERLISTRECORD& record)
     return {record.strTitle, count, remark, QString(), QString()};
 }
 
-void FillGridRow(CVantrelCore& core, int position)
+void FillGridRow(CVantrelCore& core, int position, CThumbnailPrefetch* prefetch)
 {
     ST_ITEMLIST& list = core.m_itemList;
     ST_PERLISTRECORD& record = list.At(position);
@@ -39,7 +42,11 @@ void FillGridRow(CVantrelCore& core, int position)
     {
         // The thumbnail is fetched and scaled once per item list; later
         // changes of layout reuse it.
-        if (record.nImage == -1)
+        if (record.nImage == -1 && prefetch != nullptr)
+        {
+            record.nImage = prefetch->Await(position);
+        }
+        else if (record.nImage == -1)
         {
             const QString path = ThumbnailPath(core.m_strAppDir, position);
             if (FetchThumbnailFile(record.strPicUrl, path, &core.m_previewCancel))
@@ -59,8 +66,13 @@ void FillGridRow(CVantrelCore& core, int position)
 int RefillGrid(CVantrelCore& core)
 {
     const int count = core.m_itemList.Count();
+    std::optional<CThumbnailPrefetch> prefetch;
+    if (core.m_bPreview)
+        prefetch.emplace(core, count);
+    CThumbnailPrefetch* ahead = prefetch && prefetch->IsRunning() ? &*prefetch : nullptr;
     for (int position = 0; position < count && core.m_nPreviewState != PREVIEW_STOP; ++position)
-        FillGridRow(core, position);
+        FillGridRow(core, position, ahead);
+    prefetch.reset();
     core.Port().AutoSizeGridRows();
     core.m_nPreviewState = JOB_IDLE;
     core.m_strFilter.Set({});

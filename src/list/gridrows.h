@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+class CThumbnailPrefetch;
 class CVantrelCore;
 struct ST_PERLISTRECORD;
 
@@ -19,11 +20,12 @@ QStringList GridRowTexts(const ST_PERLISTRECORD& record);
 // Shows the record at a position of the item list: in the list layout as a
 // new last grid row, unless the current filter leaves it out; in the
 // thumbnail layout as its cell, with its thumbnail fetched and scaled the
-// first time. A title longer than kMaxShownTitle is cut in the record.
-void FillGridRow(CVantrelCore& core, int position);
+// first time (by the prefetch when one is given, else here). A title longer
+// than kMaxShownTitle is cut in the record.
+void FillGridRow(CVantrelCore& core, int position, CThumbnailPrefetch* prefetch = nullptr);
 
-// Shows every record of the item list as rows of the emptied grid, leaving
-// out what the filter leaves out, and stops early when the user interrupts
+// Shows every record of the item list in the emptied grid, leaving out what
+// the filter leaves out (the thumbnails fetched several at a time), and stops early when the user interrupts
 // the change of layout (m_nPreviewState PREVIEW_STOP). The filter serves this
 // one refill: it is emptied afterwards, and m_nPreviewState returns to idle.
 // Returns 1.

@@ -226,8 +226,11 @@ TEST_F(ThumbnailWindowTest, AClickDuringTheChangeAsksAndStopsOnlyOnYes)
     release.set_value();
     EXPECT_EQ(m_window.Core().m_nPreviewState, JOB_IDLE);
     EXPECT_TRUE(preview->isChecked());
-    // Stopped at the first item: the rest were not fetched.
-    EXPECT_EQ(PictureRequests(), 1);
+    // Stopped while the first item's picture was still coming: its fetch
+    // gave up, and the grid shows that item at most.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_LE(m_window.Grid().RowCount(), 1);
+    EXPECT_TRUE(Cell(0, 1, Qt::DisplayRole).toString().isEmpty());
 }
 
 } // namespace
