@@ -157,7 +157,9 @@ std::shared_ptr<ST_POOLRUN> TakeTask(const ST_POOLSETTINGS& settings, const CSto
     run->pCancel = pCancel;
     run->strSaveRoot = task.strSaveRoot;
     run->strLogFile = task.strLogFile;
-    run->strFolder = task.strFolder;
+    // A copy of its own: the job gives the task's folder the next item's
+    // while workers of this run may still hold theirs.
+    run->strFolder = QString(task.strFolder.constData(), task.strFolder.size());
     return run;
 }
 
@@ -212,7 +214,7 @@ void CDownPool::DownProcManager(std::shared_ptr<ST_POOLRUN> run, ST_POOLOUTCOME&
     const int nSlots = std::min(run->settings.nThreads, count);
     if (nSlots <= 0)
         return;
-    m_strFilling.Set(run->strFolder);
+    m_strFilling.Set(QString(run->strFolder.constData(), run->strFolder.size()));
     m_bPoolRunning = true;
     const auto start = Clock::now();
 
