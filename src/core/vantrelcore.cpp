@@ -1,7 +1,10 @@
 #include "core/vantrelcore.h"
 
+#include "settings/programoptions.h"
+
 void CVantrelCore::LoadSettings()
 {
+    m_bTodayPages = ReadProgramOptions(m_strAppDir).bTodayPages;
     std::lock_guard lock(m_settingsMutex);
     ::LoadSettings(m_settings, m_strAppDir);
     for (const auto& entry : m_settings.szUrlHistory)
@@ -44,4 +47,12 @@ void CVantrelCore::RememberSavePath(const QString& path)
         m_port.AddHistory(HISTORY_PATH, path);
     if (changed)
         SaveSettings();
+}
+
+bool CVantrelCore::SetTodayPages(bool bToday)
+{
+    m_bTodayPages = bToday;
+    ST_PROGRAMOPTIONS options = ReadProgramOptions(m_strAppDir);
+    options.bTodayPages = bToday;
+    return SaveProgramOptions(options, m_strAppDir);
 }

@@ -43,7 +43,8 @@ public:
 
     IWindowPort& Port() { return m_port; }
 
-    // soft.dat in the program folder, with the history boxes filled.
+    // soft.dat in the program folder, with the history boxes filled, and the
+    // program's own switches.
     void LoadSettings();
     void SaveSettings();
     // The current slot's records, read under the settings lock; all zero for
@@ -54,6 +55,9 @@ public:
     // moves to the top, so the next start shows the path used last. The
     // settings are saved when the history changed.
     void RememberSavePath(const QString& path);
+    // Turns today's mode on or off and keeps the choice for the next start;
+    // false when it could not be kept.
+    bool SetTodayPages(bool bToday);
 
     std::atomic<std::uint8_t> m_nListState{JOB_IDLE};
     std::atomic<std::uint8_t> m_nDownState{JOB_IDLE};
@@ -70,6 +74,9 @@ public:
     // The list job starts the download itself when it found exactly one
     // item; the headless front end starts downloads on its own terms.
     std::atomic<bool> m_bAutoDownload{true};
+    // The readers take the pages as shops serve them today (CPageForms);
+    // each job reads it once at its start.
+    std::atomic<bool> m_bTodayPages{false};
     // Pictures the last download job could not store on this machine.
     std::atomic<std::uint32_t> m_nUnstored{0};
 

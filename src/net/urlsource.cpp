@@ -328,6 +328,7 @@ bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
     std::optional<ST_CACHEDANSWER> cached;
     if (cache && (options & FETCH_NORELOAD))
         cached = cache->Lookup(request.strAddress);
+    m_outcome.strFinalAddress = request.strAddress;
     if (cached && CResponseCache::IsFresh(*cached, NowMs()))
         return AcceptCachedAnswer(request, *cached);
 
@@ -367,6 +368,10 @@ bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
         cookies->Save();
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (char* effective = nullptr;
+        curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
+        effective != nullptr)
+        m_outcome.strFinalAddress = QString::fromUtf8(effective);
     return FinishAttempt(request, transfer, result, status, file ? &*file : nullptr, cache, cached);
 }
 

@@ -33,6 +33,8 @@ struct ST_FETCHOUTCOME
     long nStatus = 0;     // HTTP status of the last answer; 0 when none came
     int nSystemError = 0; // the system's error number of a local file failure
     QString strText;      // libcurl's or the system's words for a failure
+    // The address the last answer came from, after redirects.
+    QString strFinalAddress;
 };
 
 // The HTTP client. A job owns one client and one request record and reuses

@@ -1,0 +1,50 @@
+#include "text/pagegate.h"
+
+#include <QUrl>
+
+namespace
+{
+
+// Hosts whose first label is one of these are login hosts
+// (login.taobao.com, login.tmall.com, login.1688.com, passport.alibaba.com).
+constexpr QStringView kLoginLabels[] = {u"login.", u"passport."};
+
+// The path a shop sends a request it wants verified to.
+constexpr QStringView kVerificationPath = u"/_____tmd_____/";
+
+// What the slider page itself carries: its configuration and its element.
+constexpr QStringView kSliderMarkers[] = {u"\"action\":\"captcha\"", u"NCAPPKEY", u"nc_1_n1z"};
+
+} // namespace
+
+PageGate DetectPageGate(QStringView finalAddress, QStringView page)
+{
+    const QString host = QUrl(finalAddress.toString()).host();
+    for (QStringView label : kLoginLabels)
+    {
+        if (host.startsWith(label))
+            return PageGate::Login;
+    }
+    if (finalAddress.contains(kVerificationPath))
+        return PageGate::Verification;
+    for (QStringView marker : kSliderMarkers)
+    {
+        if (page.contains(marker))
+            return PageGate::Verification;
+    }
+    return PageGate::None;
+}
+
+QString PageGateMessage(PageGate gate)
+{
+    switch (gate)
+    {
+    case PageGate::Login:
+        return QStringLiteral("需要登录");
+    case PageGate::Verification:
+        return QStringLiteral("需要验证，请在登录窗口中打开该页面");
+    case PageGate::None:
+        break;
+    }
+    return {};
+}
