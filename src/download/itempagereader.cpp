@@ -9,19 +9,25 @@
 #include "download/descriptionreader.h"
 #include "download/downpool.h"
 #include "download/picturenaming.h"
+#include "list/pagegatenotice.h"
 #include "net/urlsource.h"
 #include "text/markertext.h"
 #include "text/pagedump.h"
+#include "text/pageforms.h"
+#include "text/scriptdata.h"
 
 namespace
 {
 
 // The description lives on the description host; item pages name it with
-// its scheme, plain or inside a script call.
+// its scheme, plain or inside a script call. Today's pages may leave the
+// scheme out.
 constexpr QStringView kDescriptionMarker = u"http://dsc";
 constexpr QStringView kDescriptionScript = u"Script('http://dsc";
+constexpr QStringView kTodayDescriptionMarker = u"//dsc";
 // Items sold as packages have their pictures on the package page.
 constexpr QStringView kPackageMarker = u"\"http://taocan.taobao.com/item.htm";
+constexpr QStringView kTodayPackageMarker = u"//taocan.taobao.com/item.htm";
 constexpr QStringView kItemHost = u"//item.taobao.com";
 constexpr QStringView kPackageHost = u"//taocan.taobao.com";
 
@@ -36,8 +42,31 @@ bool Closed(const CVantrelCore& window)
     return window.m_nDownState == DOWN_ITEMCLOSED || window.m_nDownState == DOWN_STOP;
 }
 
-QString DescriptionAddress(QString page)
+// Today's pages write the description's address in quotes or apostrophes,
+// with or without a scheme.
+QString TodayDescriptionAddress(const CPageForms& forms, QStringView page,
+                                const QString& pageAddress)
 {
+    const qsizetype marker = page.indexOf(kTodayDescriptionMarker);
+    qsizetype begin = marker;
+    for (QStringView scheme : {QStringView(u"https:"), QStringView(u"http:")})
+    {
+        if (page.first(marker).endsWith(scheme))
+        {
+            begin = marker - scheme.size();
+            break;
+        }
+    }
+    qsizetype end = marker;
+    while (end < page.size() && page[end] != u'"' && page[end] != u'\'' && !page[end].isSpace())
+        ++end;
+    return forms.Absolute(page.sliced(begin, end - begin).toString(), pageAddress);
+}
+
+QString DescriptionAddress(const CPageForms& forms, QString page, const QString& pageAddress)
+{
+    if (forms.Today())
+        return TodayDescriptionAddress(forms, page, pageAddress);
     if (page.indexOf(kDescriptionScript) > 0)
         return kDescriptionMarker.toString() + TextBetween(kDescriptionScript, u"'", 0, page);
     QString address =
@@ -87,35 +116,80 @@ QString PricePrefix(CVantrelCore& window, const QString& price)
     return QStringLiteral("价格%1元_").arg(adjusted, 0, 'f', 2);
 }
 
-// Adds the main pictures of the thumbnail block; false when the reader must
-// stop.
-bool AddMainPictures(CVantrelCore& window, const ST_SAVESET& rules, const QString& block,
-                     const QString& prefix, int item)
+// The address a thumbnail piece of the older forms names: its lazyload
+// address, else its text up to the first quote.
+QString PieceAddress(const QString& piece)
 {
-    const QStringView marker =
-        CountMarker(block, u"src=\"") > 0 ? QStringView(u"src=\"") : QStringView(u"image:url(");
+    if (piece.indexOf(u"lazyload=\"") > 0)
+    {
+        QString text = piece;
+        return TextBetween(u"lazyload=\"", u"\"", 0, text);
+    }
+    const qsizetype quote = piece.indexOf(u'"');
+    return quote >= 0 ? piece.left(quote) : QString();
+}
+
+// The address an "<img" tag of today's thumbnails names: the first lazy
+// attribute, else src, within the tag.
+QString TagAddress(const CPageForms& forms, QStringView piece)
+{
+    const qsizetype close = piece.indexOf(u'>');
+    const QStringView tag = close < 0 ? piece : piece.first(close);
+    for (QStringView attribute : forms.PictureAttributes())
+    {
+        const qsizetype at = tag.indexOf(attribute);
+        if (at < 0)
+            continue;
+        const qsizetype begin = at + attribute.size();
+        const qsizetype end = tag.indexOf(u'"', begin);
+        return end < 0 ? QString() : tag.sliced(begin, end - begin).toString();
+    }
+    return {};
+}
+
+// The main pictures of the thumbnail block, one entry per piece (empty where
+// the piece names none the readers can read), each cut to its full picture.
+// The older forms split the block at "src=\"" (or "image:url("); today's
+// split it at each "<img", whose lazy attribute and src name one picture.
+QStringList ThumbnailPictures(const CPageForms& forms, const QString& block,
+                              const QString& pageAddress)
+{
+    const bool tags = forms.Today() && block.contains(u"<img");
+    const QStringView marker = tags                                ? QStringView(u"<img")
+                               : CountMarker(block, u"src=\"") > 0 ? QStringView(u"src=\"")
+                                                                   : QStringView(u"image:url(");
     QStringList pieces;
     if (SplitText(block, marker, pieces) == 0)
-        return true;
+        return {};
+    QStringList found;
     for (qsizetype n = 1; n < pieces.size(); ++n)
+        found.append(
+            forms.FullPicture(tags ? TagAddress(forms, pieces[n]) : PieceAddress(pieces[n])));
+    return forms.Readable(found, pageAddress);
+}
+
+// Today's pages without thumbnails carry their pictures in script data: the
+// item's "auctionImages", or the "images" of the application context.
+QStringList ScriptPictures(const CPageForms& forms, const QString& page, const QString& pageAddress)
+{
+    QStringList found = ScriptStringArray(page, u"auctionImages");
+    if (const qsizetype context = page.indexOf(u"__ICE_APP_CONTEXT__");
+        found.isEmpty() && context >= 0)
+        found = ScriptStringArray(page, u"images", context);
+    return forms.Readable(found, pageAddress);
+}
+
+// Adds the main pictures, numbered by their position; false when the reader
+// must stop.
+bool AddMainPictures(CVantrelCore& window, const ST_SAVESET& rules, const QStringList& addresses,
+                     const QString& prefix, int item)
+{
+    for (qsizetype n = 0; n < addresses.size(); ++n)
     {
-        QString piece = pieces[n];
-        QString address;
-        if (piece.indexOf(u"lazyload=\"") > 0)
-        {
-            address = TextBetween(u"lazyload=\"", u"\"", 0, piece);
-        }
-        else
-        {
-            const qsizetype quote = piece.indexOf(u'"');
-            address = quote >= 0 ? piece.left(quote) : QString();
-        }
-        // The thumbnail's size suffix goes; the rest names the full picture.
-        address.truncate(std::max<qsizetype>(address.lastIndexOf(u'_'), 0));
-        if (!address.contains(u"http://"))
+        if (addresses[n].isEmpty())
             continue;
-        AddPictureInfo(window, rules, address,
-                       QStringLiteral("%1主图_%2").arg(prefix, QString::number(n)), QString(),
+        AddPictureInfo(window, rules, addresses[n],
+                       QStringLiteral("%1主图_%2").arg(prefix, QString::number(n + 1)), QString(),
                        item);
         if (Closed(window))
             return false;
@@ -128,6 +202,7 @@ bool AddMainPictures(CVantrelCore& window, const ST_SAVESET& rules, const QStrin
 void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CStopSignal* pCancel,
                   int item)
 {
+    const CPageForms forms(window.m_bTodayPages);
     ST_HTTPREQUEST request(QString(), QString(), 20000);
     request.strHeaders = QStringLiteral("Accept-Encoding: gzip, deflate\r\nAccept-Language: zh-cn");
     request.strAddress = window.m_itemList.At(item).strUrl;
@@ -139,7 +214,7 @@ void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CStopSign
     if (page.isEmpty())
         return;
 
-    if (page.indexOf(kPackageMarker) > 0)
+    if (page.indexOf(forms.Today() ? kTodayPackageMarker : kPackageMarker) > 0)
     {
         request.strAddress.replace(kItemHost.toString(), kPackageHost.toString());
         if (!source.Fetch(request, 0))
@@ -149,31 +224,48 @@ void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CStopSign
             return;
     }
 
-    if (page.indexOf(kDescriptionMarker) < 0)
+    // Today's pages may have no description, as long as they have pictures.
+    const QStringView marker = forms.Today() ? kTodayDescriptionMarker : kDescriptionMarker;
+    bool described = true;
+    if (page.indexOf(marker) < 0)
     {
         page = source.GetBodyText(kPageTextUtf8);
-        if (page.indexOf(kDescriptionMarker) <= 0)
-        {
-            DumpPageToLog(window.m_strAppDir + QStringLiteral("log.err"), page);
-            window.Port().MessageBox(kReadError);
-            return;
-        }
+        described = page.indexOf(marker) > 0;
     }
-    const QString descriptionAddress = DescriptionAddress(page);
+    const QString descriptionAddress =
+        described ? DescriptionAddress(forms, page, request.strAddress) : QString();
 
     page = source.GetBodyText(kPageText);
-    const QString price = PriceText(page);
-    window.m_strItemInfo.Set(price);
     QString block = page;
     SkipPast(block, u"id=\"J_UlThumb\"", true);
     if (CutAt(block, u"</ul>") < 0)
         block.clear();
+    QStringList pictures = ThumbnailPictures(forms, block, request.strAddress);
+    if (forms.Today() && !HasAddress(pictures))
+        pictures = ScriptPictures(forms, page, request.strAddress);
+
+    if (!described && (!forms.Today() || !HasAddress(pictures)))
+    {
+        const QString text = source.GetBodyText(kPageTextUtf8);
+        if (TellPageGate(forms, window, source.Outcome().strFinalAddress, text))
+        {
+            // Every other item would meet the same gate.
+            window.m_nDownState = DOWN_STOP;
+            return;
+        }
+        DumpPageToLog(window.m_strAppDir + QStringLiteral("log.err"), text);
+        window.Port().MessageBox(kReadError);
+        return;
+    }
+
+    const QString price = PriceText(page);
+    window.m_strItemInfo.Set(price);
     const QString prefix = PricePrefix(window, price);
     window.m_strPricePrefix.Set(prefix);
 
     const std::uint16_t flags = rules.wFlags;
-    if ((flags & SAVE_DESCONLY) == 0 && !AddMainPictures(window, rules, block, prefix, item))
+    if ((flags & SAVE_DESCONLY) == 0 && !AddMainPictures(window, rules, pictures, prefix, item))
         return;
-    if ((flags & SAVE_MAINONLY) == 0)
+    if ((flags & SAVE_MAINONLY) == 0 && described)
         ReadDescriptionPictures(window, rules, pCancel, descriptionAddress, item);
 }

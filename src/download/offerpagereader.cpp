@@ -1,14 +1,19 @@
 #include "download/offerpagereader.h"
 
+#include <optional>
+
 #include <QStringList>
 
 #include "core/vantrelcore.h"
 #include "download/descriptionreader.h"
 #include "download/downpool.h"
 #include "download/picturenaming.h"
+#include "list/pagegatenotice.h"
 #include "net/urlsource.h"
 #include "text/markertext.h"
 #include "text/pagedump.h"
+#include "text/pageforms.h"
+#include "text/scriptdata.h"
 
 namespace
 {
@@ -23,34 +28,76 @@ bool Closed(const CVantrelCore& window)
     return window.m_nDownState == DOWN_ITEMCLOSED || window.m_nDownState == DOWN_STOP;
 }
 
-QString OfferPageText(CVantrelCore& window, const CStopSignal* pCancel, int item)
+// The offer's page: the text the list job kept for a single offer, else the
+// page fetched now.
+struct ST_OFFERPAGE
 {
+    QString strText;
+    QString strFinalAddress; // where the answer came from
+};
+
+ST_OFFERPAGE OfferPageText(CVantrelCore& window, const CStopSignal* pCancel, int item)
+{
+    const QString address = window.m_itemList.At(item).strUrl;
     if (QString kept = window.m_strItemInfo.Get(); !kept.isEmpty())
-        return kept;
-    ST_HTTPREQUEST request(window.m_itemList.At(item).strUrl, QString(), 20000);
+        return {std::move(kept), address};
+    ST_HTTPREQUEST request(address, QString(), 20000);
     request.pCancel = pCancel;
     CUrlSource source;
     if (!source.Fetch(request, 0))
         return {};
-    return source.GetBodyText(TEXT_GUNZIP);
+    return {source.GetBodyText(TEXT_GUNZIP), source.Outcome().strFinalAddress};
 }
 
-// Adds the offer's main pictures; false when the reader must stop.
-bool AddMainPictures(CVantrelCore& window, const ST_SAVESET& rules, const QString& page, int item)
+// The description document: "data-tfs-url"; today's pages name it as
+// "detailUrl" in their script data. Empty when the page names none.
+std::optional<QString> DescriptionAddress(const CPageForms& forms, QString& page,
+                                          const QString& pageAddress)
+{
+    if (page.indexOf(kDescriptionMarker) > 0)
+        return forms.Absolute(TextBetween(kDescriptionMarker, u"\"", 0, page), pageAddress);
+    if (!forms.Today())
+        return std::nullopt;
+    QString address = forms.Absolute(ScriptString(page, u"detailUrl"), pageAddress);
+    if (address.isEmpty())
+        return std::nullopt;
+    return address;
+}
+
+// The offer's main pictures, one entry per "original" piece (empty where the
+// piece names none the readers can read); today's pages list them as
+// "offerImgList" in their script data.
+QStringList MainPictures(const CPageForms& forms, const QString& page, const QString& pageAddress)
 {
     const QStringView marker = CountMarker(page, u"\"original\":\"") > 0
                                    ? QStringView(u"\"original\":\"")
                                    : QStringView(u"image:url(");
+    QStringList found;
     QStringList pieces;
-    if (SplitText(page, marker, pieces) == 0)
-        return true;
-    for (qsizetype n = 1; n < pieces.size(); ++n)
+    if (SplitText(page, marker, pieces) > 0)
     {
-        const qsizetype quote = pieces[n].indexOf(u'"');
-        const QString address = quote >= 0 ? pieces[n].left(quote) : QString();
-        if (!address.contains(u"http://"))
+        for (qsizetype n = 1; n < pieces.size(); ++n)
+        {
+            const qsizetype quote = pieces[n].indexOf(u'"');
+            found.append(quote >= 0 ? pieces[n].left(quote) : QString());
+        }
+    }
+    QStringList addresses = forms.Readable(found, pageAddress);
+    if (forms.Today() && !HasAddress(addresses))
+        addresses = forms.Readable(ScriptStringArray(page, u"offerImgList"), pageAddress);
+    return addresses;
+}
+
+// Adds the offer's main pictures; false when the reader must stop.
+bool AddMainPictures(CVantrelCore& window, const ST_SAVESET& rules, const QStringList& addresses,
+                     int item)
+{
+    for (qsizetype n = 0; n < addresses.size(); ++n)
+    {
+        if (addresses[n].isEmpty())
             continue;
-        AddPictureInfo(window, rules, address, QStringLiteral("主图_%1").arg(n), QString(), item);
+        AddPictureInfo(window, rules, addresses[n], QStringLiteral("主图_%1").arg(n + 1), QString(),
+                       item);
         if (Closed(window))
             return false;
     }
@@ -62,22 +109,33 @@ bool AddMainPictures(CVantrelCore& window, const ST_SAVESET& rules, const QStrin
 void ReadOfferPage(CVantrelCore& window, const ST_SAVESET& rules, const CStopSignal* pCancel,
                    int item)
 {
-    QString page = OfferPageText(window, pCancel, item);
+    const CPageForms forms(window.m_bTodayPages);
+    ST_OFFERPAGE offer = OfferPageText(window, pCancel, item);
+    QString& page = offer.strText;
     if (page.isEmpty())
         return;
-    if (page.indexOf(kDescriptionMarker) <= 0)
+    const QString pageAddress = window.m_itemList.At(item).strUrl;
+    const std::optional<QString> descriptionAddress = DescriptionAddress(forms, page, pageAddress);
+    const QStringList pictures = MainPictures(forms, page, pageAddress);
+    // Today's offers may have no description, as long as they have pictures.
+    if (!descriptionAddress && !(forms.Today() && HasAddress(pictures)))
     {
+        if (TellPageGate(forms, window, offer.strFinalAddress, page))
+        {
+            // Every other offer would meet the same gate.
+            window.m_nDownState = DOWN_STOP;
+            return;
+        }
         DumpPageToLog(window.m_strAppDir + QStringLiteral("log.err"), page);
         window.Port().MessageBox(kReadError);
         return;
     }
-    const QString descriptionAddress = TextBetween(kDescriptionMarker, u"\"", 0, page);
 
     // The options choose the stages for offers as they do for items: only
     // the description, or only the main pictures.
     const std::uint16_t flags = rules.wFlags;
-    if ((flags & SAVE_DESCONLY) == 0 && !AddMainPictures(window, rules, page, item))
+    if ((flags & SAVE_DESCONLY) == 0 && !AddMainPictures(window, rules, pictures, item))
         return;
-    if ((flags & SAVE_MAINONLY) == 0)
-        ReadDescriptionPictures(window, rules, pCancel, descriptionAddress, item);
+    if ((flags & SAVE_MAINONLY) == 0 && descriptionAddress)
+        ReadDescriptionPictures(window, rules, pCancel, *descriptionAddress, item);
 }

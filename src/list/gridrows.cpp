@@ -52,9 +52,9 @@ void FillGridRow(CVantrelCore& core, int position, CThumbnailPrefetch* prefetch)
             if (FetchThumbnailFile(record.strPicUrl, path, &core.m_previewCancel))
                 record.nImage = core.Port().AddThumbnail(path);
         }
-        core.Port().SetThumbnailCell(
-            position, QStringLiteral("%1.%2").arg(position + 1).arg(record.strTitle),
-            record.nImage);
+        core.Port().SetThumbnailCell(position,
+                                     QStringLiteral("%1.%2").arg(position + 1).arg(record.strTitle),
+                                     record.nImage);
         return;
     }
     const QString filter = core.m_strFilter.Get();

@@ -25,10 +25,9 @@ QStringList GridRowTexts(const ST_PERLISTRECORD& record);
 void FillGridRow(CVantrelCore& core, int position, CThumbnailPrefetch* prefetch = nullptr);
 
 // Shows every record of the item list in the emptied grid, leaving out what
-// the filter leaves out (the thumbnails fetched several at a time), and stops early when the user interrupts
-// the change of layout (m_nPreviewState PREVIEW_STOP). The filter serves this
-// one refill: it is emptied afterwards, and m_nPreviewState returns to idle.
-// Returns 1.
+// the filter leaves out (the thumbnails fetched several at a time), and stops early when the user
+// interrupts the change of layout (m_nPreviewState PREVIEW_STOP). The filter serves this one
+// refill: it is emptied afterwards, and m_nPreviewState returns to idle. Returns 1.
 int RefillGrid(CVantrelCore& core);
 
 // What the readers do with each item they find: add it to the item list and

@@ -10,6 +10,7 @@
 #include "text/ciphertext.h"
 #include "text/filename.h"
 #include "text/markertext.h"
+#include "text/pageforms.h"
 
 namespace
 {
@@ -17,6 +18,8 @@ namespace
 const QString k1688Marker = QStringLiteral("1688.com/");
 const QString kNothingFound = QStringLiteral(
     "没有获取到淘宝宝贝，如果是整店下载，需要在下载器的登录菜单里登录一个淘宝帐号后再获取");
+// Below the address message, for an address the older forms cannot read.
+const QString kTodayPagesHint = QStringLiteral("https网址需在<设置>菜单中勾选“读取新版页面”后读取");
 
 // Keeps the user's page and view parameters out of the way of the reader's own.
 QString DisableOwnParameters(QString address, const QString& viewKey)
@@ -156,7 +159,8 @@ ListResult GetListFunc(CVantrelCore& core)
     core.m_strShopDir.Set({});
     core.m_strSubDir.Set({});
 
-    const QString address = port.ControlText(IDC_URL).trimmed();
+    const CPageForms forms(core.m_bTodayPages);
+    const QString address = forms.Absolute(port.ControlText(IDC_URL).trimmed(), QString());
     if (address.isEmpty())
     {
         port.MessageBox(CipherText(kStoredAddressMessage, CIPHER_DECIPHER));
@@ -166,9 +170,11 @@ ListResult GetListFunc(CVantrelCore& core)
     ListJobBegin(core);
 
     bool autoStart = false;
-    if (!address.contains(u"http://"))
+    if (!forms.IsReadable(address))
     {
         port.MessageBox(CipherText(kStoredAddressMessage, CIPHER_DECIPHER));
+        if (address.startsWith(u"https://"))
+            port.SetControlText(IDC_STATE2, kTodayPagesHint);
     }
     else
     {
@@ -182,8 +188,9 @@ ListResult GetListFunc(CVantrelCore& core)
         }
         else
         {
-            ShopListReader(listing.strAddress, core);
-            if (core.m_itemList.Count() == 0)
+            // A shop that answered with its login or verification page has
+            // been named already.
+            if (ShopListReader(listing.strAddress, core) && core.m_itemList.Count() == 0)
                 port.MessageBox(kNothingFound);
         }
         autoStart = core.m_itemList.Count() == 1;

@@ -3,11 +3,14 @@
 #include "core/storedtexts.h"
 #include "core/vantrelcore.h"
 #include "list/gridrows.h"
+#include "list/pagegatenotice.h"
 #include "core/listrecord.h"
 #include "net/urlsource.h"
 #include "text/ciphertext.h"
 #include "text/filename.h"
 #include "text/markertext.h"
+#include "text/pageforms.h"
+#include "text/scriptdata.h"
 
 namespace
 {
@@ -19,9 +22,20 @@ ST_HTTPREQUEST OfferRequest()
     return request;
 }
 
-// The company name of a page, as the shop folder; false (after telling the
-// user) when the page has none.
-bool TakeCompanyName(CVantrelCore& core, QString& page)
+// How the reading of a page went on after its company name.
+enum class CompanyName
+{
+    Taken,   // the shop folder is the company name
+    Missing, // today's pages may leave it out: the offers go to the save path
+    Refused, // the user has been told that the page has none; the reading ends
+    Gated,   // the shop answered with its login or verification page (told)
+};
+
+// The company name of a page, as the shop folder. The older pages always
+// name it, and a page without one is refused (after telling the user);
+// today's offer pages may carry it in their script data or not at all.
+CompanyName TakeCompanyName(const CPageForms& forms, CVantrelCore& core, const CUrlSource& source,
+                            QString& page)
 {
     QString name = TextBetween(u"_compname\">", u"</", 0, page);
     SkipPast(name, u"\">", true);
@@ -30,50 +44,85 @@ bool TakeCompanyName(CVantrelCore& core, QString& page)
         name = TextBetween(u"chinaname hidden\"", u"</", 0, page);
         SkipPast(name, u"\">", true);
     }
+    if (name.isEmpty() && forms.Today())
+        name = ScriptString(page, u"companyName");
+    name = forms.NameText(name);
     if (name.isEmpty())
     {
+        if (TellPageGate(forms, core, source.Outcome().strFinalAddress, page))
+            return CompanyName::Gated;
+        if (forms.Today())
+            return CompanyName::Missing;
         core.Port().MessageBox(CipherText(kStoredCompanyNameMessage, CIPHER_DECIPHER));
-        return false;
+        return CompanyName::Refused;
     }
     CleanFileName(name, true);
     core.m_strShopDir.Set(name);
-    return true;
+    return CompanyName::Taken;
 }
 
-void ReadSingleOffer(CVantrelCore& core, const QString& address)
+// The title of a single offer: the big picture's caption; today's pages
+// name it in their script data.
+QString OfferTitle(const CPageForms& forms, QString& page)
+{
+    QString title = TextBetween(u"title=\"", u"\"", BETWEEN_CONSUME, page);
+    title.remove(QStringLiteral("点击查看大图："));
+    if (title.isEmpty() && forms.Today())
+        title = ScriptString(page, u"subject");
+    return forms.NameText(title);
+}
+
+bool ReadSingleOffer(const CPageForms& forms, CVantrelCore& core, const QString& address)
 {
     ST_HTTPREQUEST request = OfferRequest();
     request.strAddress = address;
     CUrlSource source;
     if (!source.Fetch(request, 0))
-        return;
+        return true;
     QString page = source.GetBodyText(TEXT_GUNZIP);
-    if (!TakeCompanyName(core, page))
-        return;
+    const CompanyName company = TakeCompanyName(forms, core, source, page);
+    if (company == CompanyName::Gated)
+        return false;
+    if (company == CompanyName::Refused)
+        return true;
     ST_PERLISTRECORD record;
     record.strUrl = address;
     SkipPast(page, u"class=\"box-img", true);
-    record.strTitle = TextBetween(u"title=\"", u"\"", BETWEEN_CONSUME, page);
-    record.strTitle.remove(QStringLiteral("点击查看大图："));
+    record.strTitle = OfferTitle(forms, page);
     record.nPicCount = -1;
     record.nAttr = 0;
     AddAndShowRecord(core, record);
     if (core.m_nListState == LIST_STOP)
-        return;
+        return true;
     // The download job reads the offer from this text instead of fetching it again.
     core.m_strItemInfo.Set(source.GetBodyText(TEXT_GUNZIP));
+    return true;
+}
+
+// The thumbnail of a listed offer: its "load-src"; today's listings may
+// name it in a lazy attribute or src instead.
+QString ThumbnailOf(const CPageForms& forms, QString& part, const QString& pageAddress)
+{
+    QString picture = TextBetween(u"load-src=\"", u"\"", BETWEEN_CONSUME, part);
+    if (!forms.Today())
+        return picture;
+    for (QStringView attribute : forms.PictureAttributes())
+    {
+        if (!picture.isEmpty())
+            break;
+        picture = TextBetween(attribute, u"\"", BETWEEN_CONSUME, part);
+    }
+    return forms.Absolute(picture, pageAddress);
 }
 
 } // namespace
 
-void OfferListReader(CVantrelCore& core, const QString& address)
+bool OfferListReader(CVantrelCore& core, const QString& address)
 {
+    const CPageForms forms(core.m_bTodayPages);
     core.m_strItemInfo.Set({});
     if (address.indexOf(u".com/offer") > 0)
-    {
-        ReadSingleOffer(core, address);
-        return;
-    }
+        return ReadSingleOffer(forms, core, address);
 
     ST_HTTPREQUEST request = OfferRequest();
     CUrlSource source;
@@ -84,30 +133,39 @@ void OfferListReader(CVantrelCore& core, const QString& address)
         request.strAddress = QStringLiteral("%1&showType=window&pageNum=%2")
                                  .arg(address, QString::number(pageNumber));
         if (!source.Fetch(request, 0))
-            return;
+            return true;
         QString page = source.GetBodyText(TEXT_GUNZIP);
         if (page.isEmpty())
-            return;
+            return true;
         if (page.indexOf(u"class=\"next-disabled") > 0)
             morePages = false;
-        if (pageNumber == 1 && !TakeCompanyName(core, page))
-            return;
+        if (pageNumber == 1)
+        {
+            const CompanyName company = TakeCompanyName(forms, core, source, page);
+            if (company == CompanyName::Gated)
+                return false;
+            if (company == CompanyName::Refused)
+                return true;
+        }
         SkipPast(page, u"class=\"filters\"", true);
         CutAt(page, u"common-tips-->");
         if (SplitText(page, u"class=\"image", parts) == 0)
-            return;
+            return true;
         for (qsizetype i = 1; i < parts.size(); ++i)
         {
             QString& part = parts[i];
             ST_PERLISTRECORD record;
             record.nAttr = 0;
-            record.strUrl = TextBetween(u"href=\"", u"\"", BETWEEN_CONSUME, part);
-            record.strTitle = TextBetween(u"title=\"", u"\"", BETWEEN_CONSUME, part);
-            record.strPicUrl = TextBetween(u"load-src=\"", u"\"", BETWEEN_CONSUME, part);
+            record.strUrl = forms.Absolute(TextBetween(u"href=\"", u"\"", BETWEEN_CONSUME, part),
+                                           request.strAddress);
+            record.strTitle =
+                forms.NameText(TextBetween(u"title=\"", u"\"", BETWEEN_CONSUME, part));
+            record.strPicUrl = ThumbnailOf(forms, part, request.strAddress);
             record.nPicCount = -1;
             AddAndShowRecord(core, record);
             if (core.m_nListState == LIST_STOP)
-                return;
+                return true;
         }
     }
+    return true;
 }

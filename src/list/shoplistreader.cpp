@@ -2,12 +2,14 @@
 
 #include "core/vantrelcore.h"
 #include "list/gridrows.h"
+#include "list/pagegatenotice.h"
 #include "core/listrecord.h"
 #include "net/urlsource.h"
 #include "text/decimal.h"
 #include "text/filename.h"
 #include "text/markertext.h"
 #include "text/pagedump.h"
+#include "text/pageforms.h"
 #include "text/percentdecode.h"
 #include "text/striptags.h"
 
@@ -25,46 +27,47 @@ ST_HTTPREQUEST ListingRequest()
 }
 
 // The seller's nickname, as the shop folder.
-QString ShopFolder(QString& page)
+QString ShopFolder(const CPageForms& forms, QString& page)
 {
     QString nick = TextBetween(u"nickName:", u",", 0, page);
     if (nick.isEmpty())
         nick = TextBetween(u"NickName\"", u",", 0, page);
     nick.remove(u'\'');
-    QString folder = PercentDecodeUtf8(nick.trimmed());
+    QString folder = forms.NameText(PercentDecodeUtf8(nick.trimmed()));
     CleanFileName(folder, true);
     return folder;
 }
 
-void ReadSingleItem(const QString& address, CVantrelCore& core)
+bool ReadSingleItem(const CPageForms& forms, const QString& address, CVantrelCore& core)
 {
     ST_HTTPREQUEST request = ListingRequest();
     request.strAddress = address;
     CUrlSource source;
     if (!source.Fetch(request, 0))
-        return;
+        return true;
     QString page = source.GetBodyText(TEXT_GUNZIP);
+    if (TellPageGate(forms, core, source.Outcome().strFinalAddress, page))
+        return false;
     ST_PERLISTRECORD record;
     record.strUrl = address;
-    record.strTitle = TextBetween(u"<title>", u"</title>", BETWEEN_CONSUME, page);
+    record.strTitle = forms.NameText(TextBetween(u"<title>", u"</title>", BETWEEN_CONSUME, page));
     // The page title ends with the site's name after the last "-".
     if (const qsizetype dash = record.strTitle.lastIndexOf(u'-'); dash > 0)
         record.strTitle.truncate(dash);
     record.nPicCount = -1;
     record.nAttr = 0;
-    core.m_strShopDir.Set(ShopFolder(page));
+    core.m_strShopDir.Set(ShopFolder(forms, page));
     AddAndShowRecord(core, record);
+    return true;
 }
 
 } // namespace
 
-void ShopListReader(const QString& address, CVantrelCore& core)
+bool ShopListReader(const QString& address, CVantrelCore& core)
 {
+    const CPageForms forms(core.m_bTodayPages);
     if (address.indexOf(u"item.") > 0)
-    {
-        ReadSingleItem(address, core);
-        return;
-    }
+        return ReadSingleItem(forms, address, core);
 
     ST_HTTPREQUEST request = ListingRequest();
     CUrlSource source;
@@ -76,20 +79,20 @@ void ShopListReader(const QString& address, CVantrelCore& core)
         request.strAddress =
             QStringLiteral("%1&viewType=grid&pageNum=%2").arg(address, QString::number(pageNumber));
         if (!source.Fetch(request, 0))
-            return;
+            return true;
         QString page = source.GetBodyText(TEXT_GUNZIP);
         if (page.isEmpty())
-            return;
+            return true;
         if (pageNumber == 1)
         {
-            core.m_strShopDir.Set(ShopFolder(page));
+            core.m_strShopDir.Set(ShopFolder(forms, page));
             core.m_strSubDir.Set(StripTags(TextBetween(u"<ol>", u"</ol>", 0, page)));
         }
         if (page.indexOf(u"没有下一页") > 10 || page.indexOf(u"disable\">下一页") > 10 ||
             !page.contains(u">下一页</a>"))
             morePages = false;
         if (page.indexOf(u"很抱歉，搜索到“<em>0</em>”个宝贝") > 0)
-            return;
+            return true;
 
         // The items stand between the sort bar and the page-jump form.
         SkipPast(page, u"排序：", true);
@@ -101,8 +104,11 @@ void ShopListReader(const QString& address, CVantrelCore& core)
             itemMarker = QStringLiteral("<div class=\"item\">");
             if (SplitText(page, itemMarker, parts) == 0)
             {
+                if (TellPageGate(forms, core, source.Outcome().strFinalAddress,
+                                 source.GetBodyText(TEXT_GUNZIP)))
+                    return false;
                 DumpPageToLog(core.m_strAppDir + QStringLiteral("taobao.tmp"), page);
-                return;
+                return true;
             }
         }
 
@@ -110,22 +116,27 @@ void ShopListReader(const QString& address, CVantrelCore& core)
         {
             QString& part = parts[i];
             ST_PERLISTRECORD record;
-            record.strUrl = TextBetween(u"href=\"", u"\"", BETWEEN_CONSUME, part);
+            record.strUrl = forms.Absolute(TextBetween(u"href=\"", u"\"", BETWEEN_CONSUME, part),
+                                           request.strAddress);
             if (record.strUrl.isEmpty())
                 continue;
-            if (!record.strUrl.contains(u"http://"))
+            if (!forms.IsReadable(record.strUrl))
             {
                 DumpPageToLog(core.m_strAppDir + QStringLiteral("log.err"),
                               source.GetBodyText(TEXT_GUNZIP));
                 core.Port().MessageBox(kReadError);
-                return;
+                return true;
             }
-            record.strPicUrl = TextBetween(u"lazyload=\"", u"\"", BETWEEN_CONSUME, part);
-            if (record.strPicUrl.isEmpty())
-                record.strPicUrl = TextBetween(u"src=\"", u"\"", BETWEEN_CONSUME, part);
+            for (QStringView attribute : forms.PictureAttributes())
+            {
+                record.strPicUrl = TextBetween(attribute, u"\"", BETWEEN_CONSUME, part);
+                if (!record.strPicUrl.isEmpty())
+                    break;
+            }
+            record.strPicUrl = forms.Absolute(record.strPicUrl, request.strAddress);
             SkipPast(part, u"<a", true);
             SkipPast(part, u"class=\"item-name\"", true);
-            record.strTitle = TextBetween(u">", u"</a>", BETWEEN_CONSUME, part);
+            record.strTitle = forms.NameText(TextBetween(u">", u"</a>", BETWEEN_CONSUME, part));
             if (record.strTitle.isEmpty())
                 continue;
             const QString sales = part.indexOf(u"sale-num\">") > 0
@@ -136,7 +147,8 @@ void ShopListReader(const QString& address, CVantrelCore& core)
             record.nPicCount = -1;
             AddAndShowRecord(core, record);
             if (core.m_nListState == LIST_STOP)
-                return;
+                return true;
         }
     }
+    return true;
 }

@@ -38,6 +38,6 @@ private:
     std::atomic<int> m_nNext{0};
     std::mutex m_mutex;
     std::condition_variable m_done;
-    std::vector<int> m_images;  // per position; kPending until known
+    std::vector<int> m_images; // per position; kPending until known
     std::vector<std::thread> m_fetchers;
 };

@@ -33,6 +33,7 @@ bool SaveProgramOptions(const ST_PROGRAMOPTIONS& options, const QString& strAppD
 {
     const QString text =
         QStringLiteral("; Kestrow's own switches (soft.dat keeps the others)\n[%1]\n%2=%3\n")
-            .arg(kPagesSection, kTodayPagesKey, options.bTodayPages ? QStringLiteral("1") : QStringLiteral("0"));
+            .arg(kPagesSection, kTodayPagesKey,
+                 options.bTodayPages ? QStringLiteral("1") : QStringLiteral("0"));
     return SaveFileAtomically(ProgramOptionsPath(strAppDir), text.toUtf8());
 }

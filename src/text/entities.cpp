@@ -97,12 +97,11 @@ struct NamedCharacter
 };
 
 constexpr NamedCharacter kNamedCharacters[] = {
-    {u"amp", U'&'},      {u"lt", U'<'},       {u"gt", U'>'},       {u"quot", U'"'},
-    {u"apos", U'\''},    {u"nbsp", U' '},     {u"yen", U'¥'},      {u"copy", U'©'},
-    {u"reg", U'®'},      {u"trade", U'™'},    {u"middot", U'·'},   {u"hellip", U'…'},
-    {u"mdash", U'—'},    {u"ndash", U'–'},    {u"ldquo", U'“'},    {u"rdquo", U'”'},
-    {u"lsquo", U'‘'},    {u"rsquo", U'’'},    {u"times", U'×'},    {u"deg", U'°'},
-    {u"plusmn", U'±'},   {u"laquo", U'«'},    {u"raquo", U'»'},    {u"bull", U'•'},
+    {u"amp", U'&'},    {u"lt", U'<'},     {u"gt", U'>'},    {u"quot", U'"'},  {u"apos", U'\''},
+    {u"nbsp", U' '},   {u"yen", U'¥'},    {u"copy", U'©'},  {u"reg", U'®'},   {u"trade", U'™'},
+    {u"middot", U'·'}, {u"hellip", U'…'}, {u"mdash", U'—'}, {u"ndash", U'–'}, {u"ldquo", U'“'},
+    {u"rdquo", U'”'},  {u"lsquo", U'‘'},  {u"rsquo", U'’'}, {u"times", U'×'}, {u"deg", U'°'},
+    {u"plusmn", U'±'}, {u"laquo", U'«'},  {u"raquo", U'»'}, {u"bull", U'•'},
 };
 
 // The longest reference worth reading: "&#x10FFFF;" and the longest name.

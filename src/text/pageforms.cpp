@@ -1,5 +1,7 @@
 #include "text/pageforms.h"
 
+#include <algorithm>
+
 #include <QUrl>
 
 #include "text/entities.h"
@@ -38,6 +40,18 @@ QString CPageForms::Absolute(const QString& found, const QString& pageAddress) c
     return page.resolved(relative).toString(QUrl::FullyEncoded);
 }
 
+QStringList CPageForms::Readable(const QStringList& found, const QString& pageAddress) const
+{
+    QStringList addresses;
+    addresses.reserve(found.size());
+    for (const QString& address : found)
+    {
+        QString absolute = Absolute(address, pageAddress);
+        addresses.append(IsReadable(absolute) ? std::move(absolute) : QString());
+    }
+    return addresses;
+}
+
 QString CPageForms::NameText(QString text) const
 {
     if (m_bToday)
@@ -66,4 +80,10 @@ std::span<const QStringView> CPageForms::PictureAttributes() const
     if (m_bToday)
         return kTodayPictureAttributes;
     return kOlderPictureAttributes;
+}
+
+bool HasAddress(const QStringList& addresses)
+{
+    return std::any_of(addresses.begin(), addresses.end(),
+                       [](const QString& address) { return !address.isEmpty(); });
 }

@@ -3,6 +3,7 @@
 #include <span>
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // The forms in which the readers take what a page names. The pages of the
@@ -25,6 +26,11 @@ public:
     // relative one is resolved against the page.
     QString Absolute(const QString& found, const QString& pageAddress) const;
 
+    // Each address found in the page at pageAddress made absolute, or empty
+    // where the readers cannot read it; the positions stay, as picture
+    // numbers count every address found.
+    QStringList Readable(const QStringList& found, const QString& pageAddress) const;
+
     // A title or company name: today its numeric character references and
     // the common named entities are decoded.
     QString NameText(QString text) const;
@@ -43,3 +49,6 @@ public:
 private:
     bool m_bToday;
 };
+
+// True when the list holds an address.
+bool HasAddress(const QStringList& addresses);

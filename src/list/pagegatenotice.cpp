@@ -1,0 +1,17 @@
+#include "list/pagegatenotice.h"
+
+#include "core/vantrelcore.h"
+#include "text/pageforms.h"
+#include "text/pagegate.h"
+
+bool TellPageGate(const CPageForms& forms, CVantrelCore& core, const QString& finalAddress,
+                  const QString& page)
+{
+    if (!forms.Today())
+        return false;
+    const PageGate gate = DetectPageGate(finalAddress, page);
+    if (gate == PageGate::None)
+        return false;
+    core.Port().MessageBox(PageGateMessage(gate));
+    return true;
+}
