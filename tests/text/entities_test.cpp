@@ -56,4 +56,33 @@ TEST(DecodeEntities, AgreesWithTheLiteralStepsOnRandomText)
     }
 }
 
+TEST(DecodeCharacterReferences, DecodesNumbersAndCommonNamesOnce)
+{
+    struct Case
+    {
+        const char16_t* text;
+        const char16_t* expected;
+    } cases[] = {
+        // A company name of a real offer page.
+        {u"&#86;&#66;&#78;&#77;&#21697;&#29260;&#19987;&#33829;&#24215;", u"VBNM品牌专营店"},
+        {u"&#x597D;&#X597d;", u"好好"},
+        {u"&#128512; &#x1F600;", u"\U0001F600 \U0001F600"},
+        {u"&yen;46.99 &ldquo;新款&rdquo; A&amp;B", u"¥46.99 “新款” A&B"},
+        // The decoded text is not decoded again.
+        {u"&amp;#65;", u"&#65;"},
+        // No character: NUL, surrogates, beyond Unicode, overflowing digits.
+        {u"&#0;&#xD800;&#x110000;&#99999999999;", u"&#0;&#xD800;&#x110000;&#99999999999;"},
+        // No reference: no ";", no digits, bad digits, unknown or wrongly cased names.
+        {u"&#65 &#; &#x; &#6a; &#xg; &foo; &AMP;", u"&#65 &#; &#x; &#6a; &#xg; &foo; &AMP;"},
+        {u"a & b && &", u"a & b && &"},
+        {u"&#65;&#66;", u"AB"},
+    };
+    for (const Case& c : cases)
+    {
+        QString text = QString::fromUtf16(c.text);
+        DecodeCharacterReferences(text);
+        EXPECT_EQ(text, QString::fromUtf16(c.expected)) << QString::fromUtf16(c.text).toStdString();
+    }
+}
+
 } // namespace
