@@ -41,11 +41,13 @@ enum : int
     ID_LOGIN56 = 32813,      // "56"
     ID_DESCONLY = 32814,     // "只下载宝贝描述里的图片"
     ID_LOGINHUPU = 32815,    // "虎扑"
+    ID_TODAYPAGES = 32816,   // "读取新版页面"
     ID_LASTCOMMAND = 32823,
 };
 
 // The option switches: each command flips one bit of the current slot's
-// wFlags.
+// wFlags. ID_TODAYPAGES is a switch of the program, not of a slot: it is kept
+// in kestrow.ini and has no bit here.
 struct ST_SWITCHCOMMAND
 {
     int command;

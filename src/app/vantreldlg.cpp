@@ -30,6 +30,7 @@
 #include "core/storedtexts.h"
 #include "settings/softdata.h"
 #include "text/ciphertext.h"
+#include "text/pageforms.h"
 
 namespace
 {
@@ -251,7 +252,7 @@ void CVantrelDlg::OnInitDialog()
 void CVantrelDlg::DetectSite()
 {
     const QString address = m_pUrl->currentText();
-    if (!address.contains(u"http://"))
+    if (!CPageForms(m_core.m_bTodayPages).IsReadable(address))
         return;
     int site = m_pSite->currentIndex();
     for (const SiteMarker& entry : kSiteMarkers)

@@ -48,7 +48,8 @@ public:
     // Shows the start-up picture and asks the information service on a
     // thread of its own; the window shows when the answer is in.
     void BeginStartup();
-    // Detects the site of the address box and applies it.
+    // Detects the site of the address box and applies it. An address in a
+    // form the readers do not take (CPageForms) leaves the site as it is.
     void DetectSite();
     void ApplySite();
     // The list layout of the grid, empty.
@@ -136,6 +137,9 @@ private:
     void ConnectCommands();
     // Pop-up preparation: the switches of the current slot, marked.
     void PrepareMenu();
+    // Turns today's mode over and keeps it in kestrow.ini; tells the user
+    // when the file could not be written.
+    void ToggleTodayPages();
     void ToggleSwitch(std::uint16_t bit);
     // Runs an option dialog on the current slot's record of the settings
     // and saves the settings when it was accepted.

@@ -3,6 +3,7 @@
 #include "app/vantreldlg.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -19,6 +20,7 @@
 #include "app/vantrelmenu.h"
 #include "core/controlids.h"
 #include "settings/linkaddresses.h"
+#include "settings/programoptions.h"
 
 void CVantrelDlg::ConnectCommands()
 {
@@ -44,7 +46,7 @@ void CVantrelDlg::PrepareMenu()
         std::lock_guard lock(m_core.m_settingsMutex);
         flags = m_core.m_settings.saveSet[site].wFlags;
     }
-    m_pMenu->PrepareSwitches(flags, site);
+    m_pMenu->PrepareSwitches(flags, site, m_core.m_bTodayPages);
 }
 
 void CVantrelDlg::OnMenuCommand(int command)
@@ -83,6 +85,9 @@ void CVantrelDlg::OnMenuCommand(int command)
     case ID_FEEDBACK:
         OpenWebAddress(ReadLinkAddress(LinkAddress::Feedback, appDir));
         break;
+    case ID_TODAYPAGES:
+        ToggleTodayPages();
+        break;
     default:
         OpenLogin(command);
         break;
@@ -100,6 +105,14 @@ void CVantrelDlg::ToggleSwitch(std::uint16_t bit)
         flags = ToggleSaveSwitch(flags, bit);
     }
     m_core.SaveSettings();
+}
+
+void CVantrelDlg::ToggleTodayPages()
+{
+    // The mode changes for this run even when kestrow.ini cannot keep it.
+    if (!m_core.SetTodayPages(!m_core.m_bTodayPages))
+        m_showMessage(QStringLiteral("无法保存设置：") +
+                      QDir::toNativeSeparators(ProgramOptionsPath(m_core.m_strAppDir)));
 }
 
 template <typename Dialog, typename Record>

@@ -21,8 +21,9 @@ public:
     QAction* Action(int command) const;
 
     // Pop-up preparation: each option switch gets its check mark exactly when
-    // its bit is set in flags; the switches of other sites are greyed.
-    void PrepareSwitches(std::uint16_t wFlags, int site);
+    // its bit is set in flags; the switches of other sites are greyed. The
+    // today's-pages switch shows bTodayPages and serves every site.
+    void PrepareSwitches(std::uint16_t wFlags, int site, bool bTodayPages);
 
 signals:
     void Command(int command);

@@ -22,13 +22,14 @@ namespace
 constexpr int kMaxItemNumber = 65535;
 
 const QString kUsage = QStringLiteral(
-    "usage: kestrow --headless [--save DIR] [--items all|LIST] [--list-only] ADDRESS\n"
+    "usage: kestrow --headless [--save DIR] [--items all|LIST] [--list-only] [--today] ADDRESS\n"
     "  ADDRESS      a Taobao or Tmall shop, search, category or item address, or a 1688 shop or "
     "offer\n"
     "  --list-only  print the listed items (number, title, address) and stop\n"
     "  --items      the items to take, by their numbers (1,3,5-9) or all (the default)\n"
     "  --save DIR   the save path (default: the last one the window used, else the current "
-    "folder)\n");
+    "folder)\n"
+    "  --today      read the pages as shops serve them today (https, script data)\n");
 
 int Usage(QTextStream& err, const QString& problem)
 {
@@ -44,6 +45,7 @@ struct ST_HEADLESSOPTIONS
     std::optional<QString> strSave; // --save
     QList<int> wanted;              // item numbers; empty: all
     bool bListOnly = false;
+    bool bToday = false; // --today
 };
 
 // Reads the command line; on bad usage, the usage is printed and the result
@@ -56,7 +58,8 @@ std::optional<ST_HEADLESSOPTIONS> ParseOptions(const QStringList& arguments, QTe
     const QCommandLineOption items(QStringLiteral("items"), QString(), QStringLiteral("LIST"),
                                    QStringLiteral("all"));
     const QCommandLineOption listOnly(QStringLiteral("list-only"));
-    parser.addOptions({headless, save, items, listOnly});
+    const QCommandLineOption today(QStringLiteral("today"));
+    parser.addOptions({headless, save, items, listOnly, today});
     if (!parser.parse(arguments))
     {
         Usage(err, parser.errorText());
@@ -72,6 +75,7 @@ std::optional<ST_HEADLESSOPTIONS> ParseOptions(const QStringList& arguments, QTe
     if (parser.isSet(save))
         options.strSave = parser.value(save);
     options.bListOnly = parser.isSet(listOnly);
+    options.bToday = parser.isSet(today);
     if (const QString itemList = parser.value(items); itemList != QStringLiteral("all"))
     {
         options.wanted = ParseItemNumbers(itemList);
@@ -192,6 +196,17 @@ int Download(const ST_HEADLESSOPTIONS& options, CVantrelCore& core, CJobControl&
 
 } // namespace
 
+void PrepareHeadlessCore(CVantrelCore& core, const QString& appDir, bool bToday)
+{
+    core.m_strAppDir = appDir;
+    core.m_bAutoDownload = false;
+    core.LoadSettings();
+    // After the settings, which bring the mode kestrow.ini keeps; --today
+    // holds for this run only and is not saved.
+    if (bToday)
+        core.m_bTodayPages = true;
+}
+
 int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const std::optional<ST_HEADLESSOPTIONS> options = ParseOptions(arguments, err);
@@ -203,9 +218,7 @@ int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err
     CHeadlessPort port(err, IsTerminal(stderr));
     CVantrelCore core(port);
     CJobControl jobs(core);
-    core.m_strAppDir = appDir;
-    core.m_bAutoDownload = false;
-    core.LoadSettings();
+    PrepareHeadlessCore(core, appDir, options->bToday);
     port.SetControlText(IDC_URL, options->strAddress);
     core.m_bReady = 1;
     jobs.OnGetList();

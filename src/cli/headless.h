@@ -11,11 +11,20 @@ enum : int
     HEADLESS_USAGE = 2,
 };
 
-// kestrow --headless [--save DIR] [--items all|LIST] [--list-only] ADDRESS
-// Runs the list job on the address with the program folder and soft.dat of
-// the current folder, then prints the list or downloads the chosen items.
+class CVantrelCore;
+
+// kestrow --headless [--save DIR] [--items all|LIST] [--list-only] [--today] ADDRESS
+// Runs the list job on the address with the program folder, soft.dat and
+// kestrow.ini of the current folder, then prints the list or downloads the
+// chosen items. --today reads the pages as shops serve them today for this
+// run, whatever kestrow.ini says, and leaves the file as it is.
 // arguments holds the whole command line, program first.
 int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+// Readies the core of a headless run in the program folder appDir: the
+// settings and switches the folder keeps, no download started by the list
+// job itself, and today's mode on for this run when bToday (--today).
+void PrepareHeadlessCore(CVantrelCore& core, const QString& appDir, bool bToday);
 
 // The item numbers of a LIST such as "1,3,5-9", in order; empty on a syntax error.
 QList<int> ParseItemNumbers(const QString& list);

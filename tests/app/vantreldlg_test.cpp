@@ -62,6 +62,40 @@ TEST_F(WindowTest, DetectSiteFollowsTheMarkers)
     }
 }
 
+// In the older forms the address test is "http://"; today's mode takes https
+// addresses as well, and neither takes an address without a scheme.
+TEST_F(WindowTest, DetectSiteTakesHttpsAddressesOnlyInTodaysMode)
+{
+    auto* site = static_cast<QComboBox*>(m_window.Control(IDC_SITE));
+    auto* url = static_cast<QComboBox*>(m_window.Control(IDC_URL));
+    struct Case
+    {
+        const char* address;
+        bool today;
+        int startSite;
+        int expected;
+    } cases[] = {
+        {"https://shop1.taobao.com/", false, 3, 3},
+        {"https://shop1.taobao.com/", true, 3, 11},
+        {"https://detail.tmall.com/item.htm?id=1", false, 3, 3},
+        {"https://detail.tmall.com/item.htm?id=1", true, 3, 11},
+        {"https://user.qzone.qq.com/1", false, 11, 11},
+        {"https://user.qzone.qq.com/1", true, 11, 0},
+        {"http://shop1.taobao.com/", true, 3, 11},
+        {"http://shop1.taobao.com/", false, 3, 11},
+        {"//shop1.taobao.com/", true, 3, 3},
+        {"shop1.taobao.com/", true, 3, 3},
+    };
+    for (const Case& c : cases)
+    {
+        m_window.Core().m_bTodayPages = c.today;
+        site->setCurrentIndex(c.startSite);
+        url->setEditText(QString());
+        url->setEditText(QString::fromUtf8(c.address));
+        EXPECT_EQ(site->currentIndex(), c.expected) << c.address << " today " << c.today;
+    }
+}
+
 // Before any site is chosen, the list type box shows beside the site box's
 // entry 0 and the address box starts right of it; for any other site the
 // address box takes the list type box's place.

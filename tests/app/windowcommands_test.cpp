@@ -19,6 +19,7 @@
 #include "app/menucommands.h"
 #include "app/vantrelmenu.h"
 #include "settings/extsettings.h"
+#include "settings/programoptions.h"
 #include "tests/app/windowtestfixture.h"
 
 namespace
@@ -155,6 +156,75 @@ TEST_F(WindowCommandsTest, OpeningAPopupMarksTheTaobaoSlotsSwitchesAndGreysOther
     EXPECT_TRUE(m_logins.isEmpty());
 }
 
+// Today's mode is a switch of the program: its mark follows the core, not a
+// slot's flags, and it lives in kestrow.ini while soft.dat keeps its bytes.
+TEST_F(WindowCommandsTest, TodayPagesSwitchFlipsTheModeAndKeepsItOutOfSoftDat)
+{
+    QAction* today = m_window.Menu().Action(ID_TODAYPAGES);
+    ASSERT_NE(today, nullptr);
+    EXPECT_EQ(today->text(), QStringLiteral("读取新版页面"));
+    EXPECT_TRUE(today->isCheckable());
+    auto* settings = qobject_cast<QMenu*>(m_window.Menu().Action(ID_DOWNSET)->parent());
+    ASSERT_EQ(today->parent(), settings);
+    const QList<QAction*> items = settings->actions();
+    const qsizetype at = items.indexOf(today);
+    ASSERT_GT(at, 0);
+    EXPECT_TRUE(items[at - 1]->isSeparator());
+    EXPECT_EQ(items[at - 2], m_window.Menu().Action(ID_YUPOOBIG));
+    EXPECT_EQ(SwitchBit(ID_TODAYPAGES), 0);
+
+    // The mark shows the mode, whatever the slot's bits say.
+    CVantrelCore& core = m_window.Core();
+    EXPECT_FALSE(core.m_bTodayPages);
+    for (const bool mode : {true, false})
+    {
+        {
+            std::lock_guard lock(core.m_settingsMutex);
+            core.m_settings.saveSet[kSiteTaobao].wFlags = mode ? 0 : 0xffff;
+        }
+        core.m_bTodayPages = mode;
+        OpenSettingsPopup();
+        EXPECT_EQ(today->isChecked(), mode);
+        EXPECT_TRUE(today->isEnabled());
+    }
+    for (int site = 0; site < kSiteSlots; ++site)
+    {
+        m_window.Menu().PrepareSwitches(0, site, true);
+        EXPECT_TRUE(today->isEnabled()) << site;
+        EXPECT_TRUE(today->isChecked()) << site;
+    }
+
+    // soft.dat as the window keeps it before the mode changes.
+    Choose(ID_SKIPDONE);
+    const QByteArray softDat = SoftDat();
+    ASSERT_FALSE(softDat.isEmpty());
+    for (const bool expected : {true, false, true})
+    {
+        Choose(ID_TODAYPAGES);
+        EXPECT_EQ(core.m_bTodayPages, expected);
+        EXPECT_EQ(ReadProgramOptions(core.m_strAppDir).bTodayPages, expected);
+        EXPECT_EQ(SoftDat(), softDat);
+    }
+    EXPECT_TRUE(m_messages.isEmpty());
+
+    // The next start is in the mode chosen last.
+    CVantrelDlg restarted;
+    restarted.OnInitDialog();
+    EXPECT_TRUE(restarted.Core().m_bTodayPages);
+    EXPECT_EQ(SoftDat(), softDat);
+}
+
+TEST_F(WindowCommandsTest, TodayPagesSwitchTellsWhenKestrowIniCannotBeWritten)
+{
+    // A folder in the file's place: no write can replace it.
+    const QString path = ProgramOptionsPath(m_window.Core().m_strAppDir);
+    ASSERT_TRUE(QDir().mkpath(path));
+    Choose(ID_TODAYPAGES);
+    EXPECT_EQ(m_messages, QStringList{QStringLiteral("无法保存设置：") + path});
+    // The mode holds for this run all the same.
+    EXPECT_TRUE(m_window.Core().m_bTodayPages);
+}
+
 TEST_F(WindowCommandsTest, EveryPopupHasAnAcceleratorAndItsCommandsInOrder)
 {
     QStringList titles;
@@ -182,7 +252,7 @@ TEST_F(WindowCommandsTest, EveryPopupHasAnAcceleratorAndItsCommandsInOrder)
                                    QStringLiteral("<帮助>(&H)")}));
     const QList<QList<int>> expected{
         {32781, 32782, 32789, 32790, 32791, 32792, 32793, 32794, 32803, 32813, 32815, 32795},
-        {32778, 32779, 32802, 32804, 32799, 32800, 32774, 32812, 32808, 32814, 32776},
+        {32778, 32779, 32802, 32804, 32799, 32800, 32774, 32812, 32808, 32814, 32776, 32816},
         {32811, 32809, 32810},
         {32807},
         {},

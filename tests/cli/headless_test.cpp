@@ -4,7 +4,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "cli/headlessport.h"
+#include "settings/programoptions.h"
 #include "tests/list/listtestfixture.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/smalldisk.h"
 
 namespace
@@ -84,6 +87,54 @@ TEST_F(HeadlessTest, BadUsageIsRefused)
     EXPECT_EQ(Run({QStringLiteral("--bogus"), QStringLiteral("http://a.taobao.com/")}),
               HEADLESS_USAGE);
     EXPECT_EQ(m_server.Requests(), 0);
+}
+
+// --today turns today's mode on for the run on top of what kestrow.ini
+// keeps, and the file stays as it was.
+TEST_F(HeadlessTest, TodayHoldsForTheRunAndLeavesKestrowIni)
+{
+    const QString ini = ProgramOptionsPath(AppDir());
+    struct Case
+    {
+        const char* kept; // kestrow.ini's mode; nullptr: no file
+        bool today;       // --today
+        bool expected;
+    } cases[] = {
+        {nullptr, false, false}, {nullptr, true, true}, {"0", false, false},
+        {"0", true, true},       {"1", false, true},    {"1", true, true},
+    };
+    for (const Case& c : cases)
+    {
+        QFile::remove(ini);
+        if (c.kept != nullptr)
+        {
+            ASSERT_TRUE(SaveProgramOptions({.bTodayPages = *c.kept == '1'}, AppDir()));
+        }
+        const QByteArray before = ReadBytes(ini);
+        QTextStream err(&m_err);
+        CHeadlessPort port(err, false);
+        CVantrelCore core(port);
+        PrepareHeadlessCore(core, AppDir(), c.today);
+        EXPECT_EQ(core.m_bTodayPages, c.expected) << c.kept << " --today " << c.today;
+        EXPECT_FALSE(core.m_bAutoDownload);
+        EXPECT_EQ(QFile::exists(ini), c.kept != nullptr);
+        EXPECT_EQ(ReadBytes(ini), before);
+    }
+}
+
+TEST_F(HeadlessTest, TodayIsAnOptionOfTheRun)
+{
+    EXPECT_EQ(Run({}), HEADLESS_USAGE);
+    EXPECT_TRUE(m_err.contains(QStringLiteral("[--today]")));
+    EXPECT_TRUE(m_err.contains(QStringLiteral("\n  --today ")));
+    ServeShopOfTwo();
+    EXPECT_EQ(Run({QStringLiteral("--today"), QStringLiteral("--list-only"),
+                   QStringLiteral("http://shop3.taobao.com/")}),
+              HEADLESS_DONE)
+        << m_err.toStdString();
+    EXPECT_EQ(m_out, QStringLiteral("0001\t围巾\thttp://item.taobao.com/item.htm?id=31\n"
+                                    "0002\t手套\thttp://item.taobao.com/item.htm?id=32\n"));
+    EXPECT_FALSE(QFile::exists(ProgramOptionsPath(AppDir())));
 }
 
 TEST_F(HeadlessTest, ListOnlyPrintsOneLinePerItem)
