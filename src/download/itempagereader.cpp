@@ -9,7 +9,7 @@
 #include "download/descriptionreader.h"
 #include "download/downpool.h"
 #include "download/picturenaming.h"
-#include "list/pagegatenotice.h"
+#include "list/pagereading.h"
 #include "net/urlsource.h"
 #include "text/markertext.h"
 #include "text/pagedump.h"
@@ -210,7 +210,7 @@ void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CStopSign
     CUrlSource source;
     if (!source.Fetch(request, 0))
         return;
-    QString page = source.GetBodyText(kPageText);
+    QString page = source.GetBodyText(PageTextOptions(forms, kPageText));
     if (page.isEmpty())
         return;
 
@@ -219,7 +219,7 @@ void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CStopSign
         request.strAddress.replace(kItemHost.toString(), kPackageHost.toString());
         if (!source.Fetch(request, 0))
             return;
-        page = source.GetBodyText(kPageText);
+        page = source.GetBodyText(PageTextOptions(forms, kPageText));
         if (page.isEmpty())
             return;
     }
@@ -235,7 +235,7 @@ void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CStopSign
     const QString descriptionAddress =
         described ? DescriptionAddress(forms, page, request.strAddress) : QString();
 
-    page = source.GetBodyText(kPageText);
+    page = source.GetBodyText(PageTextOptions(forms, kPageText));
     QString block = page;
     SkipPast(block, u"id=\"J_UlThumb\"", true);
     if (CutAt(block, u"</ul>") < 0)

@@ -8,7 +8,7 @@
 #include "download/descriptionreader.h"
 #include "download/downpool.h"
 #include "download/picturenaming.h"
-#include "list/pagegatenotice.h"
+#include "list/pagereading.h"
 #include "net/urlsource.h"
 #include "text/markertext.h"
 #include "text/pagedump.h"
@@ -36,7 +36,8 @@ struct ST_OFFERPAGE
     QString strFinalAddress; // where the answer came from
 };
 
-ST_OFFERPAGE OfferPageText(CVantrelCore& window, const CStopSignal* pCancel, int item)
+ST_OFFERPAGE OfferPageText(const CPageForms& forms, CVantrelCore& window,
+                           const CStopSignal* pCancel, int item)
 {
     const QString address = window.m_itemList.At(item).strUrl;
     if (QString kept = window.m_strItemInfo.Get(); !kept.isEmpty())
@@ -46,7 +47,8 @@ ST_OFFERPAGE OfferPageText(CVantrelCore& window, const CStopSignal* pCancel, int
     CUrlSource source;
     if (!source.Fetch(request, 0))
         return {};
-    return {source.GetBodyText(TEXT_GUNZIP), source.Outcome().strFinalAddress};
+    return {source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP)),
+            source.Outcome().strFinalAddress};
 }
 
 // The description document: "data-tfs-url"; today's pages name it as
@@ -110,7 +112,7 @@ void ReadOfferPage(CVantrelCore& window, const ST_SAVESET& rules, const CStopSig
                    int item)
 {
     const CPageForms forms(window.m_bTodayPages);
-    ST_OFFERPAGE offer = OfferPageText(window, pCancel, item);
+    ST_OFFERPAGE offer = OfferPageText(forms, window, pCancel, item);
     QString& page = offer.strText;
     if (page.isEmpty())
         return;

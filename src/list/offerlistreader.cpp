@@ -3,7 +3,7 @@
 #include "core/storedtexts.h"
 #include "core/vantrelcore.h"
 #include "list/gridrows.h"
-#include "list/pagegatenotice.h"
+#include "list/pagereading.h"
 #include "core/listrecord.h"
 #include "net/urlsource.h"
 #include "text/ciphertext.h"
@@ -79,7 +79,7 @@ bool ReadSingleOffer(const CPageForms& forms, CVantrelCore& core, const QString&
     CUrlSource source;
     if (!source.Fetch(request, 0))
         return true;
-    QString page = source.GetBodyText(TEXT_GUNZIP);
+    QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
     const CompanyName company = TakeCompanyName(forms, core, source, page);
     if (company == CompanyName::Gated)
         return false;
@@ -95,7 +95,7 @@ bool ReadSingleOffer(const CPageForms& forms, CVantrelCore& core, const QString&
     if (core.m_nListState == LIST_STOP)
         return true;
     // The download job reads the offer from this text instead of fetching it again.
-    core.m_strItemInfo.Set(source.GetBodyText(TEXT_GUNZIP));
+    core.m_strItemInfo.Set(source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP)));
     return true;
 }
 
@@ -134,7 +134,7 @@ bool OfferListReader(CVantrelCore& core, const QString& address)
                                  .arg(address, QString::number(pageNumber));
         if (!source.Fetch(request, 0))
             return true;
-        QString page = source.GetBodyText(TEXT_GUNZIP);
+        QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
         if (page.isEmpty())
             return true;
         if (page.indexOf(u"class=\"next-disabled") > 0)

@@ -2,7 +2,7 @@
 
 #include "core/vantrelcore.h"
 #include "list/gridrows.h"
-#include "list/pagegatenotice.h"
+#include "list/pagereading.h"
 #include "core/listrecord.h"
 #include "net/urlsource.h"
 #include "text/decimal.h"
@@ -45,7 +45,7 @@ bool ReadSingleItem(const CPageForms& forms, const QString& address, CVantrelCor
     CUrlSource source;
     if (!source.Fetch(request, 0))
         return true;
-    QString page = source.GetBodyText(TEXT_GUNZIP);
+    QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
     if (TellPageGate(forms, core, source.Outcome().strFinalAddress, page))
         return false;
     ST_PERLISTRECORD record;
@@ -80,7 +80,7 @@ bool ShopListReader(const QString& address, CVantrelCore& core)
             QStringLiteral("%1&viewType=grid&pageNum=%2").arg(address, QString::number(pageNumber));
         if (!source.Fetch(request, 0))
             return true;
-        QString page = source.GetBodyText(TEXT_GUNZIP);
+        QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
         if (page.isEmpty())
             return true;
         if (pageNumber == 1)
@@ -105,7 +105,7 @@ bool ShopListReader(const QString& address, CVantrelCore& core)
             if (SplitText(page, itemMarker, parts) == 0)
             {
                 if (TellPageGate(forms, core, source.Outcome().strFinalAddress,
-                                 source.GetBodyText(TEXT_GUNZIP)))
+                                 source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP))))
                     return false;
                 DumpPageToLog(core.m_strAppDir + QStringLiteral("taobao.tmp"), page);
                 return true;
@@ -123,7 +123,7 @@ bool ShopListReader(const QString& address, CVantrelCore& core)
             if (!forms.IsReadable(record.strUrl))
             {
                 DumpPageToLog(core.m_strAppDir + QStringLiteral("log.err"),
-                              source.GetBodyText(TEXT_GUNZIP));
+                              source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP)));
                 core.Port().MessageBox(kReadError);
                 return true;
             }

@@ -8,39 +8,11 @@
 
 #include "tests/net/nettestfixture.h"
 #include "tests/support/connecttunnel.h"
+#include "tests/support/scopedenv.h"
 #include "tests/support/testcertificate.h"
 
 namespace
 {
-
-// Sets an environment variable (removes it for no value) and puts back what
-// was there when it ends.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, std::optional<QByteArray> value)
-        : m_name(name),
-          m_previous(qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name))
-                                                     : std::nullopt)
-    {
-        Set(value);
-    }
-    ~ScopedEnv() { Set(m_previous); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    void Set(const std::optional<QByteArray>& value)
-    {
-        if (value)
-            qputenv(m_name, *value);
-        else
-            qunsetenv(m_name);
-    }
-
-    const char* m_name;
-    std::optional<QByteArray> m_previous;
-};
 
 // Shop addresses over https: libcurl goes through the tunnel as its
 // https_proxy and meets an https test server holding a certificate for the

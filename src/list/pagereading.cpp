@@ -1,8 +1,14 @@
-#include "list/pagegatenotice.h"
+#include "list/pagereading.h"
 
 #include "core/vantrelcore.h"
+#include "net/httprequest.h"
 #include "text/pageforms.h"
 #include "text/pagegate.h"
+
+int PageTextOptions(const CPageForms& forms, int options)
+{
+    return forms.Today() ? options | TEXT_AUTOUTF8 : options;
+}
 
 bool TellPageGate(const CPageForms& forms, CVantrelCore& core, const QString& finalAddress,
                   const QString& page)
