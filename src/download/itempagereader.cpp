@@ -173,9 +173,11 @@ QStringList ThumbnailPictures(const CPageForms& forms, const QString& block,
 QStringList ScriptPictures(const CPageForms& forms, const QString& page, const QString& pageAddress)
 {
     QStringList found = ScriptStringArray(page, u"auctionImages");
+    // The context's data stands in the script that names it, before or
+    // after the name.
     if (const qsizetype context = page.indexOf(u"__ICE_APP_CONTEXT__");
         found.isEmpty() && context >= 0)
-        found = ScriptStringArray(page, u"images", context);
+        found = ScriptStringArray(page, u"images", page.lastIndexOf(u"<script", context));
     return forms.Readable(found, pageAddress);
 }
 

@@ -3,6 +3,7 @@
 #include "download/descriptionreader.h"
 #include "download/sidefiles.h"
 #include "tests/download/downloadtestfixture.h"
+#include "tests/support/httpsshops.h"
 
 namespace
 {
@@ -254,6 +255,109 @@ TEST_F(ItemPageTest, AUtf8PageFindsTheDescriptionInItsSecondReading)
     EXPECT_EQ(m_server.Requests(kDescription), 1);
     EXPECT_TRUE(m_port.Messages().isEmpty());
     EXPECT_FALSE(QFile::exists(AppDir() + QStringLiteral("log.err")));
+}
+
+// In today's mode a login or verification page standing in for the item
+// page is named, and the job stops: every other item would meet it too. The
+// older forms send the page to log.err, as they always have.
+TEST_F(ItemPageTest, TodaysModeStopsAtALoginOrVerificationPage)
+{
+    const std::string login = "http://login.taobao.com/member/login.jhtml";
+    ServeUtf8(login, QStringLiteral("<html><title>淘宝网 - 登录</title></html>"));
+    const QString slider = QStringLiteral(
+        "<html><script>window._config_ = {\"action\":\"captcha\",\"NCAPPKEY\":\"X\"};"
+        "</script></html>");
+    const QString readError =
+        QStringLiteral("获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改");
+    const struct
+    {
+        const char* label;
+        bool today;
+        bool redirect; // the item page sends the request on to the login host
+        QString message;
+        std::uint8_t state;
+        bool logged;
+    } cases[] = {
+        {"login, today", true, true, QStringLiteral("需要登录"), DOWN_STOP, false},
+        {"slider, today", true, false, QStringLiteral("需要验证，请在登录窗口中打开该页面"),
+         DOWN_STOP, false},
+        {"login, older forms", false, true, readError, JOB_RUNNING, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        QFile::remove(AppDir() + QStringLiteral("log.err"));
+        m_core.m_bTodayPages = c.today;
+        m_core.m_nDownState = JOB_RUNNING;
+        if (c.redirect)
+            m_server.Route(kItem, TestHttpServer::Redirect(login));
+        else
+            ServeUtf8(kItem, slider);
+        const qsizetype before = m_port.Messages().size();
+        Read();
+        EXPECT_TRUE(Urls().isEmpty());
+        EXPECT_EQ(m_port.Messages().mid(before), QStringList{c.message});
+        EXPECT_EQ(m_core.m_nDownState, c.state);
+        EXPECT_EQ(QFile::exists(AppDir() + QStringLiteral("log.err")), c.logged);
+    }
+}
+
+// Today's item pages: thumbnails in lazy attributes beside a webp src, a
+// scheme-less description address, or no thumbnails and no description at
+// all, with the pictures in the page's script data.
+TEST_F(ItemPageTest, TodaysFormsOfTheItemPage)
+{
+    m_core.m_bTodayPages = true;
+    HttpsShops https(m_appDir.path());
+    ASSERT_TRUE(https.Error().isEmpty()) << https.Error().toStdString();
+    const std::string description = "https://dscnew.taobao.com/i1/7.desc";
+    https.Server().Route(description,
+                         TestHttpServer::Body("var desc='<img src=\"//img.alicdn.com/d1.jpg\">';",
+                                              "text/html; charset=GBK"));
+    const QString thumbnails = QStringLiteral(
+        "<script>g_config={descUrl : location.protocol==='http:' ? "
+        "'//dscnew.taobao.com/i1/7.desc' : '//descnew.taobao.com/i1/7.desc'};</script>"
+        "<ul id=\"J_UlThumb\"><li><img data-src=\"//img.alicdn.com/p1.jpg_50x50.jpg\" "
+        "src=\"//img.alicdn.com/p1.jpg_50x50.jpg_.webp\"></li><li><img "
+        "data-ks-lazyload=\"https://img.alicdn.com/p2.png_60x60q90.png\"></li><li><img "
+        "src=\"data:image/gif;base64,R0lGOD\"></li></ul>");
+    const QString scriptOnly = QStringLiteral(
+        "<script>!(function(){var b = {\"loaderData\":{\"home\":{\"data\":{\"item\":"
+        "{\"images\":[\"https://img.alicdn.com/s1_!!2.jpg\",\"//img.alicdn.com/s2.jpg\"]}}}}};"
+        "window.__ICE_APP_CONTEXT__=b;})();</script>");
+    const struct
+    {
+        const char* label;
+        QString page;
+        QStringList urls;
+        QStringList names;
+    } cases[] = {
+        {"thumbnails and a description",
+         thumbnails,
+         {QStringLiteral("https://img.alicdn.com/p1.jpg"),
+          QStringLiteral("https://img.alicdn.com/p2.png"),
+          QStringLiteral("https://img.alicdn.com/d1.jpg")},
+         {QStringLiteral("主图_1.jpg"), QStringLiteral("主图_2.jpg"),
+          QStringLiteral("描述_1.jpg")}},
+        {"script data only",
+         scriptOnly,
+         {QStringLiteral("https://img.alicdn.com/s1_!!2.jpg"),
+          QStringLiteral("https://img.alicdn.com/s2.jpg")},
+         {QStringLiteral("主图_1.jpg"), QStringLiteral("主图_2.jpg")}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        ResetTask();
+        m_core.m_nDownState = JOB_RUNNING;
+        ServeUtf8(kItem, QStringLiteral("<html>%1</html>").arg(c.page));
+        const qsizetype before = m_port.Messages().size();
+        Read();
+        EXPECT_EQ(Urls(), c.urls);
+        EXPECT_EQ(Names(), c.names);
+        EXPECT_EQ(m_port.Messages().size(), before);
+    }
+    EXPECT_EQ(https.Server().Requests(description), 1);
 }
 
 TEST(DescriptionPictures, AddressesInPageOrder)

@@ -4,6 +4,7 @@
 
 #include "core/storedtexts.h"
 #include "tests/list/listtestfixture.h"
+#include "tests/support/httpsshops.h"
 #include "text/ciphertext.h"
 
 namespace
@@ -113,6 +114,86 @@ TEST_F(ListJobTest, HttpsOnlyAddressIsRefusedAndTheWindowReturnsToIdle)
     EXPECT_FALSE(m_port.IsEnabled(IDC_DOWNLOAD));
     EXPECT_TRUE(m_port.IsEnabled(IDC_URL));
     EXPECT_EQ(m_server.Requests(), 0);
+    // The second status line points at the switch that reads such addresses.
+    EXPECT_EQ(m_port.ControlText(IDC_STATE2),
+              QStringLiteral("https网址需在<设置>菜单中勾选“读取新版页面”后读取"));
+}
+
+// Today's mode takes the addresses a browser gives: https, or without a
+// scheme; the shop answers over https.
+TEST_F(ListJobTest, TodaysModeListsHttpsAddresses)
+{
+    HttpsShops https(m_dir.path());
+    ASSERT_TRUE(https.Error().isEmpty()) << https.Error().toStdString();
+    const std::string pageOne = "https://shop123.taobao.com/?search=y&viewType=grid&pageNum=1";
+    https.Server().Route(
+        pageOne,
+        TestHttpServer::Body(
+            Std(WideToGbk(TodayListingPage(
+                {{QStringLiteral("41"), QStringLiteral("&#26032;&#27454;&amp;裙"),
+                  QStringLiteral("8")},
+                 {QStringLiteral("42"), QStringLiteral("&#x886B;"), QStringLiteral("1")}}))),
+            "text/html; charset=GBK"));
+    m_core.m_bTodayPages = true;
+    for (const QString& address :
+         {QStringLiteral("https://shop123.taobao.com/"), QStringLiteral("//shop123.taobao.com/")})
+    {
+        SCOPED_TRACE(address.toStdString());
+        FreeListRecords(m_core.m_itemList);
+        RunListJob(address);
+        EXPECT_EQ(Titles(), (QStringList{QStringLiteral("新款&裙"), QStringLiteral("衫")}));
+        ASSERT_EQ(m_core.m_itemList.Count(), 2);
+        EXPECT_EQ(m_core.m_itemList.At(0).strUrl,
+                  QStringLiteral("https://item.taobao.com/item.htm?id=41"));
+        EXPECT_EQ(m_core.m_itemList.At(0).strPicUrl,
+                  QStringLiteral("https://img.alicdn.com/bao/41.jpg_240x240.jpg"));
+        EXPECT_TRUE(m_port.Messages().isEmpty());
+        EXPECT_EQ(m_port.ControlText(IDC_STATE2), QString());
+    }
+    EXPECT_EQ(https.Server().Requests(pageOne), 2);
+}
+
+// A shop that answers with its login or verification page is named so in
+// today's mode; the older forms report it as before.
+TEST_F(ListJobTest, LoginAndVerificationPagesAreNamedInTodaysMode)
+{
+    HttpsShops https(m_dir.path());
+    ASSERT_TRUE(https.Error().isEmpty()) << https.Error().toStdString();
+    const std::string login = "https://login.taobao.com/member/login.jhtml";
+    https.Server().Route(login,
+                         TestHttpServer::Body("<html><title>淘宝网 - 淘！我喜欢</title></html>",
+                                              "text/html; charset=utf-8"));
+    https.Server().Route("https://shop1.taobao.com/?search=y&viewType=grid&pageNum=1",
+                         TestHttpServer::Redirect(login + "?redirectURL=https%3A%2F%2Fshop1"));
+    https.Server().Route("https://shop2.taobao.com/?search=y&viewType=grid&pageNum=1",
+                         TestHttpServer::Body("<html><script>window._config_ = "
+                                              "{\"action\":\"captcha\",\"NCAPPKEY\":\"X\"};"
+                                              "</script><div id=\"nocaptcha\"></div></html>",
+                                              "text/html; charset=utf-8"));
+    m_server.Route("http://shop1.taobao.com/?search=y&viewType=grid&pageNum=1",
+                   TestHttpServer::Redirect(login));
+    const QString nothingFound = QStringLiteral(
+        "没有获取到淘宝宝贝，如果是整店下载，需要在下载器的登录菜单里登录一个淘宝帐号后再获取");
+    const struct
+    {
+        bool today;
+        const char* address;
+        QString message;
+    } cases[] = {
+        {true, "https://shop1.taobao.com/", QStringLiteral("需要登录")},
+        {true, "https://shop2.taobao.com/", QStringLiteral("需要验证，请在登录窗口中打开该页面")},
+        {false, "http://shop1.taobao.com/", nothingFound},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.address);
+        m_core.m_bTodayPages = c.today;
+        const qsizetype before = m_port.Messages().size();
+        RunListJob(QString::fromLatin1(c.address));
+        EXPECT_EQ(m_core.m_itemList.Count(), 0);
+        EXPECT_EQ(m_port.Messages().mid(before), QStringList{c.message});
+        EXPECT_EQ(m_port.ControlText(IDC_STATE1), QStringLiteral("获取相册列表完成，共0个"));
+    }
 }
 
 TEST_F(ListJobTest, ClickBeforeStartUpEndsDoesNothing)

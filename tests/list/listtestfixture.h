@@ -107,3 +107,22 @@ inline QString ListingPage(const std::vector<ListingItem>& items, bool nextPage,
     return page +
            QStringLiteral("<form><button type=\"submit\">确定</button></form></body></html>");
 }
+
+// A listing page in the forms shops serve today: item addresses without a
+// scheme, thumbnails in a lazy attribute, titles as given (they may hold
+// character references).
+inline QString TodayListingPage(const std::vector<ListingItem>& items)
+{
+    QString page = ListingPage({}, false);
+    QString blocks;
+    for (const ListingItem& item : items)
+        blocks += QStringLiteral(
+                      "<dl class=\"item \" data-id=\"%1\"><dt class=\"photo\"><a "
+                      "href=\"//item.taobao.com/item.htm?id=%1\"><img alt=\"\" "
+                      "data-ks-lazyload=\"//img.alicdn.com/bao/%1.jpg_240x240.jpg\"></a></dt>"
+                      "<dd class=\"detail\"><a class=\"item-name\" "
+                      "href=\"//item.taobao.com/item.htm?id=%1\">%2</a><div "
+                      "class=\"attribute\"><span class=\"sale-num\">%3</span></div></dd></dl>\r\n")
+                      .arg(item.id, item.title, item.sales);
+    return page.replace(QStringLiteral("<form>"), blocks + QStringLiteral("<form>"));
+}
