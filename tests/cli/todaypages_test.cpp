@@ -1,0 +1,143 @@
+#include "cli/headless.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "tests/list/listtestfixture.h"
+#include "tests/support/httpsshops.h"
+
+namespace
+{
+
+// A whole shop in the forms shops serve today, over https through the proxy,
+// listed and downloaded by a headless run in today's mode.
+class TodayShopTest : public ListTest
+{
+protected:
+    void SetUp() override
+    {
+        ListTest::SetUp();
+        m_previous = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(m_previous);
+        ListTest::TearDown();
+    }
+
+    int Run(const QStringList& arguments)
+    {
+        m_out.clear();
+        m_err.clear();
+        QTextStream out(&m_out);
+        QTextStream err(&m_err);
+        return RunHeadless(QStringList{QStringLiteral("kestrow"), QStringLiteral("--headless")} +
+                               arguments,
+                           out, err);
+    }
+
+    void ServeHttps(const std::string& address, const QString& page, const char* type)
+    {
+        m_https.Server().Route(address, TestHttpServer::Body(page.toStdString(), type));
+    }
+
+    QByteArray FileBytes(const QString& path) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    HttpsShops m_https{m_dir.path()};
+    QString m_previous;
+    QString m_out;
+    QString m_err;
+};
+
+TEST_F(TodayShopTest, AShopInTodaysFormsIsListedAndDownloaded)
+{
+    ASSERT_TRUE(m_https.Error().isEmpty()) << m_https.Error().toStdString();
+    // The listing: scheme-less item addresses, lazy thumbnails, titles and
+    // the seller's nickname as character references.
+    m_https.Server().Route(
+        "https://shop5.taobao.com/?search=y&viewType=grid&pageNum=1",
+        TestHttpServer::Body(
+            Std(WideToGbk(
+                TodayListingPage({{QStringLiteral("51"), QStringLiteral("&#26032;&#27454;连衣裙"),
+                                   QStringLiteral("3")},
+                                  {QStringLiteral("52"), QStringLiteral("&#x886C;&#x886B;"),
+                                   QStringLiteral("4")}})
+                    .replace(QStringLiteral("'%E5%B0%8F%E5%BA%97'"),
+                             QStringLiteral("'&#23567;&#24215;'")))),
+            "text/html; charset=GBK"));
+    // Item 51: thumbnails in data-src beside a webp src, the description
+    // without a scheme, its pictures inside a script string.
+    ServeHttps(
+        "https://item.taobao.com/item.htm?id=51",
+        QStringLiteral("<html><script>var g_config = {descUrl : location.protocol==='http:' ? "
+                       "'//dscnew.taobao.com/i1/51.desc' : '//descnew.taobao.com/i1/51.desc'};"
+                       "</script><ul id=\"J_UlThumb\"><li><img "
+                       "data-src=\"//img.alicdn.com/i1/p51a.jpg_50x50.jpg\" "
+                       "src=\"//img.alicdn.com/i1/p51a.jpg_50x50.jpg_.webp\"></li><li><img "
+                       "data-src=\"//img.alicdn.com/i1/p51b.jpg_50x50.jpg\"></li></ul></html>"),
+        "text/html; charset=utf-8");
+    ServeHttps(
+        "https://dscnew.taobao.com/i1/51.desc",
+        QStringLiteral("var desc=\"<p><img src=\\\"https://img.alicdn.com/d51.jpg\\\"></p>\";"),
+        "application/javascript");
+    // Item 52: no thumbnails and no description; the pictures in script data.
+    ServeHttps("https://item.taobao.com/item.htm?id=52",
+               QStringLiteral("<html><script>g_config = {idata:{item:{auctionImages    : "
+                              "[\"//img.alicdn.com/i2/s52_!!1.jpg\"]}}};</script></html>"),
+               "text/html; charset=utf-8");
+    for (const char* picture : {"i1/p51a.jpg", "i1/p51b.jpg", "d51.jpg", "i2/s52_!!1.jpg"})
+        ServeHttps(std::string("https://img.alicdn.com/") + picture, QString::fromLatin1(picture),
+                   "image/jpeg");
+    QTemporaryDir save;
+
+    EXPECT_EQ(Run({QStringLiteral("--today"), QStringLiteral("--list-only"),
+                   QStringLiteral("https://shop5.taobao.com/")}),
+              HEADLESS_DONE)
+        << m_err.toStdString();
+    EXPECT_EQ(m_out, QStringLiteral("0001\t新款连衣裙\thttps://item.taobao.com/item.htm?id=51\n"
+                                    "0002\t衬衫\thttps://item.taobao.com/item.htm?id=52\n"));
+
+    EXPECT_EQ(Run({QStringLiteral("--today"), QStringLiteral("--save"), save.path(),
+                   QStringLiteral("https://shop5.taobao.com/")}),
+              HEADLESS_DONE)
+        << m_err.toStdString();
+    const QDir shop(save.filePath(QStringLiteral("小店/首页女装")));
+    const struct
+    {
+        const char* item;
+        QStringList files;
+        QStringList bodies;
+    } items[] = {
+        {"新款连衣裙",
+         {QStringLiteral("pic.xaj"), QStringLiteral("主图_1.jpg"), QStringLiteral("主图_2.jpg"),
+          QStringLiteral("描述_1.jpg")},
+         {QStringLiteral("i1/p51a.jpg"), QStringLiteral("i1/p51b.jpg"), QStringLiteral("d51.jpg")}},
+        {"衬衫",
+         {QStringLiteral("pic.xaj"), QStringLiteral("主图_1.jpg")},
+         {QStringLiteral("i2/s52_!!1.jpg")}},
+    };
+    for (const auto& item : items)
+    {
+        SCOPED_TRACE(item.item);
+        const QDir folder(shop.filePath(QString::fromUtf8(item.item)));
+        const QStringList files = folder.entryList(QDir::Files, QDir::Name);
+        EXPECT_EQ(files, item.files);
+        for (qsizetype n = 1; n < files.size() && n <= item.bodies.size(); ++n)
+            EXPECT_EQ(FileBytes(folder.filePath(files[n])), item.bodies[n - 1].toLatin1());
+    }
+    EXPECT_TRUE(m_err.contains(QStringLiteral("下载完毕")));
+    // Everything went over https: nothing reached the plain proxy.
+    EXPECT_EQ(m_server.Requests(), 0);
+
+    // Without today's mode the same address is refused, with the hint.
+    EXPECT_EQ(Run({QStringLiteral("--list-only"), QStringLiteral("https://shop5.taobao.com/")}),
+              HEADLESS_PROBLEM);
+    EXPECT_TRUE(m_err.contains(QStringLiteral("读取新版页面")));
+}
+
+} // namespace
