@@ -6,7 +6,7 @@
 
 #include "cli/headlessport.h"
 #include "settings/programoptions.h"
-#include "tests/list/listtestfixture.h"
+#include "tests/cli/headlesstestfixture.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/smalldisk.h"
 
@@ -37,32 +37,9 @@ TEST(ParseItemNumbers, ReadsListsAndRanges)
         EXPECT_TRUE(ParseItemNumbers(QString::fromLatin1(bad)).isEmpty()) << bad;
 }
 
-class HeadlessTest : public ListTest
+class HeadlessTest : public HeadlessRunTest
 {
 protected:
-    void SetUp() override
-    {
-        ListTest::SetUp();
-        m_previous = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
-    }
-    void TearDown() override
-    {
-        QDir::setCurrent(m_previous);
-        ListTest::TearDown();
-    }
-
-    int Run(const QStringList& arguments)
-    {
-        m_out.clear();
-        m_err.clear();
-        QTextStream out(&m_out);
-        QTextStream err(&m_err);
-        return RunHeadless(QStringList{QStringLiteral("kestrow"), QStringLiteral("--headless")} +
-                               arguments,
-                           out, err);
-    }
-
     // shop3: items 31 (围巾) and 32 (手套) on one listing page.
     void ServeShopOfTwo()
     {
@@ -71,10 +48,6 @@ protected:
                               {QStringLiteral("32"), QStringLiteral("手套"), QStringLiteral("6")}},
                              false));
     }
-
-    QString m_previous;
-    QString m_out;
-    QString m_err;
 };
 
 TEST_F(HeadlessTest, BadUsageIsRefused)

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "tests/list/listtestfixture.h"
+#include "tests/cli/headlesstestfixture.h"
 #include "tests/support/httpsshops.h"
 
 namespace
@@ -11,32 +11,9 @@ namespace
 
 // A whole shop in the forms shops serve today, over https through the proxy,
 // listed and downloaded by a headless run in today's mode.
-class TodayShopTest : public ListTest
+class TodayShopTest : public HeadlessRunTest
 {
 protected:
-    void SetUp() override
-    {
-        ListTest::SetUp();
-        m_previous = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
-    }
-    void TearDown() override
-    {
-        QDir::setCurrent(m_previous);
-        ListTest::TearDown();
-    }
-
-    int Run(const QStringList& arguments)
-    {
-        m_out.clear();
-        m_err.clear();
-        QTextStream out(&m_out);
-        QTextStream err(&m_err);
-        return RunHeadless(QStringList{QStringLiteral("kestrow"), QStringLiteral("--headless")} +
-                               arguments,
-                           out, err);
-    }
-
     void ServeHttps(const std::string& address, const QString& page, const char* type)
     {
         m_https.Server().Route(address, TestHttpServer::Body(page.toStdString(), type));
@@ -49,9 +26,6 @@ protected:
     }
 
     HttpsShops m_https{m_dir.path()};
-    QString m_previous;
-    QString m_out;
-    QString m_err;
 };
 
 TEST_F(TodayShopTest, AShopInTodaysFormsIsListedAndDownloaded)
