@@ -86,6 +86,34 @@ TEST_F(OfferListReaderTest, CompanyNameComesFromEitherMarkerOrIsAsked)
     }
 }
 
+// A shop listing in today's forms: offer addresses without a scheme or
+// relative to the page, lazy thumbnails, names as character references, a
+// company name only in the page's script data.
+TEST_F(OfferListReaderTest, TodaysFormsOfAShopListing)
+{
+    m_core.m_bTodayPages = true;
+    ServeGbk(
+        kBase + "1",
+        QStringLiteral("<html><script>var d={\"companyName\":\"&#x67D0;公司\"};</script>"
+                       "<div class=\"filters\"></div><li><div class=\"image\"><a "
+                       "href=\"//detail.1688.com/offer/71.html\" title=\"&#27700;&#26479;\"><img "
+                       "data-lazyload=\"//cbu01.alicdn.com/71.jpg\"></a></div></li><li><div "
+                       "class=\"image\"><a href=\"/offer/72.html\" title=\"茶&amp;壶\"><img "
+                       "src=\"https://cbu01.alicdn.com/72.jpg\"></a></div></li>"
+                       "<a class=\"next-disabled\">下一页</a></html>"));
+    EXPECT_TRUE(OfferListReader(m_core, kAddress));
+    EXPECT_EQ(Titles(), (QStringList{QStringLiteral("水杯"), QStringLiteral("茶&壶")}));
+    ASSERT_EQ(m_core.m_itemList.Count(), 2);
+    EXPECT_EQ(m_core.m_itemList.At(0).strUrl,
+              QStringLiteral("https://detail.1688.com/offer/71.html"));
+    EXPECT_EQ(m_core.m_itemList.At(0).strPicUrl, QStringLiteral("https://cbu01.alicdn.com/71.jpg"));
+    EXPECT_EQ(m_core.m_itemList.At(1).strUrl,
+              QStringLiteral("http://shop8.1688.com/offer/72.html"));
+    EXPECT_EQ(m_core.m_itemList.At(1).strPicUrl, QStringLiteral("https://cbu01.alicdn.com/72.jpg"));
+    EXPECT_EQ(m_core.m_strShopDir.Get(), QStringLiteral("某公司"));
+    EXPECT_TRUE(m_port.Messages().isEmpty());
+}
+
 TEST_F(OfferListReaderTest, RealOfferPageGivesOneRecordAndIsKept)
 {
     const QByteArray page = ReadRealPage(QStringLiteral("1688-offer-2.html"));
