@@ -16,6 +16,9 @@
 namespace
 {
 
+// Threads of a plain server: connections it serves at once.
+constexpr int kDefaultThreads = 40;
+
 // Waits in short steps, so a stopping server is not held up for long.
 void Pause(std::chrono::milliseconds duration)
 {
@@ -51,10 +54,12 @@ QByteArray ReadFile(const QString& path)
 
 } // namespace
 
-TestHttpServer::TestHttpServer()
+TestHttpServer::TestHttpServer() : TestHttpServer(kDefaultThreads) {}
+
+TestHttpServer::TestHttpServer(int threads)
     : m_server(std::make_unique<httplib::Server>()), m_scheme(QStringLiteral("http"))
 {
-    Start();
+    Start(threads);
 }
 
 TestHttpServer::TestHttpServer(const QString& certificate, const QString& key)
@@ -64,7 +69,7 @@ TestHttpServer::TestHttpServer(const QString& certificate, const QString& key)
 {
     if (!m_server->is_valid())
         throw std::runtime_error("test server: bad certificate");
-    Start();
+    Start(kDefaultThreads);
 }
 
 namespace
@@ -95,9 +100,10 @@ void WidenListenQueue(int port)
 
 } // namespace
 
-void TestHttpServer::Start()
+void TestHttpServer::Start(int threads)
 {
-    m_server->new_task_queue = [] { return new httplib::ThreadPool(40); };
+    m_server->new_task_queue = [threads]
+    { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     m_server->set_keep_alive_max_count(1000);
     m_server->set_read_timeout(std::chrono::seconds(30));
     m_server->set_write_timeout(std::chrono::seconds(30));

@@ -27,6 +27,11 @@ public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
     TestHttpServer();
+    // A server that answers up to `threads` connections at once. The server
+    // library serves each connection on one thread of its pool for as long as
+    // the connection is kept alive, so clients that hold many connections
+    // open need more threads than the 40 of a plain server.
+    explicit TestHttpServer(int threads);
     // An https server with this certificate and key (PEM files).
     TestHttpServer(const QString& certificate, const QString& key);
     ~TestHttpServer();
@@ -63,7 +68,7 @@ private:
         httplib::Request last;
     };
 
-    void Start();
+    void Start(int threads);
     void Dispatch(const httplib::Request& request, httplib::Response& response);
 
     std::unique_ptr<httplib::Server> m_server;
