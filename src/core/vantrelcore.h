@@ -75,7 +75,7 @@ public:
     // item; the headless front end starts downloads on its own terms.
     std::atomic<bool> m_bAutoDownload{true};
     // The readers take the pages as shops serve them today (CPageForms);
-    // each job reads it once at its start.
+    // each job reads it once at its start and hands it to its readers.
     std::atomic<bool> m_bTodayPages{false};
     // Pictures the last download job could not store on this machine.
     std::atomic<std::uint32_t> m_nUnstored{0};

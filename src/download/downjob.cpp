@@ -14,6 +14,7 @@
 #include "download/sidefiles.h"
 #include "text/ciphertext.h"
 #include "text/filename.h"
+#include "text/pageforms.h"
 
 namespace
 {
@@ -72,16 +73,16 @@ QList<int> TakeSelection(CVantrelCore& window)
     return taken;
 }
 
-void ReadPictures(CVantrelCore& window, const ST_SAVESET& rules, const CStopSignal* pCancel,
-                  int item)
+void ReadPictures(CVantrelCore& window, const ST_SAVESET& rules, const CPageForms& forms,
+                  const CStopSignal* pCancel, int item)
 {
     const int site = window.m_nSite;
     if (site < 0 || site > kLastSite)
         window.Port().MessageBox(QStringLiteral("Error ListType Code."));
     else if (site == kSiteTaobao && window.m_nListType == kListTypeOffers)
-        ReadOfferPage(window, rules, pCancel, item);
+        ReadOfferPage(window, rules, forms, pCancel, item);
     else if (site == kSiteTaobao)
-        ReadItemPage(window, rules, pCancel, item);
+        ReadItemPage(window, rules, forms, pCancel, item);
 }
 
 // Pictures that could not be stored on this machine end the job: the item
@@ -175,6 +176,7 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
     const ST_SLOTSETTINGS slot = window.TakeSlotSettings();
     const ST_DOWNSET& downSet = slot.downSet;
     const std::uint16_t flags = slot.saveSet.wFlags;
+    const CPageForms forms(window.m_bTodayPages);
 
     window.m_nUnstored = 0;
     const QString saveRoot = SaveRoot(window);
@@ -215,7 +217,7 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
         port.SetControlText(IDC_STATE2, QStringLiteral("......"));
 
         const int item = selection[i];
-        ReadPictures(window, slot.saveSet, pool.CancelSignal(), item);
+        ReadPictures(window, slot.saveSet, forms, pool.CancelSignal(), item);
         if (task.arrUrls.isEmpty() || window.m_nDownState == DOWN_STOP)
             continue;
         total += static_cast<std::uint64_t>(task.arrUrls.size());

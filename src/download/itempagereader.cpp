@@ -201,10 +201,9 @@ bool AddMainPictures(CVantrelCore& window, const ST_SAVESET& rules, const QStrin
 
 } // namespace
 
-void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CStopSignal* pCancel,
-                  int item)
+void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForms& forms,
+                  const CStopSignal* pCancel, int item)
 {
-    const CPageForms forms(window.m_bTodayPages);
     ST_HTTPREQUEST request(QString(), QString(), 20000);
     request.strHeaders = QStringLiteral("Accept-Encoding: gzip, deflate\r\nAccept-Language: zh-cn");
     request.strAddress = window.m_itemList.At(item).strUrl;

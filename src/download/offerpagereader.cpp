@@ -108,10 +108,9 @@ bool AddMainPictures(CVantrelCore& window, const ST_SAVESET& rules, const QStrin
 
 } // namespace
 
-void ReadOfferPage(CVantrelCore& window, const ST_SAVESET& rules, const CStopSignal* pCancel,
-                   int item)
+void ReadOfferPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForms& forms,
+                   const CStopSignal* pCancel, int item)
 {
-    const CPageForms forms(window.m_bTodayPages);
     ST_OFFERPAGE offer = OfferPageText(forms, window, pCancel, item);
     QString& page = offer.strText;
     if (page.isEmpty())

@@ -19,7 +19,8 @@ const QString k1688Marker = QStringLiteral("1688.com/");
 const QString kNothingFound = QStringLiteral(
     "没有获取到淘宝宝贝，如果是整店下载，需要在下载器的登录菜单里登录一个淘宝帐号后再获取");
 // Below the address message, for an address the older forms cannot read.
-const QString kTodayPagesHint = QStringLiteral("https网址需在<设置>菜单中勾选“读取新版页面”后读取");
+const QString kTodayPagesHint =
+    QStringLiteral("https网址需在<设置>菜单中勾选“读取新版页面”（命令行用 --today）后读取");
 
 // Keeps the user's page and view parameters out of the way of the reader's own.
 QString DisableOwnParameters(QString address, const QString& viewKey)
@@ -183,14 +184,14 @@ ListResult GetListFunc(CVantrelCore& core)
         const ST_LISTADDRESS listing = RewriteListAddress(address);
         if (listing.source == ListSource::Offer)
         {
-            OfferListReader(core, listing.strAddress);
+            OfferListReader(core, listing.strAddress, forms);
             core.m_nListType = 2;
         }
         else
         {
             // A shop that answered with its login or verification page has
             // been named already.
-            if (ShopListReader(listing.strAddress, core) && core.m_itemList.Count() == 0)
+            if (ShopListReader(listing.strAddress, core, forms) && core.m_itemList.Count() == 0)
                 port.MessageBox(kNothingFound);
         }
         autoStart = core.m_itemList.Count() == 1;

@@ -61,14 +61,20 @@ CompanyName TakeCompanyName(const CPageForms& forms, CVantrelCore& core, const C
     return CompanyName::Taken;
 }
 
-// The title of a single offer: the big picture's caption; today's pages
-// name it in their script data.
+// The title of a single offer: the caption of the big picture, whose link
+// comes first. Today's pages name it in their script data instead; any other
+// title attribute of such a page names a link of the site, not the offer.
 QString OfferTitle(const CPageForms& forms, QString& page)
 {
-    QString title = TextBetween(u"title=\"", u"\"", BETWEEN_CONSUME, page);
-    title.remove(QStringLiteral("点击查看大图："));
-    if (title.isEmpty() && forms.Today())
+    const bool bigPicture = SkipPast(page, u"class=\"box-img", true) >= 0;
+    QString title;
+    if (forms.Today() && !bigPicture)
         title = ScriptString(page, u"subject");
+    if (title.isEmpty())
+    {
+        title = TextBetween(u"title=\"", u"\"", BETWEEN_CONSUME, page);
+        title.remove(QStringLiteral("点击查看大图："));
+    }
     return forms.NameText(title);
 }
 
@@ -87,7 +93,6 @@ bool ReadSingleOffer(const CPageForms& forms, CVantrelCore& core, const QString&
         return true;
     ST_PERLISTRECORD record;
     record.strUrl = address;
-    SkipPast(page, u"class=\"box-img", true);
     record.strTitle = OfferTitle(forms, page);
     record.nPicCount = -1;
     record.nAttr = 0;
@@ -117,9 +122,8 @@ QString ThumbnailOf(const CPageForms& forms, QString& part, const QString& pageA
 
 } // namespace
 
-bool OfferListReader(CVantrelCore& core, const QString& address)
+bool OfferListReader(CVantrelCore& core, const QString& address, const CPageForms& forms)
 {
-    const CPageForms forms(core.m_bTodayPages);
     core.m_strItemInfo.Set({});
     if (address.indexOf(u".com/offer") > 0)
         return ReadSingleOffer(forms, core, address);

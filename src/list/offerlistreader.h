@@ -2,11 +2,11 @@
 
 #include <QString>
 
+class CPageForms;
 class CVantrelCore;
 
 // Reads a 1688 shop's offer listing page by page (or a single offer page,
 // whose text it keeps for the download job) into the item list, with the
-// company name as the shop folder. False when the shop answered with its
-// login or verification page instead (today's mode only); the user has been
-// told so.
-bool OfferListReader(CVantrelCore& core, const QString& address);
+// company name as the shop folder, in the forms of the job's mode. False when the shop answered
+// with its login or verification page instead (today's mode only); the user has been told so.
+bool OfferListReader(CVantrelCore& core, const QString& address, const CPageForms& forms);

@@ -63,9 +63,8 @@ bool ReadSingleItem(const CPageForms& forms, const QString& address, CVantrelCor
 
 } // namespace
 
-bool ShopListReader(const QString& address, CVantrelCore& core)
+bool ShopListReader(const QString& address, CVantrelCore& core, const CPageForms& forms)
 {
-    const CPageForms forms(core.m_bTodayPages);
     if (address.indexOf(u"item.") > 0)
         return ReadSingleItem(forms, address, core);
 
@@ -104,7 +103,8 @@ bool ShopListReader(const QString& address, CVantrelCore& core)
             itemMarker = QStringLiteral("<div class=\"item\">");
             if (SplitText(page, itemMarker, parts) == 0)
             {
-                if (TellPageGate(forms, core, source.Outcome().strFinalAddress,
+                if (forms.Today() &&
+                    TellPageGate(forms, core, source.Outcome().strFinalAddress,
                                  source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP))))
                     return false;
                 DumpPageToLog(core.m_strAppDir + QStringLiteral("taobao.tmp"), page);

@@ -2,10 +2,11 @@
 
 #include <QString>
 
+class CPageForms;
 class CVantrelCore;
 
 // Reads a Taobao or Tmall listing page by page (or a single item page) into
-// the item list, with the shop's folder names. False when the shop answered
-// with its login or verification page instead (today's mode only); the user
-// has been told so.
-bool ShopListReader(const QString& address, CVantrelCore& core);
+// the item list, with the shop's folder names, in the forms of the job's
+// mode. False when the shop answered with its login or verification page
+// instead (today's mode only); the user has been told so.
+bool ShopListReader(const QString& address, CVantrelCore& core, const CPageForms& forms);

@@ -46,6 +46,20 @@ qsizetype ValueOf(QStringView text, QStringView key, qsizetype from)
     return -1;
 }
 
+// Where the value of the first key named key at or after from that begins
+// with one of openers begins; -1 when there is none. A key may stand more
+// than once with values of other kinds ("images":null before the array).
+qsizetype ValueOpenedBy(QStringView text, QStringView key, qsizetype from, QStringView openers)
+{
+    for (qsizetype begin = ValueOf(text, key, std::max<qsizetype>(from, 0)); begin >= 0;
+         begin = ValueOf(text, key, begin))
+    {
+        if (begin < text.size() && openers.contains(text[begin]))
+            return begin;
+    }
+    return -1;
+}
+
 // The end (one past the closing quote) of the string literal that begins
 // at begin; -1 when it is not closed.
 qsizetype StringEnd(QStringView text, qsizetype begin)
@@ -148,8 +162,8 @@ QStringList LooseStrings(QStringView array)
 
 QStringList ScriptStringArray(QStringView text, QStringView key, qsizetype from)
 {
-    const qsizetype begin = ValueOf(text, key, std::max<qsizetype>(from, 0));
-    if (begin < 0 || begin >= text.size() || text[begin] != u'[')
+    const qsizetype begin = ValueOpenedBy(text, key, from, u"[");
+    if (begin < 0)
         return {};
     const qsizetype end = ArrayEnd(text, begin);
     if (end < 0)
@@ -170,8 +184,8 @@ QStringList ScriptStringArray(QStringView text, QStringView key, qsizetype from)
 
 QString ScriptString(QStringView text, QStringView key, qsizetype from)
 {
-    const qsizetype begin = ValueOf(text, key, std::max<qsizetype>(from, 0));
-    if (begin < 0 || begin >= text.size() || (text[begin] != u'"' && text[begin] != u'\''))
+    const qsizetype begin = ValueOpenedBy(text, key, from, u"\"'");
+    if (begin < 0)
         return {};
     const qsizetype end = StringEnd(text, begin);
     return end < 0 ? QString() : Unquoted(text.sliced(begin, end - begin));

@@ -10,10 +10,11 @@
 // in apostrophes.
 
 // The strings of the array behind the first key named key (in quotes or
-// apostrophes or bare, followed by ":") at or after from. Elements that are
-// not strings are passed over; empty when there is no such array.
+// apostrophes or bare, followed by ":") at or after from whose value is an
+// array. Elements that are not strings are passed over; empty when there is
+// no such array.
 QStringList ScriptStringArray(QStringView text, QStringView key, qsizetype from = 0);
 
-// The string behind the first key named key at or after from; empty when
-// there is none or its value is not a string.
+// The string behind the first key named key at or after from whose value is
+// a string; empty when there is none.
 QString ScriptString(QStringView text, QStringView key, qsizetype from = 0);

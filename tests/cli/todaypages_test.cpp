@@ -112,6 +112,7 @@ TEST_F(TodayShopTest, AShopInTodaysFormsIsListedAndDownloaded)
     EXPECT_EQ(Run({QStringLiteral("--list-only"), QStringLiteral("https://shop5.taobao.com/")}),
               HEADLESS_PROBLEM);
     EXPECT_TRUE(m_err.contains(QStringLiteral("读取新版页面")));
+    EXPECT_TRUE(m_err.contains(QStringLiteral("--today")));
 }
 
 } // namespace

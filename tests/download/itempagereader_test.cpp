@@ -4,6 +4,7 @@
 #include "download/sidefiles.h"
 #include "tests/download/downloadtestfixture.h"
 #include "tests/support/httpsshops.h"
+#include "text/pageforms.h"
 
 namespace
 {
@@ -39,7 +40,11 @@ protected:
                                 "d1.jpg\"><img src=\"http://img.example/d2.png\"></p>';"));
     }
 
-    void Read() { ReadItemPage(m_core, m_core.TakeSlotSettings().saveSet, nullptr, m_item); }
+    void Read()
+    {
+        ReadItemPage(m_core, m_core.TakeSlotSettings().saveSet, CPageForms(m_core.m_bTodayPages),
+                     nullptr, m_item);
+    }
     QStringList Urls() const { return g_pDownTask->arrUrls; }
     QStringList Names() const { return g_pDownTask->arrNames; }
 

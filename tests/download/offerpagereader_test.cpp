@@ -2,6 +2,7 @@
 
 #include "download/sidefiles.h"
 #include "tests/download/downloadtestfixture.h"
+#include "text/pageforms.h"
 
 namespace
 {
@@ -31,7 +32,11 @@ protected:
                                 "src=\\\"http:\\/\\/img.example\\/od1.jpg\\\"></p>\"};"));
     }
 
-    void Read() { ReadOfferPage(m_core, m_core.TakeSlotSettings().saveSet, nullptr, m_item); }
+    void Read()
+    {
+        ReadOfferPage(m_core, m_core.TakeSlotSettings().saveSet, CPageForms(m_core.m_bTodayPages),
+                      nullptr, m_item);
+    }
 
     int m_item = 0;
 };

@@ -4,6 +4,7 @@
 #include "list/shoplistreader.h"
 #include "tests/download/downloadtestfixture.h"
 #include "tests/support/httpsshops.h"
+#include "text/pageforms.h"
 
 namespace
 {
@@ -181,7 +182,10 @@ TEST_F(RealPagesTest, ItemPagesInBothModes)
         {
             const ST_YIELD found =
                 Yield(page, "http://item.taobao.com/item.htm?id=7", today,
-                      [this](int item) { ReadItemPage(m_core, SaveSet(), nullptr, item); });
+                      [this](int item) {
+                          ReadItemPage(m_core, SaveSet(), CPageForms(m_core.m_bTodayPages), nullptr,
+                                       item);
+                      });
             ExpectYield(found, today ? page.today : page.older, page.file, today);
         }
     }
@@ -197,7 +201,10 @@ TEST_F(RealPagesTest, OfferPagesInBothModes)
             m_core.m_strItemInfo.Set({});
             const ST_YIELD found =
                 Yield(page, "http://detail.1688.com/offer/7.html", today,
-                      [this](int item) { ReadOfferPage(m_core, SaveSet(), nullptr, item); });
+                      [this](int item) {
+                          ReadOfferPage(m_core, SaveSet(), CPageForms(m_core.m_bTodayPages),
+                                        nullptr, item);
+                      });
             ExpectYield(found, today ? page.today : page.older, page.file, today);
         }
     }

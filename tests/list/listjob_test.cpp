@@ -115,8 +115,9 @@ TEST_F(ListJobTest, HttpsOnlyAddressIsRefusedAndTheWindowReturnsToIdle)
     EXPECT_TRUE(m_port.IsEnabled(IDC_URL));
     EXPECT_EQ(m_server.Requests(), 0);
     // The second status line points at the switch that reads such addresses.
-    EXPECT_EQ(m_port.ControlText(IDC_STATE2),
-              QStringLiteral("https网址需在<设置>菜单中勾选“读取新版页面”后读取"));
+    EXPECT_EQ(
+        m_port.ControlText(IDC_STATE2),
+        QStringLiteral("https网址需在<设置>菜单中勾选“读取新版页面”（命令行用 --today）后读取"));
 }
 
 // Today's mode takes the addresses a browser gives: https, or without a
@@ -134,13 +135,29 @@ TEST_F(ListJobTest, TodaysModeListsHttpsAddresses)
                   QStringLiteral("8")},
                  {QStringLiteral("42"), QStringLiteral("&#x886B;"), QStringLiteral("1")}}))),
             "text/html; charset=GBK"));
-    m_core.m_bTodayPages = true;
-    for (const QString& address :
-         {QStringLiteral("https://shop123.taobao.com/"), QStringLiteral("//shop123.taobao.com/")})
+    const struct
     {
-        SCOPED_TRACE(address.toStdString());
+        QString address;
+        bool switchedOffWhileRunning; // the job keeps the mode it started with
+    } cases[] = {
+        {QStringLiteral("https://shop123.taobao.com/"), false},
+        {QStringLiteral("//shop123.taobao.com/"), false},
+        {QStringLiteral("https://shop123.taobao.com/"), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.address.toStdString());
         FreeListRecords(m_core.m_itemList);
-        RunListJob(address);
+        m_core.m_bTodayPages = true;
+        if (c.switchedOffWhileRunning)
+            m_port.OnTextSet(
+                [this](int id, const QString& text)
+                {
+                    if (id == IDC_STATE1 && text.startsWith(u"正在获取"))
+                        m_core.m_bTodayPages = false;
+                });
+        RunListJob(c.address);
+        m_port.OnTextSet({});
         EXPECT_EQ(Titles(), (QStringList{QStringLiteral("新款&裙"), QStringLiteral("衫")}));
         ASSERT_EQ(m_core.m_itemList.Count(), 2);
         EXPECT_EQ(m_core.m_itemList.At(0).strUrl,
@@ -150,7 +167,7 @@ TEST_F(ListJobTest, TodaysModeListsHttpsAddresses)
         EXPECT_TRUE(m_port.Messages().isEmpty());
         EXPECT_EQ(m_port.ControlText(IDC_STATE2), QString());
     }
-    EXPECT_EQ(https.Server().Requests(pageOne), 2);
+    EXPECT_EQ(https.Server().Requests(pageOne), 3);
 }
 
 // A shop that answers with its login or verification page is named so in

@@ -3,6 +3,7 @@
 #include "core/storedtexts.h"
 #include "tests/list/listtestfixture.h"
 #include "text/ciphertext.h"
+#include "text/pageforms.h"
 
 namespace
 {
@@ -42,7 +43,7 @@ TEST_F(OfferListReaderTest, ReadsPagesUntilTheNextLinkIsDisabled)
     for (int page = 1; page <= 3; ++page)
         ServeGbk(kBase + std::to_string(page),
                  OfferPage(page, page == 1 ? company : QString(), page == 3));
-    OfferListReader(m_core, kAddress);
+    OfferListReader(m_core, kAddress, CPageForms(m_core.m_bTodayPages));
     EXPECT_EQ(m_core.m_itemList.Count(), 6);
     EXPECT_EQ(m_server.Requests(kBase + "4"), 0);
     EXPECT_EQ(m_core.m_strShopDir.Get(), QStringLiteral("ABC"));
@@ -71,7 +72,7 @@ TEST_F(OfferListReaderTest, CompanyNameComesFromEitherMarkerOrIsAsked)
         m_core.m_strShopDir.Set({});
         ServeGbk(kBase + "1", OfferPage(1, c.company, true));
         const int messagesBefore = static_cast<int>(m_port.Messages().size());
-        OfferListReader(m_core, kAddress);
+        OfferListReader(m_core, kAddress, CPageForms(m_core.m_bTodayPages));
         EXPECT_EQ(m_core.m_strShopDir.Get(), c.folder);
         if (c.folder.isEmpty())
         {
@@ -101,7 +102,7 @@ TEST_F(OfferListReaderTest, TodaysFormsOfAShopListing)
                        "class=\"image\"><a href=\"/offer/72.html\" title=\"茶&amp;壶\"><img "
                        "src=\"https://cbu01.alicdn.com/72.jpg\"></a></div></li>"
                        "<a class=\"next-disabled\">下一页</a></html>"));
-    EXPECT_TRUE(OfferListReader(m_core, kAddress));
+    EXPECT_TRUE(OfferListReader(m_core, kAddress, CPageForms(m_core.m_bTodayPages)));
     EXPECT_EQ(Titles(), (QStringList{QStringLiteral("水杯"), QStringLiteral("茶&壶")}));
     ASSERT_EQ(m_core.m_itemList.Count(), 2);
     EXPECT_EQ(m_core.m_itemList.At(0).strUrl,
@@ -119,7 +120,8 @@ TEST_F(OfferListReaderTest, RealOfferPageGivesOneRecordAndIsKept)
     const QByteArray page = ReadRealPage(QStringLiteral("1688-offer-2.html"));
     m_server.Route("http://detail.1688.com/offer/601748658723.html",
                    TestHttpServer::Body(Std(page), "text/html; charset=GBK"));
-    OfferListReader(m_core, QStringLiteral("http://detail.1688.com/offer/601748658723.html"));
+    OfferListReader(m_core, QStringLiteral("http://detail.1688.com/offer/601748658723.html"),
+                    CPageForms(m_core.m_bTodayPages));
     ASSERT_EQ(m_core.m_itemList.Count(), 1);
     EXPECT_EQ(m_core.m_itemList.At(0).strTitle,
               QStringLiteral("新品绿光森林前扣无钢圈蕾丝聚拢内衣三角杯无痕内衣少女文胸厂家"));
@@ -136,7 +138,8 @@ TEST_F(OfferListReaderTest, StopDuringASingleOfferKeepsNoPage)
         QStringLiteral(
             "<b class=\"a_compname\">ABC</b><a class=\"box-img\" title=\"点击查看大图：Cup\">"));
     m_core.m_nListState = LIST_STOP;
-    OfferListReader(m_core, QStringLiteral("http://detail.1688.com/offer/5.html"));
+    OfferListReader(m_core, QStringLiteral("http://detail.1688.com/offer/5.html"),
+                    CPageForms(m_core.m_bTodayPages));
     ASSERT_EQ(m_core.m_itemList.Count(), 1);
     EXPECT_EQ(m_core.m_itemList.At(0).strTitle, QStringLiteral("Cup"));
     EXPECT_TRUE(m_core.m_strItemInfo.Get().isEmpty());

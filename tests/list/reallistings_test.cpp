@@ -1,6 +1,7 @@
 #include "list/offerlistreader.h"
 #include "list/shoplistreader.h"
 #include "tests/list/listtestfixture.h"
+#include "text/pageforms.h"
 
 namespace
 {
@@ -55,12 +56,14 @@ TEST_F(RealListingsTest, ShopListingsInBothModes)
         Serve(pageOne, listing.file, "text/html; charset=GBK");
 
         Begin(false);
-        EXPECT_TRUE(ShopListReader(QStringLiteral("http://shop7.taobao.com/?search=y"), m_core));
+        EXPECT_TRUE(ShopListReader(QStringLiteral("http://shop7.taobao.com/?search=y"), m_core,
+                                   CPageForms(m_core.m_bTodayPages)));
         EXPECT_EQ(m_core.m_itemList.Count(), 0);
         EXPECT_EQ(NewMessages(), QStringList{kListingError});
 
         Begin(true);
-        EXPECT_TRUE(ShopListReader(QStringLiteral("http://shop7.taobao.com/?search=y"), m_core));
+        EXPECT_TRUE(ShopListReader(QStringLiteral("http://shop7.taobao.com/?search=y"), m_core,
+                                   CPageForms(m_core.m_bTodayPages)));
         ASSERT_EQ(m_core.m_itemList.Count(), 24);
         EXPECT_TRUE(NewMessages().isEmpty());
         EXPECT_EQ(m_core.m_strShopDir.Get(), QString::fromUtf8(listing.shop));
@@ -93,6 +96,12 @@ TEST_F(RealListingsTest, SinglePagesInBothModes)
     Serve("http://detail.1688.com/offer/1.html", "1688-offer-1.html", "text/html; charset=GBK");
     Serve("http://detail.1688.com/offer/2025.html", "1688-offer-2025-1.html",
           "text/html; charset=utf-8");
+    // The same page behind a link of the site's header that has a title.
+    m_server.Route(
+        "http://detail.1688.com/offer/2026.html",
+        TestHttpServer::Body("<a href=\"//www.1688.com\" title=\"阿里巴巴1688\">1688</a>" +
+                                 Std(ReadRealPage(QStringLiteral("1688-offer-2025-1.html"))),
+                             "text/html; charset=utf-8"));
     Serve("http://detail.tmall.com/item.htm?id=617129397971", "tmall-item-2025-1.html",
           "text/html; charset=utf-8");
     const QString watch =
@@ -119,6 +128,7 @@ TEST_F(RealListingsTest, SinglePagesInBothModes)
         // No company name: refused in the older forms, kept without a shop folder today.
         {"http://detail.1688.com/offer/2025.html", false, 0, QString(), QString(), 1},
         {"http://detail.1688.com/offer/2025.html", true, 1, socks, QString(), 0},
+        {"http://detail.1688.com/offer/2026.html", true, 1, socks, QString(), 0},
         // Without a nickname the shop folder is named by the time. The older
         // forms read the page without a charset as GBK, garbling the title;
         // today's read UTF-8 bytes as UTF-8.
@@ -130,8 +140,9 @@ TEST_F(RealListingsTest, SinglePagesInBothModes)
         SCOPED_TRACE(std::string(c.address) + (c.today ? " today" : " older"));
         Begin(c.today);
         const QString address = QString::fromLatin1(c.address);
-        EXPECT_TRUE(address.contains(u"1688") ? OfferListReader(m_core, address)
-                                              : ShopListReader(address, m_core));
+        EXPECT_TRUE(address.contains(u"1688")
+                        ? OfferListReader(m_core, address, CPageForms(m_core.m_bTodayPages))
+                        : ShopListReader(address, m_core, CPageForms(m_core.m_bTodayPages)));
         ASSERT_EQ(m_core.m_itemList.Count(), c.count);
         EXPECT_EQ(NewMessages().size(), c.messages);
         if (c.count == 0)

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "tests/list/listtestfixture.h"
+#include "text/pageforms.h"
 
 namespace
 {
@@ -13,7 +14,7 @@ const QString kAddress = QStringLiteral("http://shop7.taobao.com/?search=y");
 class ShopListReaderTest : public ListTest
 {
 protected:
-    void Read() { ShopListReader(kAddress, m_core); }
+    void Read() { ShopListReader(kAddress, m_core, CPageForms(m_core.m_bTodayPages)); }
     QString Page(int n, bool next) const
     {
         return ListingPage(

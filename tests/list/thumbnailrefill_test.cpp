@@ -38,7 +38,8 @@ TEST_F(ThumbnailRefillTest, EachThumbnailIsFetchedOnceAndEveryItemGetsItsCell)
     m_server.Route("http://img.example/a_60x60.jpg", TestHttpServer::Body("AAAA", "image/jpeg"));
     m_server.Route("http://img.example/c_60x60.jpg", TestHttpServer::Body("CCCC", "image/jpeg"));
     m_server.Route("http://img.example/gone.jpg",
-                   [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
+                   [](const httplib::Request&, httplib::Response& response)
+                   { response.status = 404; });
     AddItem(QStringLiteral("帽子"), QStringLiteral("http://img.example/a_60x60.jpg"));
     AddItem(QStringLiteral("missing"), QStringLiteral("http://img.example/gone.jpg"));
     AddItem(QString(100, u'长'), QStringLiteral("http://img.example/c_60x60.jpg"));
@@ -93,14 +94,14 @@ TEST_F(ThumbnailRefillTest, ANewListStopsTheRefillAndItsFetchAtOnce)
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic<int> requests{0};
-    m_server.Route("http://img.example/slow.jpg",
-                   [&requests, released](const httplib::Request& request,
-                                         httplib::Response& response)
-                   {
-                       ++requests;
-                       released.wait_for(std::chrono::seconds(20));
-                       TestHttpServer::Body("late", "image/jpeg")(request, response);
-                   });
+    m_server.Route(
+        "http://img.example/slow.jpg",
+        [&requests, released](const httplib::Request& request, httplib::Response& response)
+        {
+            ++requests;
+            released.wait_for(std::chrono::seconds(20));
+            TestHttpServer::Body("late", "image/jpeg")(request, response);
+        });
     for (int i = 0; i < 3; ++i)
         AddItem(QStringLiteral("item %1").arg(i), QStringLiteral("http://img.example/slow.jpg"));
     m_core.m_bPreview = 1;
