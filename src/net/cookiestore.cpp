@@ -36,6 +36,11 @@ CCookieStore::CCookieStore(QString strFilePath)
     curl_share_setopt(m_share, CURLSHOPT_UNLOCKFUNC, &CCookieStore::Unlock);
     curl_share_setopt(m_share, CURLSHOPT_USERDATA, this);
     curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    // Every transfer also finds the TLS sessions and the host names of the
+    // others: a new connection to a shop's host resumes its TLS session
+    // instead of a full handshake.
+    curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
     if (!QFile::exists(m_strFilePath))
         return;
     const EasyHandle loader;

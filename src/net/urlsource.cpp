@@ -333,8 +333,9 @@ bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
         return AcceptCachedAnswer(request, *cached);
 
     const std::shared_ptr<CCookieStore> cookies = SharedCookieStore();
-    const EasyHandle easy;
-    CURL* curl = easy.get();
+    if (!m_easy || m_easy->get() == nullptr)
+        m_easy = std::make_unique<EasyHandle>();
+    CURL* curl = m_easy->get();
     if (curl == nullptr)
         return Fail(FetchResult::Network, QStringLiteral("no transfer handle"));
 
@@ -372,6 +373,11 @@ bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
         curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
         effective != nullptr)
         m_outcome.strFinalAddress = QString::fromUtf8(effective);
+    // The handle keeps the connections the server left open, and nothing of
+    // this attempt: its options point at objects that end here, and the
+    // cookie store may be replaced before the next fetch.
+    curl_easy_setopt(curl, CURLOPT_SHARE, nullptr);
+    curl_easy_reset(curl);
     return FinishAttempt(request, transfer, result, status, file ? &*file : nullptr, cache, cached);
 }
 

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "net/curlhandles.h"
 #include "net/httprequest.h"
 
 class CPartFile;
@@ -38,9 +39,12 @@ struct ST_FETCHOUTCOME
 };
 
 // The HTTP client. A job owns one client and one request record and reuses
-// them for every fetch; each attempt opens and closes its own transfer, so
-// nothing is held between fetches and nothing is shared with other clients
-// but the process-wide cookie store and response cache.
+// them for every fetch. The client keeps its transfer handle from one fetch
+// to the next, and with it the connections a server left open, so a client
+// that fetches again from the same host does not connect again. Besides
+// that, only the process-wide cookie store (with the TLS sessions and host
+// names it shares) and the response cache are shared with other clients. A
+// client is used by one thread at a time.
 class CUrlSource
 {
 public:
@@ -84,4 +88,6 @@ private:
     bool AcceptCachedAnswer(const ST_HTTPREQUEST& request, const ST_CACHEDANSWER& answer);
 
     ST_FETCHOUTCOME m_outcome;
+    // Made at the first fetch, reset for each attempt.
+    std::unique_ptr<EasyHandle> m_easy;
 };

@@ -361,6 +361,36 @@ TEST_F(UrlSourceTest, CutMarkersKeepThePartBetweenThem)
     EXPECT_EQ(source.m_body, "wanted");
 }
 
+// A client keeps the connection the server left open for its next fetch,
+// directly and through the proxy; another client opens its own.
+TEST_F(UrlSourceTest, AClientFetchesAgainOverItsOpenConnection)
+{
+    m_server.Route("/first", TestHttpServer::Body("one", "text/html"));
+    m_server.Route("/second", TestHttpServer::Body("two", "text/html"));
+    m_server.Route("http://shop1.taobao.com/third", TestHttpServer::Body("three", "text/html"));
+    m_server.Route("http://shop1.taobao.com/fourth", TestHttpServer::Body("four", "text/html"));
+    CUrlSource client;
+    ASSERT_TRUE(client.Fetch(PageRequest(m_server.Url("/first")), 0));
+    ASSERT_TRUE(client.Fetch(PageRequest(m_server.Url("/second")), 0));
+    EXPECT_EQ(client.m_body, "two");
+    const int port = m_server.LastRequest("/first").remote_port;
+    EXPECT_EQ(m_server.LastRequest("/second").remote_port, port);
+
+    CUrlSource other;
+    ASSERT_TRUE(other.Fetch(PageRequest(m_server.Url("/first")), 0));
+    EXPECT_NE(m_server.LastRequest("/first").remote_port, port);
+
+    qputenv("http_proxy", m_server.Url("").toUtf8());
+    const bool proxied =
+        client.Fetch(PageRequest(QStringLiteral("http://shop1.taobao.com/third")), 0) &&
+        client.Fetch(PageRequest(QStringLiteral("http://shop1.taobao.com/fourth")), 0);
+    qunsetenv("http_proxy");
+    ASSERT_TRUE(proxied);
+    EXPECT_EQ(client.m_body, "four");
+    EXPECT_EQ(m_server.LastRequest("http://shop1.taobao.com/fourth").remote_port,
+              m_server.LastRequest("http://shop1.taobao.com/third").remote_port);
+}
+
 TEST_F(UrlSourceTest, ProxyFromTheEnvironmentCarriesShopAddresses)
 {
     m_server.Route("http://shop123.taobao.com/search.htm?pageNo=2",
