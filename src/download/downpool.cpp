@@ -50,6 +50,18 @@ struct ST_POOLRUN
     std::deque<int> finishedSlots; // slots whose worker has finished, oldest first
 };
 
+// A worker thread and the picture it is handed: its run, its slot there and
+// its place in the run's pictures. Empty run: the worker waits.
+struct ST_POOLWORKER
+{
+    std::mutex mutex;
+    std::condition_variable handed;
+    std::shared_ptr<ST_POOLRUN> run;
+    int slot = 0;
+    int picture = 0;
+    bool bEnd = false;
+};
+
 namespace
 {
 
@@ -59,6 +71,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::uint32_t kPictureConnectMs = 20000;
 constexpr auto kSingleThreadPause = std::chrono::milliseconds(2000);
+// How long a worker waits for its next picture before it ends: longer than
+// the job takes to read the next item's pages.
+constexpr auto kIdleLimit = std::chrono::seconds(15);
 
 void ReportFinished(ST_POOLRUN& run, int slot)
 {
@@ -89,7 +104,7 @@ bool FailedLocally(const CUrlSource& source)
     return source.Outcome().eResult == FetchResult::LocalFile;
 }
 
-void FetchPicture(ST_POOLRUN& run, const ST_PICTUREJOB& picture)
+void FetchPicture(ST_POOLRUN& run, const ST_PICTUREJOB& picture, CUrlSource& source)
 {
     if (!GuardSavePath(run.strSaveRoot, run.strLogFile, picture.strFilePath))
     {
@@ -105,7 +120,6 @@ void FetchPicture(ST_POOLRUN& run, const ST_PICTUREJOB& picture)
     request.strHeaders = picture.strHeaders;
     request.strAddress = picture.strAddress;
     request.pCancel = run.pCancel;
-    CUrlSource source;
     source.Fetch(request, FETCH_CACHEWRITE | FETCH_NORELOAD);
     if (source.GetBodySize() == 0 && !FailedLocally(source) && !picture.strAlternative.isEmpty())
     {
@@ -165,21 +179,75 @@ std::shared_ptr<ST_POOLRUN> TakeTask(const ST_POOLSETTINGS& settings, const CSto
 
 } // namespace
 
-// Stores one picture, then reports to its run. The live count drops last,
-// after the worker has let go of everything it held.
-void CDownPool::DownProcWorker(std::shared_ptr<ST_POOLRUN> run, int slot, int picture)
+// Stores the pictures it is handed, one at a time, each reported to its own
+// run; between them it waits among the idle workers. Its client keeps the
+// connections the servers left open. The live count drops last, after the
+// worker has let go of everything it held.
+void CDownPool::DownProcWorker(std::shared_ptr<ST_POOLWORKER> worker)
 {
-    try
     {
-        FetchPicture(*run, run->pictures[static_cast<std::size_t>(picture)]);
+        CUrlSource source;
+        for (bool bNext = true; bNext;)
+        {
+            std::shared_ptr<ST_POOLRUN> run;
+            int slot = 0;
+            int picture = 0;
+            {
+                std::lock_guard lock(worker->mutex);
+                run = std::move(worker->run);
+                slot = worker->slot;
+                picture = worker->picture;
+            }
+            try
+            {
+                FetchPicture(*run, run->pictures[static_cast<std::size_t>(picture)], source);
+            }
+            catch (...)
+            {
+                // A picture that cannot be fetched or written is skipped.
+            }
+            // Waiting before the report lets the manager hand this worker the
+            // next picture at once.
+            bNext = Park(worker);
+            ReportFinished(*run, slot);
+            run.reset();
+            bNext = bNext && WaitForPicture(worker);
+        }
     }
-    catch (...)
-    {
-        // A picture that cannot be fetched or written is skipped.
-    }
-    ReportFinished(*run, slot);
-    run.reset();
+    worker.reset();
     WorkerEnded();
+}
+
+bool CDownPool::Park(const std::shared_ptr<ST_POOLWORKER>& worker)
+{
+    std::lock_guard lock(m_liveMutex);
+    if (m_bDraining)
+        return false;
+    m_idle.push_back(worker);
+    return true;
+}
+
+bool CDownPool::WaitForPicture(const std::shared_ptr<ST_POOLWORKER>& worker)
+{
+    const auto handed = [&worker] { return worker->run != nullptr || worker->bEnd; };
+    {
+        std::unique_lock lock(worker->mutex);
+        if (worker->handed.wait_for(lock, kIdleLimit, handed))
+            return !worker->bEnd;
+    }
+    // Waited long enough: the worker ends, unless it was taken meanwhile.
+    {
+        std::lock_guard lock(m_liveMutex);
+        const auto found = std::find(m_idle.begin(), m_idle.end(), worker);
+        if (found != m_idle.end())
+        {
+            m_idle.erase(found);
+            return false;
+        }
+    }
+    std::unique_lock lock(worker->mutex);
+    worker->handed.wait(lock, handed);
+    return !worker->bEnd;
 }
 
 void CDownPool::WorkerEnded()
@@ -189,17 +257,41 @@ void CDownPool::WorkerEnded()
         m_liveEnded.notify_all();
 }
 
-// Starts the worker of a slot; a worker that cannot be started counts its
-// picture as done at once, so the manager moves on.
+// Hands a slot's picture to a waiting worker, or to a new one; a worker that
+// cannot be started counts its picture as done at once, so the manager moves
+// on.
 void CDownPool::StartWorker(const std::shared_ptr<ST_POOLRUN>& run, int slot, int picture)
 {
+    std::shared_ptr<ST_POOLWORKER> worker;
     {
         std::lock_guard lock(m_liveMutex);
-        ++m_nLive;
+        if (!m_idle.empty())
+        {
+            worker = std::move(m_idle.back());
+            m_idle.pop_back();
+        }
+        else
+        {
+            ++m_nLive;
+        }
+    }
+    const bool bWaiting = worker != nullptr;
+    if (!bWaiting)
+        worker = std::make_shared<ST_POOLWORKER>();
+    {
+        std::lock_guard lock(worker->mutex);
+        worker->run = run;
+        worker->slot = slot;
+        worker->picture = picture;
+    }
+    if (bWaiting)
+    {
+        worker->handed.notify_one();
+        return;
     }
     try
     {
-        std::thread(&CDownPool::DownProcWorker, this, run, slot, picture).detach();
+        std::thread(&CDownPool::DownProcWorker, this, worker).detach();
     }
     catch (const std::system_error&)
     {
@@ -289,9 +381,25 @@ std::thread CDownPool::StartDownProc(const ST_POOLSETTINGS& settings, ST_POOLOUT
 
 void CDownPool::WaitForWorkers()
 {
+    std::vector<std::shared_ptr<ST_POOLWORKER>> idle;
+    {
+        std::lock_guard lock(m_liveMutex);
+        m_bDraining = true;
+        idle.swap(m_idle);
+    }
+    for (const std::shared_ptr<ST_POOLWORKER>& worker : idle)
+    {
+        {
+            std::lock_guard lock(worker->mutex);
+            worker->bEnd = true;
+        }
+        worker->handed.notify_one();
+    }
+    idle.clear();
     {
         std::unique_lock lock(m_liveMutex);
         m_liveEnded.wait(lock, [this] { return m_nLive == 0; });
+        m_bDraining = false;
     }
     m_bCancel.Lower();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <QString>
 
@@ -32,11 +33,14 @@ struct ST_POOLOUTCOME
 };
 
 struct ST_POOLRUN;
+struct ST_POOLWORKER;
 
 // The download pool: a manager thread per item that keeps up to nThreads
 // workers fetching the item's pictures, the stop request of the running
-// run, and the workers that outlive a stopped run. The job controller owns
-// one; it ends only after the last worker.
+// run, and the workers that outlive a stopped run. A worker that has stored
+// its picture waits a while for the next one, of this item or the next, and
+// keeps the connections its client has open. The job controller owns one; it
+// ends only after the last worker.
 class CDownPool
 {
 public:
@@ -66,8 +70,8 @@ public:
     // The program is ending: every download fetch, of the pool's workers and
     // of the page readers, gives up at once.
     void CancelWorkers() { m_bCancel.Raise(); }
-    // Waits for every worker that outlived its run; afterwards fetches run
-    // normally again.
+    // Ends the waiting workers and waits for every worker that outlived its
+    // run; afterwards fetches run normally again.
     void WaitForWorkers();
     // Both: what the program does before it ends.
     void EndWorkers();
@@ -78,15 +82,23 @@ public:
 private:
     void DownProcManager(std::shared_ptr<ST_POOLRUN> run, ST_POOLOUTCOME& outcome);
     void StartWorker(const std::shared_ptr<ST_POOLRUN>& run, int slot, int picture);
-    void DownProcWorker(std::shared_ptr<ST_POOLRUN> run, int slot, int picture);
+    void DownProcWorker(std::shared_ptr<ST_POOLWORKER> worker);
+    // A worker done with its picture joins the waiting ones; false while the
+    // pool is being emptied, when it ends instead.
+    bool Park(const std::shared_ptr<ST_POOLWORKER>& worker);
+    // Waits for the next picture; false when the worker is to end.
+    bool WaitForPicture(const std::shared_ptr<ST_POOLWORKER>& worker);
     void WorkerEnded();
 
     CStopSignal m_bStopPool;
     std::atomic<bool> m_bPoolRunning{false};
     CGuardedText m_strFilling;
     CStopSignal m_bCancel;
-    // Workers that still run, for the end of the program.
+    // Workers that still run, for the end of the program, and those waiting
+    // for a picture.
     std::mutex m_liveMutex;
     std::condition_variable m_liveEnded;
     int m_nLive = 0;
+    std::vector<std::shared_ptr<ST_POOLWORKER>> m_idle;
+    bool m_bDraining = false;
 };
