@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -172,6 +173,38 @@ TEST_F(DownPoolTest, StoresEveryPictureWithAtMostTheSetNumberOfWorkers)
     ASSERT_EQ(done.size(), 1u);
     EXPECT_EQ(done[0].second, 12);
     EXPECT_FALSE(m_pool.IsRunning());
+}
+
+// The workers of one item wait for the next item's pictures and fetch them
+// over the connections they already have: the server sees no new client.
+TEST_F(DownPoolTest, TheNextItemIsFetchedOverTheConnectionsAlreadyOpen)
+{
+    m_settings.nThreads = 3;
+    std::set<int> ports;
+    for (int item = 0; item < 3; ++item)
+    {
+        g_pDownTask->arrUrls.clear();
+        g_pDownTask->arrNames.clear();
+        for (int i = 0; i < 6; ++i)
+        {
+            const std::string path = "/item" + std::to_string(item) + "_" + std::to_string(i);
+            m_server.Route(path, TestHttpServer::Body(PictureBytes(i, 1000), "image/jpeg"));
+            AddPicture(m_server.Url(path), QStringLiteral("%1_%2.jpg").arg(item).arg(i));
+        }
+        RunPool();
+        for (int i = 0; i < 6; ++i)
+        {
+            const int port =
+                m_server.LastRequest("/item" + std::to_string(item) + "_" + std::to_string(i))
+                    .remote_port;
+            if (item == 0)
+                ports.insert(port);
+            else
+                EXPECT_TRUE(ports.contains(port)) << item << " " << i;
+        }
+    }
+    EXPECT_LE(ports.size(), 3u);
+    EXPECT_EQ(StoredNames().size(), 18);
 }
 
 TEST_F(DownPoolTest, FewerPicturesThanThreadsStartOneWorkerEach)
