@@ -7,9 +7,9 @@
 #include "core/vantrelcore.h"
 #include "download/downpool.h"
 #include "download/downtask.h"
+#include "download/itemfinisher.h"
 #include "download/itempagereader.h"
 #include "download/offerpagereader.h"
-#include "download/picturefixes.h"
 #include "download/savepathguard.h"
 #include "download/sidefiles.h"
 #include "text/ciphertext.h"
@@ -25,6 +25,8 @@ QString LogFile(const CVantrelCore& window)
 }
 
 constexpr int kListTypeOffers = 2;
+// Items queued or being stored at most while the job reads the next one.
+constexpr int kItemsAhead = 4;
 constexpr int kLastSite = 19;
 
 const QString kNotCompleted = QStringLiteral("下载未完成");
@@ -85,50 +87,31 @@ void ReadPictures(CVantrelCore& window, const ST_SAVESET& rules, const CPageForm
         ReadItemPage(window, rules, forms, pCancel, item);
 }
 
-// Pictures that could not be stored on this machine end the job: the item
-// keeps no done record, so a later download fetches them again.
-void StopForLocalFailure(CVantrelCore& window, const ST_POOLOUTCOME& outcome)
+// An item read for the download manager's list only: its addresses go to
+// a list file named by its title, and nothing is stored.
+void WriteItemList(CVantrelCore& window, int item)
 {
-    window.m_nUnstored += outcome.nUnstored;
-    window.m_nDownState = DOWN_STOP;
-    window.Port().SetControlText(IDC_STATE1, kNotCompleted);
-    window.Port().MessageBox(
-        QStringLiteral("有%1张图片无法保存到%2：%3")
-            .arg(QString::number(outcome.nUnstored), outcome.strFolder, outcome.strReason));
+    const ST_DOWNTASK& task = *g_pDownTask;
+    QString title = window.m_itemList.At(item).strTitle;
+    FitNameBytes(title, 4); // room for ".lst"
+    const QString list = task.strFolder + title + QStringLiteral(".lst");
+    if (GuardSavePath(task.strSaveRoot, task.strLogFile, list))
+        WriteThunderList(list);
 }
 
-// Stores the pictures the reader found for an item, then its side files.
-void StoreItem(CVantrelCore& window, CDownPool& pool, const ST_POOLSETTINGS& settings, int item,
-               std::uint16_t flags)
+// What the finisher needs of the item now in the task once its pictures
+// have ended.
+ST_QUEUEDITEM QueuedItem(std::shared_ptr<ST_POOLRUN> run, const QString& state, bool bAhead)
 {
-    ST_DOWNTASK& task = *g_pDownTask;
-    if (flags & SAVE_THUNDERONLY)
-    {
-        QString title = window.m_itemList.At(item).strTitle;
-        FitNameBytes(title, 4); // room for ".lst"
-        const QString list = task.strFolder + title + QStringLiteral(".lst");
-        if (GuardSavePath(task.strSaveRoot, task.strLogFile, list))
-            WriteThunderList(list);
-        return;
-    }
-    window.Port().SetControlText(IDC_STATE2, QStringLiteral("已开始下载图片"));
-    ST_POOLOUTCOME outcome;
-    std::thread manager = pool.StartDownProc(settings, outcome);
-    if (!manager.joinable())
-    {
-        window.Port().MessageBox(QStringLiteral("Create thread:DownPicFunc failed."));
-        return;
-    }
-    manager.join();
-    if (window.m_nDownState != DOWN_STOP && outcome.nUnstored == 0 &&
-        GuardSavePath(task.strSaveRoot, task.strLogFile, task.strFolder))
-        WriteDoneRecord(task.arrUrls.first(), task.strFolder);
-    if (flags & SAVE_FIXFORMAT)
-        FixPictureFormat();
-    if (flags & SAVE_FIXORDER)
-        FixPictureOrder();
-    if (outcome.nUnstored > 0)
-        StopForLocalFailure(window, outcome);
+    const ST_DOWNTASK& task = *g_pDownTask;
+    return {std::move(run),
+            state,
+            bAhead,
+            task.arrUrls.first(),
+            task.arrNames,
+            task.strFolder,
+            task.strSaveRoot,
+            task.strLogFile};
 }
 
 // The running state, at the job's start and for each item (which ends the
@@ -204,25 +187,54 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
     if (selection.isEmpty())
         port.MessageBox(CipherText(kStoredNoSelectionMessage, CIPHER_DECIPHER));
 
+    // With more than one thread the job reads the next items' pages while
+    // the pool stores the earlier ones' pictures, once one item was stored
+    // whole: a full disk, a login page or a stop on the first item leaves
+    // the next one untouched. With one thread, an item is read only once
+    // the one before it is stored.
+    pool.BeginJob(poolSettings.nThreads);
+    CItemFinisher finisher(window, pool, flags);
     std::uint64_t total = 0;
-    for (qsizetype i = 0; i < selection.size() && window.m_nDownState != DOWN_STOP; ++i)
+    for (qsizetype i = 0; i < selection.size(); ++i)
     {
+        const bool bPipelined = poolSettings.nThreads > 1 && finisher.HasStoredWhole();
+        finisher.WaitForRoom(bPipelined ? kItemsAhead : 1);
+        if (window.m_nDownState == DOWN_STOP || pool.IsHalted())
+            break;
+        const bool bAhead = finisher.IsBusy();
         task.arrUrls.clear();
         task.arrNames.clear();
         task.arrHeaders.clear();
         task.strFolder = saveFolder;
+        task.bReadingAhead = bAhead;
         ReopenItem(window);
-        port.SetControlText(
-            IDC_STATE1, QStringLiteral("正在下载第%1/%2个图集").arg(i + 1).arg(selection.size()));
-        port.SetControlText(IDC_STATE2, QStringLiteral("......"));
+        const QString state =
+            QStringLiteral("正在下载第%1/%2个图集").arg(i + 1).arg(selection.size());
+        if (!bAhead)
+        {
+            port.SetControlText(IDC_STATE1, state);
+            port.SetControlText(IDC_STATE2, QStringLiteral("......"));
+        }
 
         const int item = selection[i];
-        ReadPictures(window, slot.saveSet, forms, pool.CancelSignal(), item);
+        {
+            const CDownPool::CPageConnection connection(pool);
+            ReadPictures(window, slot.saveSet, forms, pool.CancelSignal(), item);
+        }
         if (task.arrUrls.isEmpty() || window.m_nDownState == DOWN_STOP)
             continue;
         total += static_cast<std::uint64_t>(task.arrUrls.size());
-        StoreItem(window, pool, poolSettings, item, flags);
+        if (flags & SAVE_THUNDERONLY)
+        {
+            WriteItemList(window, item);
+            continue;
+        }
+        if (!bAhead)
+            port.SetControlText(IDC_STATE2, QStringLiteral("已开始下载图片"));
+        finisher.Queue(QueuedItem(pool.QueueTask(poolSettings), state, bAhead));
     }
+    finisher.Finish();
+    task.bReadingAhead = false;
 
     DownJobEnd(window);
     if (total > 0 && (flags & SAVE_OPENFOLDER))

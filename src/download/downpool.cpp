@@ -4,7 +4,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -26,9 +25,9 @@ struct ST_PICTUREJOB
     QString strFilePath;
 };
 
-// One run of the pool: its pictures and settings, and the finish reports of
-// its workers. Workers hold the run, so a worker that outlives a stopped
-// manager reports into its own run and never into the next one.
+// The pictures of one item in the queue, their settings, and how far the
+// workers have come with them. Workers hold the run while they fetch, so a
+// worker of a stopped job reports into its own run and never into the next.
 struct ST_POOLRUN
 {
     std::vector<ST_PICTUREJOB> pictures;
@@ -39,26 +38,26 @@ struct ST_POOLRUN
     QString strSaveRoot;
     QString strLogFile;
     QString strFolder; // the item folder the run fills
+    std::uint64_t nJob = 0;
 
-    std::atomic<std::uint32_t> nDone{0}; // pictures whose worker has finished
+    // Guarded by the pool's mutex.
+    int nStarted = 0; // pictures handed to workers, in order
+    int nDone = 0;    // pictures whose worker has finished
+
     std::atomic<std::uint32_t> nLocalFailures{0};
     std::mutex failureMutex;
     QString strFirstReason; // guarded by failureMutex
     QString strFirstPath;   // guarded by failureMutex
-    std::mutex mutex;
-    std::condition_variable finished;
-    std::deque<int> finishedSlots; // slots whose worker has finished, oldest first
 };
 
-// A worker thread and the picture it is handed: its run, its slot there and
-// its place in the run's pictures. Empty run: the worker waits.
+// A worker thread and the picture it is handed. Empty run: the worker waits
+// among the idle ones. Guarded by the pool's mutex.
 struct ST_POOLWORKER
 {
-    std::mutex mutex;
     std::condition_variable handed;
     std::shared_ptr<ST_POOLRUN> run;
-    int slot = 0;
     int picture = 0;
+    std::uint64_t nJob = 0; // the job whose connection the worker holds
     bool bEnd = false;
 };
 
@@ -74,14 +73,6 @@ constexpr auto kSingleThreadPause = std::chrono::milliseconds(2000);
 // How long a worker waits for its next picture before it ends: longer than
 // the job takes to read the next item's pages.
 constexpr auto kIdleLimit = std::chrono::seconds(15);
-
-void ReportFinished(ST_POOLRUN& run, int slot)
-{
-    ++run.nDone;
-    std::lock_guard lock(run.mutex);
-    run.finishedSlots.push_back(slot);
-    run.finished.notify_one();
-}
 
 // A picture that could not be stored on this machine: counted, named in the
 // log file, and the first one kept for the job's message.
@@ -179,25 +170,112 @@ std::shared_ptr<ST_POOLRUN> TakeTask(const ST_POOLSETTINGS& settings, const CSto
 
 } // namespace
 
-// Stores the pictures it is handed, one at a time, each reported to its own
-// run; between them it waits among the idle workers. Its client keeps the
-// connections the servers left open. The live count drops last, after the
-// worker has let go of everything it held.
+// Hands the worker the next picture of the queue when the job has a
+// connection free for it and no page read waits for one.
+bool CDownPool::TakePicture(ST_POOLWORKER& worker)
+{
+    if (m_bStopPool.IsRaised() || m_bHalted || m_nBusy >= m_nLimit ||
+        m_nPageWaiting > m_nPageHanded)
+        return false;
+    while (!m_queue.empty())
+    {
+        const std::shared_ptr<ST_POOLRUN>& run = m_queue.front();
+        if (run->nStarted < static_cast<int>(run->pictures.size()))
+        {
+            worker.run = run;
+            worker.picture = run->nStarted++;
+            worker.nJob = m_nJob;
+            ++m_nBusy;
+            return true;
+        }
+        m_queue.pop_front();
+    }
+    return false;
+}
+
+// Gives queued pictures to idle workers, or to new ones, while the job has
+// connections free. A worker that cannot be started counts its picture as
+// ended at once, so the run still ends.
+void CDownPool::FillConnections()
+{
+    for (;;)
+    {
+        std::shared_ptr<ST_POOLWORKER> worker;
+        if (!m_idle.empty())
+            worker = m_idle.back();
+        else
+            worker = std::make_shared<ST_POOLWORKER>();
+        if (!TakePicture(*worker))
+            return;
+        if (!m_idle.empty())
+        {
+            m_idle.pop_back();
+            worker->handed.notify_one();
+            continue;
+        }
+        ++m_nLive;
+        try
+        {
+            std::thread(&CDownPool::DownProcWorker, this, worker).detach();
+        }
+        catch (const std::system_error&)
+        {
+            --m_nLive;
+            --m_nBusy;
+            ++worker->run->nDone;
+            m_changed.notify_all();
+        }
+    }
+}
+
+// Waits among the idle workers for the next picture; false when the worker
+// is to end: the pool is emptied, or it waited long enough and nobody took it
+// meanwhile.
+bool CDownPool::WaitForPicture(std::unique_lock<std::mutex>& lock,
+                               const std::shared_ptr<ST_POOLWORKER>& worker)
+{
+    const auto handed = [&worker] { return worker->run != nullptr || worker->bEnd; };
+    if (!worker->handed.wait_for(lock, kIdleLimit, handed))
+    {
+        m_idle.erase(std::find(m_idle.begin(), m_idle.end(), worker));
+        return false;
+    }
+    return !worker->bEnd;
+}
+
+bool CDownPool::RunEnded(const ST_POOLRUN& run) const
+{
+    const bool bHalted = m_bHalted && run.nJob == m_nJob;
+    return run.nDone == run.nStarted &&
+           (run.nStarted == static_cast<int>(run.pictures.size()) || bHalted);
+}
+
+void CDownPool::WakeWaiters()
+{
+    // Taken and released so that a waiter between its test and its wait
+    // cannot miss the signal raised before.
+    {
+        std::lock_guard lock(m_mutex);
+    }
+    m_changed.notify_all();
+}
+
+// Stores the pictures it is handed, one after another, each reported to its
+// own run; between them it takes the next picture of the queue itself, or
+// waits among the idle workers. Its client keeps the connections the servers
+// left open. The live count drops last, after the worker has let go of
+// everything it held.
 void CDownPool::DownProcWorker(std::shared_ptr<ST_POOLWORKER> worker)
 {
     {
         CUrlSource source;
-        for (bool bNext = true; bNext;)
+        std::unique_lock lock(m_mutex);
+        for (;;)
         {
-            std::shared_ptr<ST_POOLRUN> run;
-            int slot = 0;
-            int picture = 0;
-            {
-                std::lock_guard lock(worker->mutex);
-                run = std::move(worker->run);
-                slot = worker->slot;
-                picture = worker->picture;
-            }
+            std::shared_ptr<ST_POOLRUN> run = std::move(worker->run);
+            const int picture = worker->picture;
+            const std::uint64_t job = worker->nJob;
+            lock.unlock();
             try
             {
                 FetchPicture(*run, run->pictures[static_cast<std::size_t>(picture)], source);
@@ -206,159 +284,117 @@ void CDownPool::DownProcWorker(std::shared_ptr<ST_POOLWORKER> worker)
             {
                 // A picture that cannot be fetched or written is skipped.
             }
-            // Waiting before the report lets the manager hand this worker the
-            // next picture at once.
-            bNext = Park(worker);
-            ReportFinished(*run, slot);
+            lock.lock();
+            ++run->nDone;
+            if (run->nLocalFailures > 0 && job == m_nJob)
+                m_bHalted = true;
+            m_changed.notify_all();
+            // The single-thread pause before the item's next picture; a stop
+            // request ends it. The connection stays with the worker.
+            if (run->settings.nThreads == 1 && !m_bHalted &&
+                run->nStarted < static_cast<int>(run->pictures.size()))
+            {
+                lock.unlock();
+                m_bStopPool.WaitFor(kSingleThreadPause);
+                lock.lock();
+            }
             run.reset();
-            bNext = bNext && WaitForPicture(worker);
+            if (job == m_nJob)
+            {
+                if (m_nPageWaiting > m_nPageHanded)
+                {
+                    ++m_nPageHanded;
+                    m_changed.notify_all();
+                }
+                else
+                {
+                    --m_nBusy;
+                }
+            }
+            qCDebug(lcPool, "Close Handle:%d", picture);
+            if (TakePicture(*worker))
+                continue;
+            if (m_bDraining)
+                break;
+            m_idle.push_back(worker);
+            if (!WaitForPicture(lock, worker))
+                break;
         }
     }
     worker.reset();
-    WorkerEnded();
-}
-
-bool CDownPool::Park(const std::shared_ptr<ST_POOLWORKER>& worker)
-{
-    std::lock_guard lock(m_liveMutex);
-    if (m_bDraining)
-        return false;
-    m_idle.push_back(worker);
-    return true;
-}
-
-bool CDownPool::WaitForPicture(const std::shared_ptr<ST_POOLWORKER>& worker)
-{
-    const auto handed = [&worker] { return worker->run != nullptr || worker->bEnd; };
-    {
-        std::unique_lock lock(worker->mutex);
-        if (worker->handed.wait_for(lock, kIdleLimit, handed))
-            return !worker->bEnd;
-    }
-    // Waited long enough: the worker ends, unless it was taken meanwhile.
-    {
-        std::lock_guard lock(m_liveMutex);
-        const auto found = std::find(m_idle.begin(), m_idle.end(), worker);
-        if (found != m_idle.end())
-        {
-            m_idle.erase(found);
-            return false;
-        }
-    }
-    std::unique_lock lock(worker->mutex);
-    worker->handed.wait(lock, handed);
-    return !worker->bEnd;
-}
-
-void CDownPool::WorkerEnded()
-{
-    std::lock_guard lock(m_liveMutex);
+    std::lock_guard lock(m_mutex);
     if (--m_nLive == 0)
         m_liveEnded.notify_all();
 }
 
-// Hands a slot's picture to a waiting worker, or to a new one; a worker that
-// cannot be started counts its picture as done at once, so the manager moves
-// on.
-void CDownPool::StartWorker(const std::shared_ptr<ST_POOLRUN>& run, int slot, int picture)
+void CDownPool::BeginJob(int nThreads)
 {
-    std::shared_ptr<ST_POOLWORKER> worker;
-    {
-        std::lock_guard lock(m_liveMutex);
-        if (!m_idle.empty())
-        {
-            worker = std::move(m_idle.back());
-            m_idle.pop_back();
-        }
-        else
-        {
-            ++m_nLive;
-        }
-    }
-    const bool bWaiting = worker != nullptr;
-    if (!bWaiting)
-        worker = std::make_shared<ST_POOLWORKER>();
-    {
-        std::lock_guard lock(worker->mutex);
-        worker->run = run;
-        worker->slot = slot;
-        worker->picture = picture;
-    }
-    if (bWaiting)
-    {
-        worker->handed.notify_one();
-        return;
-    }
-    try
-    {
-        std::thread(&CDownPool::DownProcWorker, this, worker).detach();
-    }
-    catch (const std::system_error&)
-    {
-        WorkerEnded();
-        ReportFinished(*run, slot);
-    }
+    std::lock_guard lock(m_mutex);
+    m_bStopPool.Lower();
+    ++m_nJob;
+    m_nLimit = std::max(nThreads, 1);
+    m_nBusy = 0;
+    m_nPageHanded = 0;
+    m_bHalted = false;
+    m_queue.clear();
 }
 
-void CDownPool::DownProcManager(std::shared_ptr<ST_POOLRUN> run, ST_POOLOUTCOME& outcome)
+std::shared_ptr<ST_POOLRUN> CDownPool::QueueTask(const ST_POOLSETTINGS& settings)
 {
-    const int count = static_cast<int>(run->pictures.size());
-    const int nSlots = std::min(run->settings.nThreads, count);
-    if (nSlots <= 0)
+    std::shared_ptr<ST_POOLRUN> run = TakeTask(settings, &m_bCancel);
+    std::lock_guard lock(m_mutex);
+    run->nJob = m_nJob;
+    m_queue.push_back(run);
+    FillConnections();
+    return run;
+}
+
+void CDownPool::AwaitRun(ST_POOLRUN& run, ST_POOLOUTCOME& outcome)
+{
+    outcome = {};
+    const int count = static_cast<int>(run.pictures.size());
+    if (count == 0)
+    {
+        outcome.bComplete = true;
         return;
-    m_strFilling.Set(QString(run->strFolder.constData(), run->strFolder.size()));
+    }
+    m_strFilling.Set(QString(run.strFolder.constData(), run.strFolder.size()));
     m_bPoolRunning = true;
     const auto start = Clock::now();
 
-    for (int k = 0; k < nSlots; ++k)
-        StartWorker(run, k, k);
-    int next = nSlots;
-    int running = nSlots; // started workers whose finish the manager has not taken
-    std::uint32_t shown = static_cast<std::uint32_t>(count) + 1;
-    while (running > 0)
+    int shown = -1;
+    std::unique_lock lock(m_mutex);
+    for (;;)
     {
-        int slot = 0;
-        {
-            std::unique_lock lock(run->mutex);
-            run->finished.wait(lock, [&run] { return !run->finishedSlots.empty(); });
-            slot = run->finishedSlots.front();
-            run->finishedSlots.pop_front();
-        }
-        --running;
         if (m_bStopPool.IsRaised())
             break;
-        qCDebug(lcPool, "Close Handle:%d", slot);
-        // After a picture that could not be stored, the next ones would meet
-        // the same disk: none starts, and those under way are waited for.
-        if (next < count && run->nLocalFailures == 0)
+        const bool bEnded = RunEnded(run);
+        const int done = run.nDone;
+        if ((done != shown && done > 0) || bEnded)
         {
-            // The single-thread pause before the next picture; a stop request
-            // ends it.
-            if (run->settings.nThreads == 1)
-                m_bStopPool.WaitFor(kSingleThreadPause);
-            if (m_bStopPool.IsRaised())
-                break;
-            StartWorker(run, slot, next);
-            ++next;
-            ++running;
-        }
-        const std::uint32_t done = run->nDone;
-        const bool last = running == 0;
-        if ((done != shown || last) && run->pNotify != nullptr)
-        {
-            run->pNotify->SetControlText(run->nStatusCtrl,
-                                         QStringLiteral("已下载%1/%2......").arg(done).arg(count));
+            lock.unlock();
+            if (run.pNotify != nullptr)
+                run.pNotify->SetControlText(
+                    run.nStatusCtrl, QStringLiteral("已下载%1/%2......").arg(done).arg(count));
             shown = done;
+            lock.lock();
+            if (bEnded)
+                break;
+            continue;
         }
+        m_changed.wait(lock);
     }
+    outcome.bComplete = run.nDone == count;
+    const int started = run.nStarted;
+    lock.unlock();
     qCDebug(lcPool, "OK");
-    TakeOutcome(*run, static_cast<std::uint32_t>(count - next), outcome);
+    TakeOutcome(run, static_cast<std::uint32_t>(count - started), outcome);
 
-    if (run->pNotify != nullptr)
+    if (run.pNotify != nullptr)
     {
         const auto seconds =
             std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
-        run->pNotify->DownloadDone(static_cast<int>(seconds), count);
+        run.pNotify->DownloadDone(static_cast<int>(seconds), count);
     }
     m_bPoolRunning = false;
     m_strFilling.Set({});
@@ -366,41 +402,78 @@ void CDownPool::DownProcManager(std::shared_ptr<ST_POOLRUN> run, ST_POOLOUTCOME&
 
 std::thread CDownPool::StartDownProc(const ST_POOLSETTINGS& settings, ST_POOLOUTCOME& outcome)
 {
-    m_bStopPool.Lower();
+    BeginJob(settings.nThreads);
     outcome = {};
+    std::shared_ptr<ST_POOLRUN> run = QueueTask(settings);
     try
     {
-        return std::thread(&CDownPool::DownProcManager, this, TakeTask(settings, &m_bCancel),
-                           std::ref(outcome));
+        return std::thread([this, run, &outcome] { AwaitRun(*run, outcome); });
     }
     catch (const std::system_error&)
     {
+        RequestStop();
         return {};
     }
 }
 
+CDownPool::CPageConnection::CPageConnection(CDownPool& pool) : m_pool(pool)
+{
+    std::unique_lock lock(pool.m_mutex);
+    m_nJob = pool.m_nJob;
+    ++pool.m_nPageWaiting;
+    pool.m_changed.wait(lock,
+                        [&pool]
+                        {
+                            return pool.m_nPageHanded > 0 || pool.m_nBusy < pool.m_nLimit ||
+                                   pool.m_bStopPool.IsRaised() || pool.m_bCancel.IsRaised();
+                        });
+    --pool.m_nPageWaiting;
+    if (pool.m_nPageHanded > 0)
+        --pool.m_nPageHanded;
+    else
+        ++pool.m_nBusy;
+}
+
+CDownPool::CPageConnection::~CPageConnection()
+{
+    std::lock_guard lock(m_pool.m_mutex);
+    if (m_nJob != m_pool.m_nJob)
+        return;
+    --m_pool.m_nBusy;
+    m_pool.FillConnections();
+}
+
+void CDownPool::RequestStop()
+{
+    m_bStopPool.Raise();
+    WakeWaiters();
+}
+
+bool CDownPool::IsHalted()
+{
+    std::lock_guard lock(m_mutex);
+    return m_bHalted;
+}
+
+void CDownPool::CancelWorkers()
+{
+    m_bCancel.Raise();
+    WakeWaiters();
+}
+
 void CDownPool::WaitForWorkers()
 {
-    std::vector<std::shared_ptr<ST_POOLWORKER>> idle;
+    std::unique_lock lock(m_mutex);
+    m_bDraining = true;
+    for (const std::shared_ptr<ST_POOLWORKER>& worker : m_idle)
     {
-        std::lock_guard lock(m_liveMutex);
-        m_bDraining = true;
-        idle.swap(m_idle);
-    }
-    for (const std::shared_ptr<ST_POOLWORKER>& worker : idle)
-    {
-        {
-            std::lock_guard lock(worker->mutex);
-            worker->bEnd = true;
-        }
+        worker->bEnd = true;
         worker->handed.notify_one();
     }
-    idle.clear();
-    {
-        std::unique_lock lock(m_liveMutex);
-        m_liveEnded.wait(lock, [this] { return m_nLive == 0; });
-        m_bDraining = false;
-    }
+    m_idle.clear();
+    m_liveEnded.wait(lock, [this] { return m_nLive == 0; });
+    m_bDraining = false;
+    lock.unlock();
     m_bCancel.Lower();
 }
 

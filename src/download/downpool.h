@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -13,20 +14,22 @@
 #include "core/guardedtext.h"
 #include "net/stopsignal.h"
 
-// The pool's settings for one run, copied from the slot by the download job.
+// The pool's settings for one item, copied from the slot by the download job.
 struct ST_POOLSETTINGS
 {
-    std::int32_t nThreads = 1;  // workers at a time, 1 to 15
+    std::int32_t nThreads = 1;  // connections at a time, 1 to 15
     std::int32_t nTimeout = 10; // seconds a picture's read may stall
     std::int32_t nMinKB = 0;    // smallest picture kept
     std::int32_t nMaxKB = 0;    // largest picture kept; 0: no limit
 };
 
-// What a pool run leaves for the job: the pictures that could not be stored
-// on this machine (no space, no permission, a name or path refused), with
-// those it did not start after the first of them, and why.
+// What the pool leaves for the job of one item: whether every picture was
+// started and has ended, and the pictures that could not be stored on this
+// machine (no space, no permission, a name or path refused), with those it
+// did not start after the first of them, and why.
 struct ST_POOLOUTCOME
 {
+    bool bComplete = false;
     std::uint32_t nUnstored = 0;
     QString strReason;
     QString strFolder; // the folder of the first picture not stored
@@ -35,12 +38,13 @@ struct ST_POOLOUTCOME
 struct ST_POOLRUN;
 struct ST_POOLWORKER;
 
-// The download pool: a manager thread per item that keeps up to nThreads
-// workers fetching the item's pictures, the stop request of the running
-// run, and the workers that outlive a stopped run. A worker that has stored
-// its picture waits a while for the next one, of this item or the next, and
-// keeps the connections its client has open. The job controller owns one; it
-// ends only after the last worker.
+// The download pool: workers that store the pictures of the items the job
+// queues, in queue order, on at most the job's number of connections, and
+// the stop request of the job. A worker that has stored its picture takes
+// the next one at once, of this item or the next, and keeps the connections
+// its client has open; without one it waits a while among the idle workers.
+// Workers of a stopped job that still run count for that job only. The job
+// controller owns one; it ends only after the last worker.
 class CDownPool
 {
 public:
@@ -49,29 +53,58 @@ public:
     CDownPool(const CDownPool&) = delete;
     CDownPool& operator=(const CDownPool&) = delete;
 
-    // Starts the pool manager for the pictures now in the download task; the
-    // caller waits for the returned thread, after which outcome holds the
-    // run's result. The thread is empty when it could not be started. The
-    // pool works on a copy of the task: the task may change as soon as the
-    // manager has ended, while workers of a stopped pool still run. A
-    // picture that cannot be stored on this machine ends the run: no further
-    // picture starts, and the manager waits for those under way.
+    // A new job: the stop request of the last one is forgotten, and from now
+    // on at most nThreads connections of this job are busy at once, the
+    // job's page reads included.
+    void BeginJob(int nThreads);
+    // Queues the pictures now in the download task behind those queued
+    // before; workers start them as connections free up. The pool works on
+    // a copy: the task may take the next item at once. A picture that cannot
+    // be stored on this machine halts the job: no further picture starts.
+    std::shared_ptr<ST_POOLRUN> QueueTask(const ST_POOLSETTINGS& settings);
+    // Waits until every picture of the run has been started and has ended,
+    // or the job was stopped or halted and those under way have ended; a
+    // stop request ends the wait at once. Shows the run's progress on the
+    // task's status control, tells the window the run ended, and fills
+    // outcome.
+    void AwaitRun(ST_POOLRUN& run, ST_POOLOUTCOME& outcome);
+    // A job of one item: BeginJob, QueueTask and AwaitRun on the returned
+    // thread, after which outcome holds the result. The thread is empty
+    // when it could not be started.
     std::thread StartDownProc(const ST_POOLSETTINGS& settings, ST_POOLOUTCOME& outcome);
 
-    // Stop request for the running pool (the download button sets it): no
-    // picture starts after it, and the manager ends when the next worker
-    // finishes.
-    void RequestStop() { m_bStopPool.Raise(); }
-    // True while a run stores an item's pictures.
+    // One of the job's connections, held by the job while it reads a page:
+    // taken from the first picture that ends when all are busy, before any
+    // further picture starts; a stop request or the program's end hands it
+    // out at once.
+    class CPageConnection
+    {
+    public:
+        explicit CPageConnection(CDownPool& pool);
+        ~CPageConnection();
+        CPageConnection(const CPageConnection&) = delete;
+        CPageConnection& operator=(const CPageConnection&) = delete;
+
+    private:
+        CDownPool& m_pool;
+        std::uint64_t m_nJob = 0;
+    };
+
+    // Stop request for the running job (the download button sets it): no
+    // picture starts after it, and AwaitRun returns at once.
+    void RequestStop();
+    // True when a picture of this job could not be stored.
+    bool IsHalted();
+    // True while AwaitRun waits for an item's pictures.
     bool IsRunning() const { return m_bPoolRunning; }
-    // The item folder the running pool fills; empty while none runs.
+    // The item folder whose pictures AwaitRun waits for; empty while none.
     QString FillingFolder() const { return m_strFilling.Get(); }
 
     // The program is ending: every download fetch, of the pool's workers and
     // of the page readers, gives up at once.
-    void CancelWorkers() { m_bCancel.Raise(); }
-    // Ends the waiting workers and waits for every worker that outlived its
-    // run; afterwards fetches run normally again.
+    void CancelWorkers();
+    // Ends the waiting workers and waits for every worker that still runs;
+    // afterwards fetches run normally again.
     void WaitForWorkers();
     // Both: what the program does before it ends.
     void EndWorkers();
@@ -80,25 +113,33 @@ public:
     const CStopSignal* CancelSignal() const { return &m_bCancel; }
 
 private:
-    void DownProcManager(std::shared_ptr<ST_POOLRUN> run, ST_POOLOUTCOME& outcome);
-    void StartWorker(const std::shared_ptr<ST_POOLRUN>& run, int slot, int picture);
+    // All of these run with m_mutex held by the caller's lock.
+    bool TakePicture(ST_POOLWORKER& worker);
+    void FillConnections();
+    bool WaitForPicture(std::unique_lock<std::mutex>& lock,
+                        const std::shared_ptr<ST_POOLWORKER>& worker);
+    bool RunEnded(const ST_POOLRUN& run) const;
+    void WakeWaiters();
+
     void DownProcWorker(std::shared_ptr<ST_POOLWORKER> worker);
-    // A worker done with its picture joins the waiting ones; false while the
-    // pool is being emptied, when it ends instead.
-    bool Park(const std::shared_ptr<ST_POOLWORKER>& worker);
-    // Waits for the next picture; false when the worker is to end.
-    bool WaitForPicture(const std::shared_ptr<ST_POOLWORKER>& worker);
-    void WorkerEnded();
 
     CStopSignal m_bStopPool;
     std::atomic<bool> m_bPoolRunning{false};
     CGuardedText m_strFilling;
     CStopSignal m_bCancel;
-    // Workers that still run, for the end of the program, and those waiting
-    // for a picture.
-    std::mutex m_liveMutex;
+
+    std::mutex m_mutex;
+    // A picture ended, a connection came free, a stop or the program's end.
+    std::condition_variable m_changed;
     std::condition_variable m_liveEnded;
-    int m_nLive = 0;
+    std::deque<std::shared_ptr<ST_POOLRUN>> m_queue; // runs with pictures not yet started
     std::vector<std::shared_ptr<ST_POOLWORKER>> m_idle;
+    std::uint64_t m_nJob = 0;
+    int m_nLimit = 1;        // connections of the job
+    int m_nBusy = 0;         // of them busy with a picture or a page
+    int m_nPageWaiting = 0;  // page reads waiting for a connection
+    int m_nPageHanded = 0;   // connections handed to them by ended pictures
+    bool m_bHalted = false;  // a picture of the job could not be stored
+    int m_nLive = 0;         // worker threads that still run
     bool m_bDraining = false;
 };

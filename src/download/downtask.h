@@ -30,6 +30,9 @@ struct ST_DOWNTASK
     // window when it starts.
     std::atomic<IWindowPort*> hWndNotify{nullptr};
     int nStatusCtrl = IDC_STATE2;
+    // Set while the job reads an item ahead of the one being stored: the
+    // status lines keep showing the stored one.
+    bool bReadingAhead = false;
 };
 
 extern ST_DOWNTASK* const g_pDownTask;

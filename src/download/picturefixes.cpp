@@ -85,10 +85,10 @@ bool RenameNoReplace(const QString& from, const QString& to)
     return ::rename(oldPath.constData(), newPath.constData()) == 0;
 }
 
-// The path on disk of a task entry.
-QString PicturePath(const ST_DOWNTASK& task, const QString& name)
+// The path on disk of a picture name of an item.
+QString PicturePath(const QString& folder, const QString& name)
 {
-    return IsAbsolutePictureName(name) ? name : task.strFolder + name;
+    return IsAbsolutePictureName(name) ? name : folder + name;
 }
 
 } // namespace
@@ -121,25 +121,23 @@ bool DetectPictureType(QString& path)
     return true;
 }
 
-void FixPictureFormat()
+void FixPictureFormat(QStringList& names, const QString& folder)
 {
-    ST_DOWNTASK& task = *g_pDownTask;
-    for (QString& name : task.arrNames)
+    for (QString& name : names)
     {
         const bool bAbsolute = IsAbsolutePictureName(name);
-        QString path = PicturePath(task, name);
+        QString path = PicturePath(folder, name);
         if (DetectPictureType(path))
-            name = bAbsolute ? path : path.mid(task.strFolder.size());
+            name = bAbsolute ? path : path.mid(folder.size());
     }
 }
 
-void FixPictureOrder()
+void FixPictureOrder(const QStringList& names, const QString& folder)
 {
-    const ST_DOWNTASK& task = *g_pDownTask;
     std::int64_t time = QDateTime::currentSecsSinceEpoch();
-    for (const QString& name : task.arrNames)
+    for (const QString& name : names)
     {
-        StampFileTime(PicturePath(task, name), time);
+        StampFileTime(PicturePath(folder, name), time);
         time -= kOrderStepSeconds;
     }
 }

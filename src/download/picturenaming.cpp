@@ -215,8 +215,9 @@ void AddPictureInfo(CVantrelCore& window, const ST_SAVESET& rules, const QString
     task.arrUrls.append(address);
     task.arrNames.append(name);
     task.arrHeaders.append(headerText);
-    window.Port().SetControlText(IDC_STATE2,
-                                 QStringLiteral("已获取到%1张图片信息").arg(task.arrUrls.size()));
+    if (!task.bReadingAhead)
+        window.Port().SetControlText(
+            IDC_STATE2, QStringLiteral("已获取到%1张图片信息").arg(task.arrUrls.size()));
 
     if (rules.wFlags & SAVE_ORIGNAMEFILE)
     {

@@ -147,21 +147,21 @@ TEST_F(PictureFixesTest, FixPictureFormatThenOrder_FollowTheNewNames)
     WriteBytes(Folder() + QStringLiteral("4.png"), kJpeg);
     WriteBytes(Folder() + QStringLiteral("5.gif"), kGif);
     WriteBytes(absolute, kPng);
-    g_pDownTask->arrNames = {QStringLiteral("3.jpg"), QStringLiteral("4.png"),
-                             QStringLiteral("5.gif"), QStringLiteral("6.jpg"), absolute};
+    QStringList names = {QStringLiteral("3.jpg"), QStringLiteral("4.png"), QStringLiteral("5.gif"),
+                         QStringLiteral("6.jpg"), absolute};
 
-    FixPictureFormat();
+    FixPictureFormat(names, Folder());
     const QString absoluteRenamed = elsewhere.path() + QStringLiteral("/abs.png");
     const QStringList expected = {QStringLiteral("3.png"), QStringLiteral("4.jpg"),
                                   QStringLiteral("5.gif"), QStringLiteral("6.jpg"),
                                   absoluteRenamed};
-    EXPECT_EQ(g_pDownTask->arrNames, expected);
+    EXPECT_EQ(names, expected);
     EXPECT_EQ(ReadBytes(Folder() + QStringLiteral("3.png")), kPng);
     EXPECT_FALSE(QFile::exists(Folder() + QStringLiteral("3.jpg")));
     EXPECT_EQ(ReadBytes(absoluteRenamed), kPng);
 
     const std::int64_t before = QDateTime::currentSecsSinceEpoch();
-    FixPictureOrder();
+    FixPictureOrder(names, Folder());
     const std::int64_t after = QDateTime::currentSecsSinceEpoch();
     const std::int64_t first = ModifiedTime(Folder() + QStringLiteral("3.png"));
     EXPECT_GE(first, before);

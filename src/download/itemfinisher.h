@@ -1,0 +1,69 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <QString>
+#include <QStringList>
+
+class CDownPool;
+class CVantrelCore;
+struct ST_POOLRUN;
+
+// An item whose pictures the pool stores, as the job keeps it to finish it
+// once they have ended.
+struct ST_QUEUEDITEM
+{
+    std::shared_ptr<ST_POOLRUN> run;
+    QString strState;         // the first status line while its pictures are stored
+    bool bShowState = false;  // read ahead: the status lines follow when its turn comes
+    QString strFirstAddress;  // what its done record holds
+    QStringList arrNames;     // its pictures, within strFolder or absolute
+    QString strFolder;        // ends with "/"
+    QString strSaveRoot;
+    QString strLogFile;
+};
+
+// Finishes the items of a download job one after another, in the order the
+// job queued them, while the job reads the next ones: waits for an item's
+// pictures, then writes its done record (only when every picture ended and
+// none failed), fixes its pictures' formats and order as the job's options
+// ask, and stops the job when pictures could not be stored on this machine.
+// Its own thread does it; when that cannot be started, Queue does.
+class CItemFinisher
+{
+public:
+    CItemFinisher(CVantrelCore& window, CDownPool& pool, std::uint16_t flags);
+    ~CItemFinisher();
+    CItemFinisher(const CItemFinisher&) = delete;
+    CItemFinisher& operator=(const CItemFinisher&) = delete;
+
+    // Waits until fewer than limit items are queued or being finished.
+    void WaitForRoom(int limit);
+    // True while an item is queued or being finished.
+    bool IsBusy();
+    // True once an item of the job had every picture stored.
+    bool HasStoredWhole();
+    void Queue(ST_QUEUEDITEM item);
+    // Waits until every queued item is finished.
+    void Finish();
+
+private:
+    void FinishItems();
+    void FinishItem(ST_QUEUEDITEM& item);
+
+    CVantrelCore& m_window;
+    CDownPool& m_pool;
+    const std::uint16_t m_flags;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<ST_QUEUEDITEM> m_items; // guarded by m_mutex
+    int m_nFinishing = 0;              // guarded by m_mutex
+    bool m_bClosing = false;           // guarded by m_mutex
+    bool m_bStoredWhole = false;       // guarded by m_mutex
+    std::thread m_thread;
+};
