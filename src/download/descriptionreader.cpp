@@ -6,6 +6,7 @@
 
 #include "core/vantrelcore.h"
 #include "download/downpool.h"
+#include "download/itempages.h"
 #include "download/picturenaming.h"
 #include "net/urlsource.h"
 
@@ -70,14 +71,13 @@ QStringList DescriptionPictureAddresses(const QString& text, const QString& docu
     return addresses;
 }
 
-bool ReadDescriptionPictures(CVantrelCore& window, const ST_SAVESET& rules,
-                             const CStopSignal* pCancel, const QString& address, int item)
+bool ReadDescriptionPictures(CVantrelCore& window, const ST_SAVESET& rules, CItemPages& pages,
+                             const QString& address, int item)
 {
     ST_HTTPREQUEST request(address, QString(), 20000);
     request.strHeaders = QStringLiteral("Accept-Encoding: gzip, deflate\r\nAccept-Language: zh-cn");
-    request.pCancel = pCancel;
     CUrlSource source;
-    if (!source.Fetch(request, 0))
+    if (!pages.FetchPage(request, source))
         return true;
     const QStringList addresses =
         DescriptionPictureAddresses(source.GetBodyText(kDocumentText), address);

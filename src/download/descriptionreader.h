@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+class CItemPages;
 class CVantrelCore;
 struct ST_SAVESET;
-class CStopSignal;
 
 // The description stage of an item or offer: fetches the description
 // document and adds the address of every picture in it ("<img" ... src="),
@@ -13,8 +13,8 @@ class CStopSignal;
 // document; a picture that is not on http or https is skipped, and the number
 // still counts it. Returns false when the item was closed or a stop was
 // requested while adding.
-bool ReadDescriptionPictures(CVantrelCore& window, const ST_SAVESET& rules,
-                             const CStopSignal* pCancel, const QString& address, int item);
+bool ReadDescriptionPictures(CVantrelCore& window, const ST_SAVESET& rules, CItemPages& pages,
+                             const QString& address, int item);
 
 // The picture addresses of a description document, in page order; an empty
 // entry for an "<img" whose address is unusable.

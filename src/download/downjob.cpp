@@ -8,6 +8,7 @@
 #include "download/downpool.h"
 #include "download/downtask.h"
 #include "download/itemfinisher.h"
+#include "download/itempages.h"
 #include "download/itempagereader.h"
 #include "download/offerpagereader.h"
 #include "download/savepathguard.h"
@@ -75,16 +76,42 @@ QList<int> TakeSelection(CVantrelCore& window)
     return taken;
 }
 
-void ReadPictures(CVantrelCore& window, const ST_SAVESET& rules, const CPageForms& forms,
-                  const CStopSignal* pCancel, int item)
+bool HasReader(const CVantrelCore& window)
 {
-    const int site = window.m_nSite;
-    if (site < 0 || site > kLastSite)
+    return window.m_nSite >= 0 && window.m_nSite <= kLastSite;
+}
+
+bool ReadsOffers(const CVantrelCore& window)
+{
+    return window.m_nSite == kSiteTaobao && window.m_nListType == kListTypeOffers;
+}
+
+void ReadPictures(CVantrelCore& window, const ST_SAVESET& rules, const CPageForms& forms,
+                  CItemPages& pages, int item)
+{
+    if (!HasReader(window))
         window.Port().MessageBox(QStringLiteral("Error ListType Code."));
-    else if (site == kSiteTaobao && window.m_nListType == kListTypeOffers)
-        ReadOfferPage(window, rules, forms, pCancel, item);
-    else if (site == kSiteTaobao)
-        ReadItemPage(window, rules, forms, pCancel, item);
+    else if (ReadsOffers(window))
+        ReadOfferPage(window, rules, forms, pages, item);
+    else if (window.m_nSite == kSiteTaobao)
+        ReadItemPage(window, rules, forms, pages, item);
+}
+
+// The pages of the selection's items from position first on, as their
+// reader fetches them, for fetching ahead.
+std::vector<ST_HTTPREQUEST> ItemPageRequests(const CVantrelCore& window,
+                                             const QList<int>& selection, qsizetype first)
+{
+    std::vector<ST_HTTPREQUEST> requests;
+    if (!HasReader(window) || window.m_nSite != kSiteTaobao)
+        return requests;
+    for (qsizetype i = first; i < selection.size(); ++i)
+    {
+        const QString address = window.m_itemList.At(selection[i]).strUrl;
+        requests.push_back(ReadsOffers(window) ? OfferPageRequest(address)
+                                               : ItemPageRequest(address));
+    }
+    return requests;
 }
 
 // An item read for the download manager's list only: its addresses go to
@@ -104,14 +131,8 @@ void WriteItemList(CVantrelCore& window, int item)
 ST_QUEUEDITEM QueuedItem(std::shared_ptr<ST_POOLRUN> run, const QString& state, bool bAhead)
 {
     const ST_DOWNTASK& task = *g_pDownTask;
-    return {std::move(run),
-            state,
-            bAhead,
-            task.arrUrls.first(),
-            task.arrNames,
-            task.strFolder,
-            task.strSaveRoot,
-            task.strLogFile};
+    return {std::move(run), state,          bAhead,           task.arrUrls.first(),
+            task.arrNames,  task.strFolder, task.strSaveRoot, task.strLogFile};
 }
 
 // The running state, at the job's start and for each item (which ends the
@@ -193,47 +214,54 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
     // the next one untouched. With one thread, an item is read only once
     // the one before it is stored.
     pool.BeginJob(poolSettings.nThreads);
-    CItemFinisher finisher(window, pool, flags);
     std::uint64_t total = 0;
-    for (qsizetype i = 0; i < selection.size(); ++i)
     {
-        const bool bPipelined = poolSettings.nThreads > 1 && finisher.HasStoredWhole();
-        finisher.WaitForRoom(bPipelined ? kItemsAhead : 1);
-        if (window.m_nDownState == DOWN_STOP || pool.IsHalted())
-            break;
-        const bool bAhead = finisher.IsBusy();
-        task.arrUrls.clear();
-        task.arrNames.clear();
-        task.arrHeaders.clear();
-        task.strFolder = saveFolder;
-        task.bReadingAhead = bAhead;
-        ReopenItem(window);
-        const QString state =
-            QStringLiteral("正在下载第%1/%2个图集").arg(i + 1).arg(selection.size());
-        if (!bAhead)
+        // The finisher ends after the pages fetched ahead: it waits for the
+        // last items' pictures.
+        CItemFinisher finisher(window, pool, flags);
+        CItemPages pages(pool.CancelSignal(), &pool);
+        bool bFetchingAhead = false;
+        for (qsizetype i = 0; i < selection.size(); ++i)
         {
-            port.SetControlText(IDC_STATE1, state);
-            port.SetControlText(IDC_STATE2, QStringLiteral("......"));
-        }
+            const bool bPipelined = poolSettings.nThreads > 1 && finisher.HasStoredWhole();
+            if (bPipelined && !bFetchingAhead)
+            {
+                pages.FetchAhead(ItemPageRequests(window, selection, i));
+                bFetchingAhead = true;
+            }
+            finisher.WaitForRoom(bPipelined ? kItemsAhead : 1);
+            if (window.m_nDownState == DOWN_STOP || pool.IsHalted())
+                break;
+            const bool bAhead = finisher.IsBusy();
+            task.arrUrls.clear();
+            task.arrNames.clear();
+            task.arrHeaders.clear();
+            task.strFolder = saveFolder;
+            task.bReadingAhead = bAhead;
+            ReopenItem(window);
+            const QString state =
+                QStringLiteral("正在下载第%1/%2个图集").arg(i + 1).arg(selection.size());
+            if (!bAhead)
+            {
+                port.SetControlText(IDC_STATE1, state);
+                port.SetControlText(IDC_STATE2, QStringLiteral("......"));
+            }
 
-        const int item = selection[i];
-        {
-            const CDownPool::CPageConnection connection(pool);
-            ReadPictures(window, slot.saveSet, forms, pool.CancelSignal(), item);
+            const int item = selection[i];
+            ReadPictures(window, slot.saveSet, forms, pages, item);
+            if (task.arrUrls.isEmpty() || window.m_nDownState == DOWN_STOP)
+                continue;
+            total += static_cast<std::uint64_t>(task.arrUrls.size());
+            if (flags & SAVE_THUNDERONLY)
+            {
+                WriteItemList(window, item);
+                continue;
+            }
+            if (!bAhead)
+                port.SetControlText(IDC_STATE2, QStringLiteral("已开始下载图片"));
+            finisher.Queue(QueuedItem(pool.QueueTask(poolSettings), state, bAhead));
         }
-        if (task.arrUrls.isEmpty() || window.m_nDownState == DOWN_STOP)
-            continue;
-        total += static_cast<std::uint64_t>(task.arrUrls.size());
-        if (flags & SAVE_THUNDERONLY)
-        {
-            WriteItemList(window, item);
-            continue;
-        }
-        if (!bAhead)
-            port.SetControlText(IDC_STATE2, QStringLiteral("已开始下载图片"));
-        finisher.Queue(QueuedItem(pool.QueueTask(poolSettings), state, bAhead));
     }
-    finisher.Finish();
     task.bReadingAhead = false;
 
     DownJobEnd(window);

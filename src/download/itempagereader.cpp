@@ -7,6 +7,7 @@
 
 #include "core/vantrelcore.h"
 #include "download/descriptionreader.h"
+#include "download/itempages.h"
 #include "download/downpool.h"
 #include "download/picturenaming.h"
 #include "list/pagereading.h"
@@ -201,15 +202,19 @@ bool AddMainPictures(CVantrelCore& window, const ST_SAVESET& rules, const QStrin
 
 } // namespace
 
-void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForms& forms,
-                  const CStopSignal* pCancel, int item)
+ST_HTTPREQUEST ItemPageRequest(const QString& address)
 {
-    ST_HTTPREQUEST request(QString(), QString(), 20000);
+    ST_HTTPREQUEST request(address, QString(), 20000);
     request.strHeaders = QStringLiteral("Accept-Encoding: gzip, deflate\r\nAccept-Language: zh-cn");
-    request.strAddress = window.m_itemList.At(item).strUrl;
-    request.pCancel = pCancel;
+    return request;
+}
+
+void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForms& forms,
+                  CItemPages& pages, int item)
+{
+    ST_HTTPREQUEST request = ItemPageRequest(window.m_itemList.At(item).strUrl);
     CUrlSource source;
-    if (!source.Fetch(request, 0))
+    if (!pages.FetchItemPage(request, source))
         return;
     QString page = source.GetBodyText(PageTextOptions(forms, kPageText));
     if (page.isEmpty())
@@ -218,7 +223,7 @@ void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForm
     if (page.indexOf(forms.Today() ? kTodayPackageMarker : kPackageMarker) > 0)
     {
         request.strAddress.replace(kItemHost.toString(), kPackageHost.toString());
-        if (!source.Fetch(request, 0))
+        if (!pages.FetchPage(request, source))
             return;
         page = source.GetBodyText(PageTextOptions(forms, kPageText));
         if (page.isEmpty())
@@ -268,5 +273,5 @@ void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForm
     if ((flags & SAVE_DESCONLY) == 0 && !AddMainPictures(window, rules, pictures, prefix, item))
         return;
     if ((flags & SAVE_MAINONLY) == 0 && described)
-        ReadDescriptionPictures(window, rules, pCancel, descriptionAddress, item);
+        ReadDescriptionPictures(window, rules, pages, descriptionAddress, item);
 }

@@ -6,6 +6,7 @@
 
 #include "core/vantrelcore.h"
 #include "download/descriptionreader.h"
+#include "download/itempages.h"
 #include "download/downpool.h"
 #include "download/picturenaming.h"
 #include "list/pagereading.h"
@@ -36,16 +37,14 @@ struct ST_OFFERPAGE
     QString strFinalAddress; // where the answer came from
 };
 
-ST_OFFERPAGE OfferPageText(const CPageForms& forms, CVantrelCore& window,
-                           const CStopSignal* pCancel, int item)
+ST_OFFERPAGE OfferPageText(const CPageForms& forms, CVantrelCore& window, CItemPages& pages,
+                           int item)
 {
     const QString address = window.m_itemList.At(item).strUrl;
     if (QString kept = window.m_strItemInfo.Get(); !kept.isEmpty())
         return {std::move(kept), address};
-    ST_HTTPREQUEST request(address, QString(), 20000);
-    request.pCancel = pCancel;
     CUrlSource source;
-    if (!source.Fetch(request, 0))
+    if (!pages.FetchItemPage(OfferPageRequest(address), source))
         return {};
     return {source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP)),
             source.Outcome().strFinalAddress};
@@ -108,10 +107,15 @@ bool AddMainPictures(CVantrelCore& window, const ST_SAVESET& rules, const QStrin
 
 } // namespace
 
-void ReadOfferPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForms& forms,
-                   const CStopSignal* pCancel, int item)
+ST_HTTPREQUEST OfferPageRequest(const QString& address)
 {
-    ST_OFFERPAGE offer = OfferPageText(forms, window, pCancel, item);
+    return ST_HTTPREQUEST(address, QString(), 20000);
+}
+
+void ReadOfferPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForms& forms,
+                   CItemPages& pages, int item)
+{
+    ST_OFFERPAGE offer = OfferPageText(forms, window, pages, item);
     QString& page = offer.strText;
     if (page.isEmpty())
         return;
@@ -138,5 +142,5 @@ void ReadOfferPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageFor
     if ((flags & SAVE_DESCONLY) == 0 && !AddMainPictures(window, rules, pictures, item))
         return;
     if ((flags & SAVE_MAINONLY) == 0 && descriptionAddress)
-        ReadDescriptionPictures(window, rules, pCancel, *descriptionAddress, item);
+        ReadDescriptionPictures(window, rules, pages, *descriptionAddress, item);
 }

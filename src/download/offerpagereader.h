@@ -1,14 +1,18 @@
 #pragma once
 
+#include "net/httprequest.h"
+
+class CItemPages;
 class CPageForms;
 class CVantrelCore;
 struct ST_SAVESET;
-class CStopSignal;
 
 // Reads the page of a 1688 offer of the item list (or the page the list job
 // kept for a single offer) and adds its main pictures, then the pictures of
 // its description, to the download task.
-// forms: those of the job's mode. pCancel, when set and raised, makes the reader's fetches give up
-// at once.
+// forms: those of the job's mode; pages: how the job fetches its pages.
 void ReadOfferPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForms& forms,
-                   const CStopSignal* pCancel, int item);
+                   CItemPages& pages, int item);
+
+// The request that fetches an offer's page.
+ST_HTTPREQUEST OfferPageRequest(const QString& address);

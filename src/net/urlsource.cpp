@@ -381,6 +381,20 @@ bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
     return FinishAttempt(request, transfer, result, status, file ? &*file : nullptr, cache, cached);
 }
 
+void CUrlSource::TakeAnswer(CUrlSource& other)
+{
+    m_strRawHeaders = std::move(other.m_strRawHeaders);
+    m_body = std::move(other.m_body);
+    m_cutStart = std::move(other.m_cutStart);
+    m_cutEnd = std::move(other.m_cutEnd);
+    m_bGzip = other.m_bGzip;
+    m_nBodySize = other.m_nBodySize;
+    m_outcome = std::move(other.m_outcome);
+    other.m_strRawHeaders.clear();
+    other.m_body.clear();
+    other.m_nBodySize = 0;
+}
+
 bool CUrlSource::FinishAttempt(const ST_HTTPREQUEST& request, const ST_TRANSFER& transfer,
                                CURLcode result, long status, CPartFile* file,
                                const std::shared_ptr<CResponseCache>& cache,

@@ -66,6 +66,11 @@ public:
     // How the last attempt ended.
     const ST_FETCHOUTCOME& Outcome() const { return m_outcome; }
 
+    // Takes over the last answer of another client (header block, body, cut
+    // markers and outcome), as if this client had fetched it; each client
+    // keeps its own connections.
+    void TakeAnswer(CUrlSource& other);
+
     // Raw header block of the last answer: status line and header lines, CR LF
     // separated. An attempt that received none leaves the previous block.
     QString m_strRawHeaders;

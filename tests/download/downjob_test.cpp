@@ -1,6 +1,8 @@
 #include "download/downjob.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 #include <QDir>
 #include <QDirIterator>
@@ -391,6 +393,106 @@ TEST_F(DownJobTest, TheLastItemFolderOpensWhenPicturesWereFound)
     ListShop();
     Download({0, 1});
     EXPECT_EQ(m_port.OpenedFolders(), QStringList{ItemFolder(QStringLiteral("毛衣"))});
+}
+
+// Once an item was stored whole, the job reads the next items while the
+// pool stores the earlier ones: the third item's pictures are fetched while
+// a picture of the second is still under way. Each item still gets its own
+// files, fixes and done record.
+TEST_F(DownJobTest, TheNextItemsPicturesAreStoredWhileAnEarlierItemsAreUnderWay)
+{
+    ServeGbk(kListing + "1",
+             ListingPage({{QStringLiteral("21"), QStringLiteral("帽子"), QStringLiteral("1")},
+                          {QStringLiteral("22"), QStringLiteral("裙子"), QStringLiteral("1")},
+                          {QStringLiteral("23"), QStringLiteral("鞋子"), QStringLiteral("1")}},
+                         false));
+    const std::vector<std::pair<std::string, QStringList>> items = {
+        {"21", {QStringLiteral("http://img.example/h1.jpg")}},
+        {"22",
+         {QStringLiteral("http://img.example/q1.jpg"),
+          QStringLiteral("http://img.example/q2.jpg")}},
+        {"23",
+         {QStringLiteral("http://img.example/x1.jpg"),
+          QStringLiteral("http://img.example/x2.jpg")}}};
+    for (const auto& [id, pictures] : items)
+    {
+        ServeGbk("http://item.taobao.com/item.htm?id=" + id,
+                 ItemPage(QString::fromStdString(id).toInt(), pictures));
+        ServeGbk("http://dsc.example/" + id + ".js", QStringLiteral("var desc='<p>text</p>';"));
+    }
+    ServePicture("http://img.example/h1.jpg", Bytes('h', 2000));
+    ServePicture("http://img.example/q1.jpg", kPng); // stored as .jpg, fixed to .png
+    ServePicture("http://img.example/x1.jpg", kPng);
+    ServePicture("http://img.example/x2.jpg", Bytes('x', 2000));
+    // The second item's last picture is answered once the third item's last
+    // one was asked for.
+    std::mutex mutex;
+    std::condition_variable asked;
+    bool bThirdAsked = false;
+    bool bInterleaved = false;
+    m_server.Route("http://img.example/x2.jpg",
+                   [&](const httplib::Request& request, httplib::Response& response)
+                   {
+                       {
+                           std::lock_guard lock(mutex);
+                           bThirdAsked = true;
+                       }
+                       asked.notify_all();
+                       TestHttpServer::Body(Bytes('x', 2000), "image/jpeg")(request, response);
+                   });
+    m_server.Route("http://img.example/q2.jpg",
+                   [&](const httplib::Request& request, httplib::Response& response)
+                   {
+                       {
+                           std::unique_lock lock(mutex);
+                           bInterleaved = asked.wait_for(lock, std::chrono::seconds(10),
+                                                         [&] { return bThirdAsked; });
+                       }
+                       TestHttpServer::Body(Bytes('q', 2000), "image/jpeg")(request, response);
+                   });
+    SaveSet().wFlags = SAVE_FIXFORMAT | SAVE_FIXORDER;
+    m_port.SetControlText(IDC_URL, QStringLiteral("http://shop123.taobao.com/"));
+    m_jobs.OnGetList();
+    m_jobs.WaitForJobs();
+    ASSERT_EQ(m_core.m_itemList.Count(), 3);
+    Download({0, 1, 2});
+
+    EXPECT_TRUE(bInterleaved);
+    const struct
+    {
+        QString title;
+        QStringList files; // the newest first
+        QByteArray last;   // the bytes of the last picture
+        QString record;
+    } expected[] = {
+        {QStringLiteral("裙子"),
+         {QStringLiteral("q1.png"), QStringLiteral("q2.jpg")},
+         QByteArray::fromStdString(Bytes('q', 2000)),
+         QStringLiteral("http://img.example/q1.jpg")},
+        {QStringLiteral("鞋子"),
+         {QStringLiteral("x1.png"), QStringLiteral("x2.jpg")},
+         QByteArray::fromStdString(Bytes('x', 2000)),
+         QStringLiteral("http://img.example/x1.jpg")},
+    };
+    for (const auto& item : expected)
+    {
+        const QString folder = ItemFolder(item.title);
+        EXPECT_EQ(FilesIn(folder), QStringList{QStringLiteral("pic.xaj")} + item.files)
+            << item.title.toStdString();
+        EXPECT_EQ(ReadBytes(folder + item.files[0]), QByteArray::fromStdString(kPng));
+        EXPECT_EQ(ReadBytes(folder + item.files[1]), item.last);
+        EXPECT_EQ(DecodeUtf16(ReadBytes(folder + QStringLiteral("pic.xaj"))), item.record);
+        const QFileInfo newest(folder + item.files[0]);
+        EXPECT_EQ(newest.lastModified().secsTo(QFileInfo(folder + item.files[1]).lastModified()),
+                  -60)
+            << item.title.toStdString();
+    }
+    EXPECT_EQ(FilesIn(ItemFolder(QStringLiteral("帽子"))),
+              (QStringList{QStringLiteral("h1.jpg"), QStringLiteral("pic.xaj")}));
+    EXPECT_EQ(m_port.DoneMessages().size(), 3u);
+    EXPECT_TRUE(m_port.Messages().isEmpty());
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(m_core.m_nDownState, JOB_IDLE);
 }
 
 TEST_F(DownJobTest, AStopRequestEndsTheJobAfterTheRunningFetches)

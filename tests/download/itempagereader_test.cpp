@@ -1,6 +1,7 @@
 #include "download/itempagereader.h"
 
 #include "download/descriptionreader.h"
+#include "download/itempages.h"
 #include "download/sidefiles.h"
 #include "tests/download/downloadtestfixture.h"
 #include "tests/support/httpsshops.h"
@@ -42,8 +43,9 @@ protected:
 
     void Read()
     {
+        CItemPages pages(nullptr, nullptr);
         ReadItemPage(m_core, m_core.TakeSlotSettings().saveSet, CPageForms(m_core.m_bTodayPages),
-                     nullptr, m_item);
+                     pages, m_item);
     }
     QStringList Urls() const { return g_pDownTask->arrUrls; }
     QStringList Names() const { return g_pDownTask->arrNames; }

@@ -1,5 +1,6 @@
 #include "download/offerpagereader.h"
 
+#include "download/itempages.h"
 #include "download/sidefiles.h"
 #include "tests/download/downloadtestfixture.h"
 #include "text/pageforms.h"
@@ -34,8 +35,9 @@ protected:
 
     void Read()
     {
+        CItemPages pages(nullptr, nullptr);
         ReadOfferPage(m_core, m_core.TakeSlotSettings().saveSet, CPageForms(m_core.m_bTodayPages),
-                      nullptr, m_item);
+                      pages, m_item);
     }
 
     int m_item = 0;

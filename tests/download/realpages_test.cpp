@@ -1,4 +1,5 @@
 #include "download/itempagereader.h"
+#include "download/itempages.h"
 #include "download/offerpagereader.h"
 #include "list/offerlistreader.h"
 #include "list/shoplistreader.h"
@@ -180,12 +181,13 @@ TEST_F(RealPagesTest, ItemPagesInBothModes)
     {
         for (const bool today : {false, true})
         {
-            const ST_YIELD found =
-                Yield(page, "http://item.taobao.com/item.htm?id=7", today,
-                      [this](int item) {
-                          ReadItemPage(m_core, SaveSet(), CPageForms(m_core.m_bTodayPages), nullptr,
-                                       item);
-                      });
+            const ST_YIELD found = Yield(
+                page, "http://item.taobao.com/item.htm?id=7", today,
+                [this](int item)
+                {
+                    CItemPages pages(nullptr, nullptr);
+                    ReadItemPage(m_core, SaveSet(), CPageForms(m_core.m_bTodayPages), pages, item);
+                });
             ExpectYield(found, today ? page.today : page.older, page.file, today);
         }
     }
@@ -199,12 +201,13 @@ TEST_F(RealPagesTest, OfferPagesInBothModes)
         for (const bool today : {false, true})
         {
             m_core.m_strItemInfo.Set({});
-            const ST_YIELD found =
-                Yield(page, "http://detail.1688.com/offer/7.html", today,
-                      [this](int item) {
-                          ReadOfferPage(m_core, SaveSet(), CPageForms(m_core.m_bTodayPages),
-                                        nullptr, item);
-                      });
+            const ST_YIELD found = Yield(
+                page, "http://detail.1688.com/offer/7.html", today,
+                [this](int item)
+                {
+                    CItemPages pages(nullptr, nullptr);
+                    ReadOfferPage(m_core, SaveSet(), CPageForms(m_core.m_bTodayPages), pages, item);
+                });
             ExpectYield(found, today ? page.today : page.older, page.file, today);
         }
     }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "net/httprequest.h"
+
+class CDownPool;
+class CStopSignal;
+class CUrlSource;
+
+// How the download job's readers fetch their pages: each fetch on one of
+// the job's connections of the pool, and the items' own pages fetched ahead
+// once the job reads ahead: a few threads of its own fetch the next items'
+// pages, at most a few items ahead of the reader, so that the reader finds
+// them fetched and only waits for the descriptions.
+class CItemPages
+{
+public:
+    // pCancel: the signal every page fetch watches (the program's end).
+    // pPool: the pool whose connections the fetches take; without one they
+    // take none, and nothing is fetched ahead.
+    CItemPages(const CStopSignal* pCancel, CDownPool* pPool);
+    // Ends the fetching ahead; a fetch under way is waited for.
+    ~CItemPages();
+    CItemPages(const CItemPages&) = delete;
+    CItemPages& operator=(const CItemPages&) = delete;
+
+    const CStopSignal* CancelSignal() const { return m_pCancel; }
+
+    // Starts fetching these items' pages ahead, in this order, the order
+    // the reader will ask for them.
+    void FetchAhead(std::vector<ST_HTTPREQUEST> requests);
+
+    // Fetches an item's own page into source. The page fetched ahead for its
+    // address is handed over instead, once its fetch has ended. True when
+    // the fetch succeeded.
+    bool FetchItemPage(ST_HTTPREQUEST request, CUrlSource& source);
+    // Fetches any other page of an item into source now.
+    bool FetchPage(ST_HTTPREQUEST request, CUrlSource& source);
+
+private:
+    struct ST_AHEADPAGE;
+    void FetchPages();
+
+    const CStopSignal* m_pCancel;
+    CDownPool* m_pPool;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::unique_ptr<ST_AHEADPAGE>> m_pages; // guarded by m_mutex
+    std::size_t m_nNext = 0;                            // guarded by m_mutex
+    std::size_t m_nReader = 0;                          // guarded by m_mutex
+    bool m_bEnding = false;                             // guarded by m_mutex
+    std::vector<std::thread> m_threads;
+};
