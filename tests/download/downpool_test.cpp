@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,9 @@
 #include "core/controlids.h"
 #include "download/downpool.h"
 #include "download/downtask.h"
+#include "download/itempages.h"
 #include "net/netenvironment.h"
+#include "net/urlsource.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/recordingport.h"
 #include "tests/support/testserver.h"
@@ -336,7 +339,52 @@ TEST_F(DownPoolTest, APictureThatCannotBeStoredEndsTheRun)
     EXPECT_FALSE(QFile::exists(m_folder.filePath(QStringLiteral("../up.jpg"))));
 }
 
-// A stop ends the manager when the next worker finishes; the others finish on
+// The job's page fetches, its own and those fetched ahead, take the job's
+// connections as the pictures do: the server never sees more at once than
+// the thread count. Each page fetched ahead is asked for once and handed to
+// the reader whole; a page not fetched ahead is fetched when asked for.
+TEST_F(DownPoolTest, PagesFetchedAheadShareTheJobsConnectionsWithThePictures)
+{
+    m_settings.nThreads = 3;
+    ServePictures(9, std::chrono::milliseconds(30));
+    std::vector<ST_HTTPREQUEST> ahead;
+    for (int i = 0; i < 6; ++i)
+    {
+        const std::string path = "/page" + std::to_string(i);
+        m_server.Route(path, m_gauge.Wrap(TestHttpServer::Body("page " + std::to_string(i),
+                                                               "text/html; charset=utf-8"),
+                                          std::chrono::milliseconds(30)));
+        if (i < 5)
+            ahead.emplace_back(m_server.Url(path), QString(), 20000);
+    }
+    m_pool.BeginJob(m_settings.nThreads);
+    const std::shared_ptr<ST_POOLRUN> run = m_pool.QueueTask(m_settings);
+    {
+        CItemPages pages(m_pool.CancelSignal(), &m_pool);
+        pages.FetchAhead(ahead);
+        for (int i = 0; i < 6; ++i)
+        {
+            const std::string path = "/page" + std::to_string(i);
+            CUrlSource source;
+            ASSERT_TRUE(pages.FetchItemPage(ST_HTTPREQUEST(m_server.Url(path), QString(), 20000),
+                                            source))
+                << i;
+            EXPECT_EQ(source.GetBodyText(TEXT_UTF8), QStringLiteral("page %1").arg(i));
+            EXPECT_EQ(source.Outcome().nStatus, 200);
+        }
+    }
+    ST_POOLOUTCOME outcome;
+    m_pool.AwaitRun(*run, outcome);
+
+    EXPECT_TRUE(outcome.bComplete);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(m_server.Requests("/page" + std::to_string(i)), 1) << i;
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(Stored(QStringLiteral("%1.jpg").arg(i)).size(), 2000 + i) << i;
+    EXPECT_LE(m_gauge.Highest(), 3);
+}
+
+// A stop ends the wait for the item at once; the workers under way finish on
 // their own and the end message still comes. The pictures are held until the
 // stop is set, so no worker can finish before it: the 15 first pictures are
 // fetched and no worker starts after the stop.
