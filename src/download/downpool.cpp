@@ -290,14 +290,13 @@ void CDownPool::DownProcWorker(std::shared_ptr<ST_POOLWORKER> worker)
                 m_bHalted = true;
             m_changed.notify_all();
             // The single-thread pause before the item's next picture; a stop
-            // request ends it. The connection stays with the worker.
+            // request or the program's end ends it. The connection stays with
+            // the worker.
             if (run->settings.nThreads == 1 && !m_bHalted &&
                 run->nStarted < static_cast<int>(run->pictures.size()))
-            {
-                lock.unlock();
-                m_bStopPool.WaitFor(kSingleThreadPause);
-                lock.lock();
-            }
+                m_changed.wait_for(lock, kSingleThreadPause,
+                                   [this]
+                                   { return m_bStopPool.IsRaised() || m_bCancel.IsRaised(); });
             run.reset();
             if (job == m_nJob)
             {
@@ -363,11 +362,21 @@ void CDownPool::AwaitRun(ST_POOLRUN& run, ST_POOLOUTCOME& outcome)
     const auto start = Clock::now();
 
     int shown = -1;
+    int doneAtStop = -1;
     std::unique_lock lock(m_mutex);
     for (;;)
     {
+        // After a stop request the wait ends when the next picture under way
+        // has ended, or at once when none is.
         if (m_bStopPool.IsRaised())
-            break;
+        {
+            if (doneAtStop < 0)
+                doneAtStop = run.nDone;
+            if (run.nDone > doneAtStop || run.nDone == run.nStarted)
+                break;
+            m_changed.wait(lock);
+            continue;
+        }
         const bool bEnded = RunEnded(run);
         const int done = run.nDone;
         if ((done != shown && done > 0) || bEnded)

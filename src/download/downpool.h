@@ -63,8 +63,8 @@ public:
     // be stored on this machine halts the job: no further picture starts.
     std::shared_ptr<ST_POOLRUN> QueueTask(const ST_POOLSETTINGS& settings);
     // Waits until every picture of the run has been started and has ended,
-    // or the job was stopped or halted and those under way have ended; a
-    // stop request ends the wait at once. Shows the run's progress on the
+    // or the job was halted and those under way have ended; after a stop
+    // request, until the next picture under way has ended. Shows the run's progress on the
     // task's status control, tells the window the run ended, and fills
     // outcome.
     void AwaitRun(ST_POOLRUN& run, ST_POOLOUTCOME& outcome);
@@ -91,7 +91,8 @@ public:
     };
 
     // Stop request for the running job (the download button sets it): no
-    // picture starts after it, and AwaitRun returns at once.
+    // picture starts after it, and AwaitRun returns when the next picture
+    // under way has ended.
     void RequestStop();
     // True when a picture of this job could not be stored.
     bool IsHalted();
@@ -135,11 +136,11 @@ private:
     std::deque<std::shared_ptr<ST_POOLRUN>> m_queue; // runs with pictures not yet started
     std::vector<std::shared_ptr<ST_POOLWORKER>> m_idle;
     std::uint64_t m_nJob = 0;
-    int m_nLimit = 1;        // connections of the job
-    int m_nBusy = 0;         // of them busy with a picture or a page
-    int m_nPageWaiting = 0;  // page reads waiting for a connection
-    int m_nPageHanded = 0;   // connections handed to them by ended pictures
-    bool m_bHalted = false;  // a picture of the job could not be stored
-    int m_nLive = 0;         // worker threads that still run
+    int m_nLimit = 1;       // connections of the job
+    int m_nBusy = 0;        // of them busy with a picture or a page
+    int m_nPageWaiting = 0; // page reads waiting for a connection
+    int m_nPageHanded = 0;  // connections handed to them by ended pictures
+    bool m_bHalted = false; // a picture of the job could not be stored
+    int m_nLive = 0;        // worker threads that still run
     bool m_bDraining = false;
 };

@@ -121,7 +121,10 @@ void CItemFinisher::FinishItem(ST_QUEUEDITEM& item)
     }
     ST_POOLOUTCOME outcome;
     m_pool.AwaitRun(*item.run, outcome);
-    const bool bWhole = outcome.bComplete && outcome.nUnstored == 0;
+    // A stop request keeps the item open, as when it comes before the last
+    // picture ended.
+    const bool bWhole =
+        outcome.bComplete && outcome.nUnstored == 0 && m_window.m_nDownState != DOWN_STOP;
     if (bWhole && GuardSavePath(item.strSaveRoot, item.strLogFile, item.strFolder))
         WriteDoneRecord(item.strFirstAddress, item.strFolder);
     if (m_flags & SAVE_FIXFORMAT)

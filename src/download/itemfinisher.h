@@ -19,21 +19,21 @@ struct ST_POOLRUN;
 struct ST_QUEUEDITEM
 {
     std::shared_ptr<ST_POOLRUN> run;
-    QString strState;         // the first status line while its pictures are stored
-    bool bShowState = false;  // read ahead: the status lines follow when its turn comes
-    QString strFirstAddress;  // what its done record holds
-    QStringList arrNames;     // its pictures, within strFolder or absolute
-    QString strFolder;        // ends with "/"
+    QString strState;        // the first status line while its pictures are stored
+    bool bShowState = false; // read ahead: the status lines follow when its turn comes
+    QString strFirstAddress; // what its done record holds
+    QStringList arrNames;    // its pictures, within strFolder or absolute
+    QString strFolder;       // ends with "/"
     QString strSaveRoot;
     QString strLogFile;
 };
 
 // Finishes the items of a download job one after another, in the order the
 // job queued them, while the job reads the next ones: waits for an item's
-// pictures, then writes its done record (only when every picture ended and
-// none failed), fixes its pictures' formats and order as the job's options
-// ask, and stops the job when pictures could not be stored on this machine.
-// Its own thread does it; when that cannot be started, Queue does.
+// pictures, then writes its done record (only when every picture ended,
+// none failed and no stop was requested), fixes its pictures' formats and order as the job's
+// options ask, and stops the job when pictures could not be stored on this machine. Its own thread
+// does it; when that cannot be started, Queue does.
 class CItemFinisher
 {
 public:

@@ -384,8 +384,8 @@ TEST_F(DownPoolTest, PagesFetchedAheadShareTheJobsConnectionsWithThePictures)
     EXPECT_LE(m_gauge.Highest(), 3);
 }
 
-// A stop ends the wait for the item at once; the workers under way finish on
-// their own and the end message still comes. The pictures are held until the
+// A stop ends the wait for the item when the next worker finishes; the others
+// finish on their own and the end message still comes. The pictures are held until the
 // stop is set, so no worker can finish before it: the 15 first pictures are
 // fetched and no worker starts after the stop.
 TEST_F(DownPoolTest, StopRequestEndsTheManagerWhileWorkersFinishInTheBackground)
