@@ -72,6 +72,14 @@ void CCookieStore::Attach(CURL* easy) const
     curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
 }
 
+void CCookieStore::Detach(CURL* easy) const
+{
+    // Taken while the share is still attached, so that only the handle's own
+    // list goes and not the shared cookies.
+    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, nullptr);
+    curl_easy_setopt(easy, CURLOPT_SHARE, nullptr);
+}
+
 void CCookieStore::Add(const QByteArray& line)
 {
     const EasyHandle easy;

@@ -23,6 +23,9 @@ public:
 
     // Makes a transfer send and keep cookies through this store.
     void Attach(CURL* easy) const;
+    // Undoes Attach on a handle that is kept for the next fetch: the list of
+    // cookie files it would read goes, and the shared store stays whole.
+    void Detach(CURL* easy) const;
 
     // Adds cookies given as Netscape file lines or "Set-Cookie:" lines.
     void Add(const QByteArray& line);

@@ -376,7 +376,8 @@ bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
     // The handle keeps the connections the server left open, and nothing of
     // this attempt: its options point at objects that end here, and the
     // cookie store may be replaced before the next fetch.
-    curl_easy_setopt(curl, CURLOPT_SHARE, nullptr);
+    if (cookies)
+        cookies->Detach(curl);
     curl_easy_reset(curl);
     return FinishAttempt(request, transfer, result, status, file ? &*file : nullptr, cache, cached);
 }
