@@ -34,7 +34,7 @@ struct CItemPages::ST_AHEADPAGE
 };
 
 CItemPages::CItemPages(const CStopSignal* pCancel, CDownPool* pPool)
-    : m_pCancel(pCancel), m_pPool(pPool)
+    : m_pCancel(pCancel), m_pPool(pPool), m_readerClient(std::make_unique<CUrlSource>())
 {
 }
 
@@ -91,7 +91,7 @@ void CItemPages::FetchPages()
             continue;
         page.eState = ST_AHEADPAGE::State::Fetching;
         lock.unlock();
-        const bool bFetched = FetchPage(page.request, source);
+        const bool bFetched = FetchOn(source, page.request);
         lock.lock();
         page.answer.TakeAnswer(source);
         page.bFetched = bFetched;
@@ -100,13 +100,20 @@ void CItemPages::FetchPages()
     }
 }
 
-bool CItemPages::FetchPage(ST_HTTPREQUEST request, CUrlSource& source)
+bool CItemPages::FetchOn(CUrlSource& client, ST_HTTPREQUEST request)
 {
     request.pCancel = m_pCancel;
     if (m_pPool == nullptr)
-        return source.Fetch(request, 0);
+        return client.Fetch(request, 0);
     const CDownPool::CPageConnection connection(*m_pPool);
-    return source.Fetch(request, 0);
+    return client.Fetch(request, 0);
+}
+
+bool CItemPages::FetchPage(ST_HTTPREQUEST request, CUrlSource& source)
+{
+    const bool bFetched = FetchOn(*m_readerClient, std::move(request));
+    source.TakeAnswer(*m_readerClient);
+    return bFetched;
 }
 
 bool CItemPages::FetchItemPage(ST_HTTPREQUEST request, CUrlSource& source)

@@ -13,7 +13,7 @@ class CDownPool;
 class CStopSignal;
 class CUrlSource;
 
-// How the download job's readers fetch their pages: each fetch on one of
+// How the download job's reader fetches its pages: each fetch on one of
 // the job's connections of the pool, and the items' own pages fetched ahead
 // once the job reads ahead: a few threads of its own fetch the next items'
 // pages, at most a few items ahead of the reader, so that the reader finds
@@ -46,9 +46,14 @@ public:
 private:
     struct ST_AHEADPAGE;
     void FetchPages();
+    // One fetch on one of the job's connections.
+    bool FetchOn(CUrlSource& client, ST_HTTPREQUEST request);
 
     const CStopSignal* m_pCancel;
     CDownPool* m_pPool;
+    // The reader's own fetches go through one client, which keeps the
+    // connections the servers left open from one page to the next.
+    std::unique_ptr<CUrlSource> m_readerClient;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<std::unique_ptr<ST_AHEADPAGE>> m_pages; // guarded by m_mutex

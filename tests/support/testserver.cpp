@@ -105,6 +105,9 @@ void TestHttpServer::Start(int threads)
     m_server->new_task_queue = [threads]
     { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     m_server->set_keep_alive_max_count(1000);
+    // As web servers do: without it, the last piece of an answer on a
+    // kept-alive connection waits for the client's delayed acknowledgement.
+    m_server->set_tcp_nodelay(true);
     m_server->set_read_timeout(std::chrono::seconds(30));
     m_server->set_write_timeout(std::chrono::seconds(30));
     const Handler dispatch = [this](const httplib::Request& request, httplib::Response& response)
