@@ -250,6 +250,19 @@ bool CDownPool::RunEnded(const ST_POOLRUN& run) const
            (run.nStarted == static_cast<int>(run.pictures.size()) || bHalted);
 }
 
+void CDownPool::ShowFront()
+{
+    if (m_unfinished.empty())
+    {
+        m_strFilling.Set({});
+        m_bPoolRunning = false;
+        return;
+    }
+    const QString& folder = m_unfinished.front()->strFolder;
+    m_strFilling.Set(QString(folder.constData(), folder.size()));
+    m_bPoolRunning = true;
+}
+
 void CDownPool::WakeWaiters()
 {
     // Taken and released so that a waiter between its test and its wait
@@ -336,6 +349,8 @@ void CDownPool::BeginJob(int nThreads)
     m_nPageHanded = 0;
     m_bHalted = false;
     m_queue.clear();
+    m_unfinished.clear();
+    ShowFront();
 }
 
 std::shared_ptr<ST_POOLRUN> CDownPool::QueueTask(const ST_POOLSETTINGS& settings)
@@ -344,6 +359,8 @@ std::shared_ptr<ST_POOLRUN> CDownPool::QueueTask(const ST_POOLSETTINGS& settings
     std::lock_guard lock(m_mutex);
     run->nJob = m_nJob;
     m_queue.push_back(run);
+    m_unfinished.push_back(run);
+    ShowFront();
     FillConnections();
     return run;
 }
@@ -355,10 +372,9 @@ void CDownPool::AwaitRun(ST_POOLRUN& run, ST_POOLOUTCOME& outcome)
     if (count == 0)
     {
         outcome.bComplete = true;
+        EndRun(run);
         return;
     }
-    m_strFilling.Set(QString(run.strFolder.constData(), run.strFolder.size()));
-    m_bPoolRunning = true;
     const auto start = Clock::now();
 
     int shown = -1;
@@ -405,8 +421,18 @@ void CDownPool::AwaitRun(ST_POOLRUN& run, ST_POOLOUTCOME& outcome)
             std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
         run.pNotify->DownloadDone(static_cast<int>(seconds), count);
     }
-    m_bPoolRunning = false;
-    m_strFilling.Set({});
+    EndRun(run);
+}
+
+void CDownPool::EndRun(const ST_POOLRUN& run)
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = std::find_if(m_unfinished.begin(), m_unfinished.end(),
+                                    [&run](const std::shared_ptr<ST_POOLRUN>& open)
+                                    { return open.get() == &run; });
+    if (found != m_unfinished.end())
+        m_unfinished.erase(found);
+    ShowFront();
 }
 
 std::thread CDownPool::StartDownProc(const ST_POOLSETTINGS& settings, ST_POOLOUTCOME& outcome)

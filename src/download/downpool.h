@@ -96,9 +96,11 @@ public:
     void RequestStop();
     // True when a picture of this job could not be stored.
     bool IsHalted();
-    // True while AwaitRun waits for an item's pictures.
+    // True from the moment an item's pictures are queued until AwaitRun has
+    // seen the last queued item end.
     bool IsRunning() const { return m_bPoolRunning; }
-    // The item folder whose pictures AwaitRun waits for; empty while none.
+    // The folder of the oldest item queued and not yet ended; empty while
+    // none is.
     QString FillingFolder() const { return m_strFilling.Get(); }
 
     // The program is ending: every download fetch, of the pool's workers and
@@ -120,6 +122,13 @@ private:
     bool WaitForPicture(std::unique_lock<std::mutex>& lock,
                         const std::shared_ptr<ST_POOLWORKER>& worker);
     bool RunEnded(const ST_POOLRUN& run) const;
+    // Shows the oldest item not yet ended in FillingFolder and IsRunning.
+    void ShowFront();
+
+    // These take m_mutex themselves.
+    // Takes the run out of those not yet ended.
+    void EndRun(const ST_POOLRUN& run);
+    // Wakes every wait of the pool to look at the stop and cancel signals.
     void WakeWaiters();
 
     void DownProcWorker(std::shared_ptr<ST_POOLWORKER> worker);
@@ -133,7 +142,8 @@ private:
     // A picture ended, a connection came free, a stop or the program's end.
     std::condition_variable m_changed;
     std::condition_variable m_liveEnded;
-    std::deque<std::shared_ptr<ST_POOLRUN>> m_queue; // runs with pictures not yet started
+    std::deque<std::shared_ptr<ST_POOLRUN>> m_queue;      // runs with pictures not yet started
+    std::deque<std::shared_ptr<ST_POOLRUN>> m_unfinished; // runs queued and not yet ended
     std::vector<std::shared_ptr<ST_POOLWORKER>> m_idle;
     std::uint64_t m_nJob = 0;
     int m_nLimit = 1;       // connections of the job
