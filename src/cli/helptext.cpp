@@ -55,8 +55,7 @@ constexpr Example kExamples[] = {
     {"--list-only http://shop1.taobao.com/", "print the shop's items, one line each"},
     {"--items 1,3,5-9 http://shop1.taobao.com/", "download items 1, 3 and 5 to 9 of the list"},
     {"--save ~/Pictures/shop http://shop1.taobao.com/", "download every item into ~/Pictures/shop"},
-    {"--today https://item.taobao.com/item.htm?id=520000000001",
-     "download one item, read as the shop serves it today"},
+    {"--today https://shop1.taobao.com/", "download every item, read as the shop serves it today"},
 };
 
 constexpr int kOptionColumn = 21;
@@ -75,13 +74,10 @@ QString OptionText(const OptionLine& option)
 
 QString UsageText(QStringView program)
 {
-    const QString headless = QStringLiteral("[--home DIR] [--save DIR] [--items all|LIST]\n"
-                                            "%1[--list-only] [--today] ADDRESS\n");
     if (!IsWindowProgram(program))
-        return QStringLiteral("Usage: kestrow-cli ") + headless.arg(QString(19, u' '));
+        return QStringLiteral("Usage: kestrow-cli [--home DIR] [OPTION]... ADDRESS\n");
     return QStringLiteral("Usage: kestrow [--home DIR]\n"
-                          "  or:  kestrow --headless ") +
-           headless.arg(QString(26, u' '));
+                          "  or:  kestrow --headless [--home DIR] [OPTION]... ADDRESS\n");
 }
 
 QString HelpText(QStringView program)
@@ -116,9 +112,9 @@ QString HelpText(QStringView program)
     text += QStringLiteral("\nExamples:\n");
     for (const Example& example : kExamples)
     {
-        text += QStringLiteral("  %1 %2\n      %3\n")
+        text += QStringLiteral("  %1 %2\n%3%4\n")
                     .arg(HeadlessCommand(program), QString::fromUtf8(example.arguments),
-                         QString::fromUtf8(example.effect));
+                         QString(kOptionColumn, u' '), QString::fromUtf8(example.effect));
     }
     text += QStringLiteral(
         "\nStatus texts and messages go to standard error; on a terminal the picture\n"

@@ -98,8 +98,6 @@ TEST_F(HeadlessTest, TodayHoldsForTheRunAndLeavesKestrowIni)
 
 TEST_F(HeadlessTest, TodayIsAnOptionOfTheRun)
 {
-    EXPECT_EQ(Run({}), HEADLESS_USAGE);
-    EXPECT_TRUE(m_err.contains(QStringLiteral("[--today]")));
     ServeShopOfTwo();
     EXPECT_EQ(Run({QStringLiteral("--today"), QStringLiteral("--list-only"),
                    QStringLiteral("http://shop3.taobao.com/")}),
