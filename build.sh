@@ -18,6 +18,7 @@ PACKAGES=(
     clang libclang-rt-14-dev
     xvfb fonts-wqy-microhei
     curl openssl
+    librsvg2-bin help2man
 )
 
 # The tools the benchmarks compare with.
