@@ -18,7 +18,7 @@ PACKAGES=(
     clang libclang-rt-14-dev
     xvfb fonts-wqy-microhei
     curl openssl
-    librsvg2-bin help2man
+    librsvg2-bin help2man desktop-file-utils appstream
 )
 
 # The tools the benchmarks compare with.
