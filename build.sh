@@ -26,8 +26,9 @@ PACKAGES=(
 BENCH_PACKAGES=(aria2)
 # What the screenshot script drives the real window with.
 SCREENSHOT_PACKAGES=(imagemagick xdotool)
-# What CPack's Debian generator runs.
-PACKAGE_PACKAGES=(dpkg-dev file)
+# What CPack's Debian generator runs, and what packaging/check-package.sh
+# builds a fresh Debian with.
+PACKAGE_PACKAGES=(dpkg-dev file debootstrap)
 
 install_packages() {
     local missing=()
