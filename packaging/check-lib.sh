@@ -122,12 +122,13 @@ has_every_file() {
     return $missing
 }
 
-# desktop-file-validate says more than it fails on: warnings count here.
+# desktop-file-validate leaves its exit status at 0 on warnings and hints (a
+# missing main category is one): anything it says counts here.
 desktop_entry_is_valid() {
     local said
-    said=$(desktop-file-validate "$1") || { echo "$said"; return 1; }
+    said=$(desktop-file-validate "$1" 2>&1) || { echo "$said"; return 1; }
     echo "$said"
-    ! grep -q 'warning:' <<<"$said"
+    [ -z "$said" ]
 }
 
 icons_have_their_sizes() {

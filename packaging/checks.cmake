@@ -4,8 +4,9 @@ find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
 if(DESKTOP_FILE_VALIDATE)
     add_test(NAME Packaging.DesktopEntryIsValid
              COMMAND "${DESKTOP_FILE_VALIDATE}" "${CMAKE_CURRENT_SOURCE_DIR}/kestrow.desktop")
-    # Warnings leave the exit status at 0; they count as failures here.
-    set_tests_properties(Packaging.DesktopEntryIsValid PROPERTIES FAIL_REGULAR_EXPRESSION "error:|warning:")
+    # Warnings and hints (a missing main category is one) leave the exit
+    # status at 0; anything it says counts as a failure here.
+    set_tests_properties(Packaging.DesktopEntryIsValid PROPERTIES FAIL_REGULAR_EXPRESSION ".")
 endif()
 
 find_program(APPSTREAMCLI appstreamcli)
