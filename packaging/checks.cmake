@@ -1,5 +1,5 @@
-# Checks of the desktop files, run with the test suites where the checking
-# tools are installed.
+# Checks of the desktop files and the manual page, run with the test suites
+# where the checking tools are installed.
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
 if(DESKTOP_FILE_VALIDATE)
     add_test(NAME Packaging.DesktopEntryIsValid
