@@ -77,9 +77,8 @@ int main(int argc, char* argv[])
         rounds = std::max(1, std::atoi(argv[2]));
 
     QTemporaryDir appDir;
-    // The window takes the folder it starts from as its program folder: its
-    // soft.dat belongs in the temporary folder, not where the benchmark runs.
-    QDir::setCurrent(appDir.path());
+    // The window's soft.dat belongs in the temporary folder, not where the
+    // benchmark runs.
     InitNetwork(appDir.path() + QLatin1Char('/'));
     TestHttpServer server;
     for (int page = 1; page <= kPages; ++page)
@@ -112,7 +111,7 @@ int main(int argc, char* argv[])
         {
             CVantrelDlg window;
             window.m_showMessage = [](const QString&) {};
-            window.OnInitDialog();
+            window.OnInitDialog(appDir.path());
             window.SetControlText(IDC_URL, kShop);
             // The window is painted once before the click: the first painting
             // of a new window is no part of filling its grid.

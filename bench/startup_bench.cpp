@@ -26,7 +26,6 @@
 namespace
 {
 
-
 // Seconds from the window's construction until it is ready.
 double StartToReady(const QString& serviceAddress)
 {
@@ -44,7 +43,7 @@ double StartToReady(const QString& serviceAddress)
     CVantrelDlg window;
     QEventLoop loop;
     QObject::connect(&window, &CVantrelDlg::StartupDone, &loop, &QEventLoop::quit);
-    window.OnInitDialog();
+    window.OnInitDialog(appDir.path());
     if (window.Core().m_bReady != 1)
         loop.exec();
     return Seconds(BenchClock::now() - start);
@@ -75,7 +74,8 @@ int main(int argc, char* argv[])
     } cases[] = {
         {"no service configured", QString()},
         {"service refuses connections", RefusedAddress(QStringLiteral("/kestrow/start"))},
-        {"service never answers", QStringLiteral("http://127.0.0.1:%1/kestrow/start").arg(silentPort)},
+        {"service never answers",
+         QStringLiteral("http://127.0.0.1:%1/kestrow/start").arg(silentPort)},
     };
     StartToReady(QString()); // the first window loads the fonts
     std::printf("start to ready, %d rounds each (limit for a silent service: %u ms)\n", rounds,

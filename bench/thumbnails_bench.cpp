@@ -90,7 +90,7 @@ int main(int argc, char* argv[])
 
     CVantrelDlg window;
     window.m_showMessage = [](const QString&) {};
-    window.OnInitDialog();
+    window.OnInitDialog(appDir.path());
     QEventLoop starting;
     QObject::connect(&window, &CVantrelDlg::StartupDone, &starting, &QEventLoop::quit);
     if (window.Core().m_bReady != 1)

@@ -1,9 +1,7 @@
-#include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include <QApplication>
-#include <QDir>
+#include <QMessageBox>
 #include <QTextStream>
 
 #include "app/dlgwebopen.h"
@@ -11,31 +9,43 @@
 #include "app/qttranslations.h"
 #include "app/vantreldlg.h"
 #include "cli/headless.h"
+#include "cli/startoptions.h"
 #include "net/netenvironment.h"
 
 int main(int argc, char* argv[])
 {
-    for (int i = 1; i < argc; ++i)
-    {
-        if (std::strcmp(argv[i], "--headless") == 0)
-        {
-            // No window and no display: the jobs run on the command line.
-            QCoreApplication app(argc, argv);
-            QTextStream out(stdout);
-            QTextStream err(stderr);
-            return RunHeadless(QCoreApplication::arguments(), out, err);
-        }
-    }
+    // The name places the per-user data folder (~/.local/share/kestrow),
+    // which kestrow-cli shares, and names the program to the desktop.
+    QCoreApplication::setApplicationName(QStringLiteral("kestrow"));
+    const ST_STARTOPTIONS options = ReadStartOptions(ProgramArguments(argc, argv));
+    QTextStream out(stdout);
     QTextStream err(stderr);
+    if (const std::optional<int> status = AnswerWithoutStarting(options, u"kestrow", out, err))
+        return *status;
+    if (options.bHeadless)
+    {
+        // No window and no display: the jobs run on the command line.
+        QCoreApplication app(argc, argv);
+        return RunHeadless(QCoreApplication::arguments(), out, err);
+    }
     PrepareLoginBrowser(err);
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("kestrow"));
     const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslations();
-    // The program folder is the folder the program starts from; the shared
-    // network state is set up there before any job thread runs.
-    InitNetwork(QDir::currentPath() + QLatin1Char('/'));
+    const ST_OPENEDFOLDER folder = OpenProgramFolder(options.strHome);
+    if (folder.strFolder.isEmpty())
+    {
+        err << folder.strProblem << Qt::endl;
+        QMessageBox::critical(nullptr, QStringLiteral("Kestrow"),
+                              QStringLiteral("程序目录无法使用：\n%1").arg(folder.strProblem));
+        return HEADLESS_USAGE;
+    }
+    // The shared network state is set up in the program folder before any
+    // job thread runs.
+    InitNetwork(folder.strFolder);
     CVantrelDlg window;
     window.m_openLoginWindow = [&window](const QString& startAddress)
     { OpenLoginWindow(startAddress, window.Core().m_strAppDir, &window); };
-    window.OnInitDialog();
+    window.OnInitDialog(folder.strFolder);
     return app.exec();
 }

@@ -2,7 +2,8 @@
 # Takes screenshots of the real program under a virtual display, started in
 # an empty program folder so no settings of yours are read or written: the
 # start-up picture, the main window, its settings menu open, both option
-# dialogs, the About box, the login window and a listed shop as thumbnails.
+# dialogs, the About box, the login window, and a listed shop as a list (the
+# window alone: the README's picture) and as thumbnails.
 #   tools/screenshots.sh [OUTDIR]   (build first: ./build.sh test, or ./build.sh screenshots)
 set -euo pipefail
 outdir=$(realpath -m "${1:-screenshots}")
@@ -48,7 +49,7 @@ export http_proxy="http://127.0.0.1:$(cat "$folder/shopport")" no_proxy=127.0.0.
 # as a user's would.
 cat >"$folder/shots.sh" <<SCRIPT
 set -euo pipefail
-'$program' & pid=\$!
+'$program' --home '$folder' & pid=\$!
 trap 'kill \$pid 2>/dev/null || true' EXIT
 sleep 1.2
 import -window root "$outdir/splash.png"; echo "$outdir/splash.png"
@@ -79,6 +80,7 @@ xdotool windowfocus --sync "\$window"
 xdotool mousemove --window "\$window" 400 65 click 1
 keys ctrl+a; xdotool type --delay 20 'http://shop1.taobao.com/'; keys Return
 sleep 3
+import -window "\$window" "$outdir/window-listed.png"; echo "$outdir/window-listed.png"
 xdotool mousemove --window "\$window" 710 120 click 1
 sleep 3; shot thumbnails
 SCRIPT

@@ -28,6 +28,7 @@
 #include "app/vantrelmenu.h"
 #include "core/controlids.h"
 #include "core/storedtexts.h"
+#include "settings/programfolder.h"
 #include "settings/softdata.h"
 #include "text/ciphertext.h"
 #include "text/pageforms.h"
@@ -172,7 +173,8 @@ void CVantrelDlg::CreateControls()
             FitToCaption(control);
     }
 
-    const QSize client = DialogUnitsToPixels(font(), 0, 0, kDialogWidthDlu, kDialogHeightDlu).size();
+    const QSize client =
+        DialogUnitsToPixels(font(), 0, 0, kDialogWidthDlu, kDialogHeightDlu).size();
     m_pMenu->setGeometry(0, 0, client.width(), m_nMenuHeight);
     setFixedSize(client.width(), client.height() + m_nMenuHeight);
 
@@ -211,7 +213,7 @@ QWidget* CVantrelDlg::Control(int id) const
     return found == m_controls.end() ? nullptr : found->second;
 }
 
-void CVantrelDlg::OnInitDialog()
+void CVantrelDlg::OnInitDialog(const QString& appDir)
 {
     m_controls[IDC_NOTICE]->setProperty("text", CipherText(kStoredStartupNotice, CIPHER_DECIPHER));
     SetupGrid();
@@ -220,22 +222,24 @@ void CVantrelDlg::OnInitDialog()
     if (!clipboard.isEmpty() && clipboard.size() < kMaxClipboardAddress)
         m_pUrl->setEditText(clipboard);
 
-    QString appDir = QDir::currentPath();
-    if (!appDir.endsWith(u'/'))
-        appDir += u'/';
-    m_core.m_strAppDir = appDir;
-    m_pPath->setEditText(appDir);
-    // Started from a temporary or unpacked-to-local folder: save into the documents.
-    const QString lowered = appDir.toLower();
+    m_core.m_strAppDir = appDir.endsWith(u'/') ? appDir : appDir + u'/';
+    m_pPath->setEditText(m_core.m_strAppDir);
+    // Started from a temporary or unpacked-to-local folder: save into the
+    // documents. The per-user data folder is hidden from the user as well;
+    // there the folder is made by the first download, so that a start
+    // writes nothing among the user's files.
+    const QString documents =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .filePath(QStringLiteral("Mirrabel")) +
+        QLatin1Char('/');
+    const QString lowered = m_core.m_strAppDir.toLower();
     if (lowered.contains(u"/temp/") || lowered.contains(u"/locals"))
     {
-        const QString documents =
-            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                .filePath(QStringLiteral("Mirrabel")) +
-            QLatin1Char('/');
         QDir().mkpath(documents);
         m_pPath->setEditText(documents);
     }
+    else if (IsUserDataFolder(m_core.m_strAppDir))
+        m_pPath->setEditText(documents);
 
     m_core.LoadSettings();
     QString rememberedPath;

@@ -42,9 +42,9 @@ public:
     CMyGridCtrl& Grid() const { return *m_pGrid; }
     CVantrelMenu& Menu() const { return *m_pMenu; }
 
-    // Start-up of the window: notice, grid, clipboard address, program
-    // folder, save path, settings.
-    void OnInitDialog();
+    // Start-up of the window in the program folder appDir: notice, grid,
+    // clipboard address, save path, settings.
+    void OnInitDialog(const QString& appDir);
     // Shows the start-up picture and asks the information service on a
     // thread of its own; the window shows when the answer is in.
     void BeginStartup();
@@ -92,7 +92,6 @@ signals:
     void StartupDone();
 
 public:
-
     // IWindowPort
     void SetControlText(int id, const QString& text) override;
     QString ControlText(int id) override;
@@ -178,7 +177,7 @@ private:
     CComboBox2* m_pPath = nullptr;
     QComboBox* m_pSite = nullptr;
     QComboBox* m_pListType = nullptr;
-    bool m_bStopping = false; // closing, the jobs are being stopped
+    bool m_bStopping = false;            // closing, the jobs are being stopped
     QPointer<CSplashScreenEx> m_pSplash; // owned by the window; deletes itself when hidden
     CRemoteInfo m_remoteInfo;            // written by the start-up thread until it ends
     CStopSignal m_startupCancel;         // the start-up fetches give up

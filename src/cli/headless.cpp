@@ -8,8 +8,11 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 
 #include "cli/headlessport.h"
+#include "cli/helptext.h"
+#include "cli/startoptions.h"
 #include "core/controlids.h"
 #include "core/vantrelcore.h"
 #include "jobs/jobcontrol.h"
@@ -21,19 +24,16 @@ namespace
 // The download job counts its items in 16 bits.
 constexpr int kMaxItemNumber = 65535;
 
-const QString kUsage = QStringLiteral(
-    "usage: kestrow --headless [--save DIR] [--items all|LIST] [--list-only] [--today] ADDRESS\n"
-    "  ADDRESS      a Taobao or Tmall shop, search, category or item address, or a 1688 shop or "
-    "offer\n"
-    "  --list-only  print the listed items (number, title, address) and stop\n"
-    "  --items      the items to take, by their numbers (1,3,5-9) or all (the default)\n"
-    "  --save DIR   the save path (default: the last one the window used, else the current "
-    "folder)\n"
-    "  --today      read the pages as shops serve them today (https, script data)\n");
-
-int Usage(QTextStream& err, const QString& problem)
+// The program's name as the command line gives it, for the usage lines.
+QString ProgramName(const QStringList& arguments)
 {
-    err << problem << '\n' << kUsage;
+    return QFileInfo(arguments.value(0)).fileName();
+}
+
+int Usage(QTextStream& err, const QString& program, const QString& problem)
+{
+    err << problem << '\n'
+        << UsageText(program) << QStringLiteral("Try '%1 --help' for more.\n").arg(program);
     err.flush();
     return HEADLESS_USAGE;
 }
@@ -41,7 +41,9 @@ int Usage(QTextStream& err, const QString& problem)
 // What the command line asks for.
 struct ST_HEADLESSOPTIONS
 {
+    QString strProgram; // kestrow or kestrow-cli, for the usage lines
     QString strAddress;
+    QString strHome;                // --home; empty when not given
     std::optional<QString> strSave; // --save
     QList<int> wanted;              // item numbers; empty: all
     bool bListOnly = false;
@@ -53,25 +55,29 @@ struct ST_HEADLESSOPTIONS
 std::optional<ST_HEADLESSOPTIONS> ParseOptions(const QStringList& arguments, QTextStream& err)
 {
     QCommandLineParser parser;
+    const QString program = ProgramName(arguments);
     const QCommandLineOption headless(QStringLiteral("headless"));
+    const QCommandLineOption home(QStringLiteral("home"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption save(QStringLiteral("save"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption items(QStringLiteral("items"), QString(), QStringLiteral("LIST"),
                                    QStringLiteral("all"));
     const QCommandLineOption listOnly(QStringLiteral("list-only"));
     const QCommandLineOption today(QStringLiteral("today"));
-    parser.addOptions({headless, save, items, listOnly, today});
+    parser.addOptions({headless, home, save, items, listOnly, today});
     if (!parser.parse(arguments))
     {
-        Usage(err, parser.errorText());
+        Usage(err, program, parser.errorText());
         return std::nullopt;
     }
     if (parser.positionalArguments().size() != 1)
     {
-        Usage(err, QStringLiteral("one ADDRESS is needed"));
+        Usage(err, program, QStringLiteral("one ADDRESS is needed"));
         return std::nullopt;
     }
     ST_HEADLESSOPTIONS options;
+    options.strProgram = program;
     options.strAddress = parser.positionalArguments().first();
+    options.strHome = parser.value(home);
     if (parser.isSet(save))
         options.strSave = parser.value(save);
     options.bListOnly = parser.isSet(listOnly);
@@ -81,15 +87,14 @@ std::optional<ST_HEADLESSOPTIONS> ParseOptions(const QStringList& arguments, QTe
         options.wanted = ParseItemNumbers(itemList);
         if (options.wanted.isEmpty())
         {
-            Usage(err, QStringLiteral("--items takes all or numbers such as 1,3,5-9"));
+            Usage(err, program, QStringLiteral("--items takes all or numbers such as 1,3,5-9"));
             return std::nullopt;
         }
     }
     return options;
 }
 
-// --save, or else the remembered save path, or else the program folder, as
-// the window starts.
+// --save, or else the remembered save path, or else the current folder.
 QString SavePath(const ST_HEADLESSOPTIONS& options, CVantrelCore& core)
 {
     if (options.strSave)
@@ -99,7 +104,7 @@ QString SavePath(const ST_HEADLESSOPTIONS& options, CVantrelCore& core)
         if (QString remembered = FieldText(core.m_settings.szPathHistory[0]); !remembered.isEmpty())
             return remembered;
     }
-    return core.m_strAppDir;
+    return QDir::currentPath() + QLatin1Char('/');
 }
 
 // SAVE_THUNDERONLY: the download job writes lists instead of pictures.
@@ -171,7 +176,8 @@ int Download(const ST_HEADLESSOPTIONS& options, CVantrelCore& core, CJobControl&
     for (const int number : options.wanted)
     {
         if (number > static_cast<int>(rows.size()))
-            return Usage(err, QStringLiteral("the list has no item %1").arg(number));
+            return Usage(err, options.strProgram,
+                         QStringLiteral("the list has no item %1").arg(number));
         selected.append(rows[static_cast<size_t>(number - 1)].position);
     }
     if (options.wanted.isEmpty())
@@ -213,7 +219,14 @@ int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err
     if (!options)
         return HEADLESS_USAGE;
 
-    const QString appDir = QDir::currentPath() + QLatin1Char('/');
+    const ST_OPENEDFOLDER folder = OpenProgramFolder(options->strHome);
+    if (folder.strFolder.isEmpty())
+    {
+        err << folder.strProblem << '\n';
+        err.flush();
+        return HEADLESS_USAGE;
+    }
+    const QString& appDir = folder.strFolder;
     InitNetwork(appDir);
     CHeadlessPort port(err, IsTerminal(stderr));
     CVantrelCore core(port);

@@ -13,12 +13,12 @@ enum : int
 
 class CVantrelCore;
 
-// kestrow --headless [--save DIR] [--items all|LIST] [--list-only] [--today] ADDRESS
-// Runs the list job on the address with the program folder, soft.dat and
-// kestrow.ini of the current folder, then prints the list or downloads the
-// chosen items. --today reads the pages as shops serve them today for this
-// run, whatever kestrow.ini says, and leaves the file as it is.
-// arguments holds the whole command line, program first.
+// kestrow --headless [--home DIR] [--save DIR] [--items all|LIST] [--list-only] [--today] ADDRESS
+// Runs the list job on the address with the settings and switches of the
+// program folder (--home DIR, else as the window chooses it), then prints
+// the list or downloads the chosen items. --today reads the pages as shops serve them today for
+// this run, whatever kestrow.ini says, and leaves the file as it is. arguments holds the whole
+// command line, program first.
 int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 // Readies the core of a headless run in the program folder appDir: the

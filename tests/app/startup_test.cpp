@@ -17,17 +17,22 @@ namespace
 {
 
 const QStringList kServiceSites{
-    QStringLiteral("站0"),  QStringLiteral("站1"),  QStringLiteral("站2"),  QStringLiteral("站3"),
-    QStringLiteral("站4"),  QStringLiteral("站5"),  QStringLiteral("站6"),  QStringLiteral("站7"),
-    QStringLiteral("站8"),  QStringLiteral("站9"),  QStringLiteral("站10"), QStringLiteral("淘宝站"),
+    QStringLiteral("站0"),  QStringLiteral("站1"), QStringLiteral("站2"),  QStringLiteral("站3"),
+    QStringLiteral("站4"),  QStringLiteral("站5"), QStringLiteral("站6"),  QStringLiteral("站7"),
+    QStringLiteral("站8"),  QStringLiteral("站9"), QStringLiteral("站10"), QStringLiteral("淘宝站"),
     QStringLiteral("站12"),
 };
 
 // Seven elements: the newest version's name, its address, five of our own.
 QStringList Info(const QString& version, const QString& address)
 {
-    return {version,           address,           QStringLiteral("3"), QStringLiteral("4"),
-            QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")};
+    return {version,
+            address,
+            QStringLiteral("3"),
+            QStringLiteral("4"),
+            QStringLiteral("5"),
+            QStringLiteral("6"),
+            QStringLiteral("7")};
 }
 
 // The window started with the service address that ServiceAddress() gives;
@@ -43,8 +48,7 @@ protected:
         m_window.m_openUrl = [this](const QUrl& address) { m_opened.append(address); };
         QFile settings(ExtSettingsPath(m_dir.path() + QLatin1Char('/')));
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write(
-            QStringLiteral("[信息服务]\n地址1=%1\n").arg(ServiceAddress()).toUtf8());
+        settings.write(QStringLiteral("[信息服务]\n地址1=%1\n").arg(ServiceAddress()).toUtf8());
     }
     void TearDown() override
     {
@@ -77,7 +81,7 @@ protected:
         m_restarted->m_showMessage = [this](const QString& text) { m_messages.append(text); };
         m_restarted->m_endProgram = [this](int code) { m_endCodes.append(code); };
         m_restarted->m_openUrl = [this](const QUrl& address) { m_opened.append(address); };
-        m_restarted->OnInitDialog();
+        m_restarted->OnInitDialog(m_dir.path());
         ASSERT_TRUE(ServeUntil([this] { return m_restarted->Core().m_bReady == 1; }));
     }
 
@@ -116,8 +120,8 @@ TEST_F(StartupWithServiceTest, ANewerVersionIsAnnouncedOpenedAndEndsTheProgram)
     };
     for (const auto& c : cases)
     {
-        m_service.SetAnswers({{Info(QString::fromUtf8(c.version), QString::fromUtf8(c.address)),
-                               kServiceSites}});
+        m_service.SetAnswers(
+            {{Info(QString::fromUtf8(c.version), QString::fromUtf8(c.address)), kServiceSites}});
         m_messages.clear();
         m_opened.clear();
         m_endCodes.clear();
@@ -182,7 +186,7 @@ protected:
                            .toUtf8());
         settings.close();
         m_window.m_endProgram = [this](int code) { m_endCodes.append(code); };
-        m_window.OnInitDialog();
+        m_window.OnInitDialog(m_dir.path());
         ASSERT_EQ(m_silent.Connected().wait_for(std::chrono::seconds(20)),
                   std::future_status::ready);
     }

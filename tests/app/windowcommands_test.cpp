@@ -148,9 +148,11 @@ TEST_F(WindowCommandsTest, OpeningAPopupMarksTheTaobaoSlotsSwitchesAndGreysOther
 
     // The greyed import and export pop-up does nothing.
     const QByteArray before = SoftDat();
-    for (const int command : {int(ID_IMPORTLIST), int(ID_EXPORTLIST), int(ID_EXPORTTHUNDER), 32777, 32823})
+    for (const int command :
+         {int(ID_IMPORTLIST), int(ID_EXPORTLIST), int(ID_EXPORTTHUNDER), 32777, 32823})
         m_window.OnMenuCommand(command);
-    EXPECT_FALSE(qobject_cast<QMenu*>(m_window.Menu().Action(ID_IMPORTLIST)->parent())->isEnabled());
+    EXPECT_FALSE(
+        qobject_cast<QMenu*>(m_window.Menu().Action(ID_IMPORTLIST)->parent())->isEnabled());
     EXPECT_EQ(SoftDat(), before);
     EXPECT_TRUE(m_opened.isEmpty());
     EXPECT_TRUE(m_logins.isEmpty());
@@ -209,7 +211,7 @@ TEST_F(WindowCommandsTest, TodayPagesSwitchFlipsTheModeAndKeepsItOutOfSoftDat)
 
     // The next start is in the mode chosen last.
     CVantrelDlg restarted;
-    restarted.OnInitDialog();
+    restarted.OnInitDialog(m_dir.path());
     EXPECT_TRUE(restarted.Core().m_bTodayPages);
     EXPECT_EQ(SoftDat(), softDat);
 }
@@ -246,10 +248,10 @@ TEST_F(WindowCommandsTest, EveryPopupHasAnAcceleratorAndItsCommandsInOrder)
         }
         commands.append(numbers);
     }
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("<登录>(&L)"), QStringLiteral("<设置>(&S)"),
-                                   QStringLiteral("<导入/导出>(&I)"),
-                                   QStringLiteral("<辅助功能>(&T)"), QString(13, u' '),
-                                   QStringLiteral("<帮助>(&H)")}));
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("<登录>(&L)"), QStringLiteral("<设置>(&S)"),
+                           QStringLiteral("<导入/导出>(&I)"), QStringLiteral("<辅助功能>(&T)"),
+                           QString(13, u' '), QStringLiteral("<帮助>(&H)")}));
     const QList<QList<int>> expected{
         {32781, 32782, 32789, 32790, 32791, 32792, 32793, 32794, 32803, 32813, 32815, 32795},
         {32778, 32779, 32802, 32804, 32799, 32800, 32774, 32812, 32808, 32814, 32776, 32816},
@@ -284,8 +286,8 @@ TEST_F(WindowCommandsTest, DownloadParametersReachTheFileOnlyWhenAccepted)
             return dialog.result();
         };
     };
-    m_window.m_runDialog = answer({QStringLiteral("8"), QStringLiteral("20"),
-                                   QStringLiteral("3"), QStringLiteral("70000")});
+    m_window.m_runDialog = answer(
+        {QStringLiteral("8"), QStringLiteral("20"), QStringLiteral("3"), QStringLiteral("70000")});
     Choose(ID_DOWNSET);
     QByteArray bytes = SoftDat();
     EXPECT_EQ(U16At(bytes, kDownSetOffset + 0), 3);    // nMinKB
@@ -296,8 +298,8 @@ TEST_F(WindowCommandsTest, DownloadParametersReachTheFileOnlyWhenAccepted)
 
     // Refused, then closed: neither the file nor the settings a download
     // would take change.
-    m_window.m_runDialog =
-        answer({QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("1"), QStringLiteral("2")});
+    m_window.m_runDialog = answer(
+        {QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("1"), QStringLiteral("2")});
     Choose(ID_DOWNSET);
     EXPECT_EQ(dialogMessages, QStringList{QStringLiteral("参数错误")});
     EXPECT_EQ(SoftDat(), bytes);
@@ -366,7 +368,7 @@ TEST_F(WindowCommandsTest, TheChosenFolderBecomesTheRememberedSavePath)
 
     // The next start shows it.
     CVantrelDlg restarted;
-    restarted.OnInitDialog();
+    restarted.OnInitDialog(m_dir.path());
     EXPECT_EQ(restarted.ControlText(IDC_SAVEPATH), expected);
 }
 
@@ -404,9 +406,9 @@ TEST_F(WindowCommandsTest, ADroppedFolderBecomesTheSavePathOnce)
 
 TEST_F(WindowCommandsTest, OpenShowsThePoolsFolderWhileItRunsElseTheSavePath)
 {
-    ServeGbk(m_server, "http://shop8.taobao.com/?search=y&viewType=grid&pageNum=1",
-             ListingPage({{QStringLiteral("81"), QStringLiteral("围巾"), QStringLiteral("1")}},
-                         false));
+    ServeGbk(
+        m_server, "http://shop8.taobao.com/?search=y&viewType=grid&pageNum=1",
+        ListingPage({{QStringLiteral("81"), QStringLiteral("围巾"), QStringLiteral("1")}}, false));
     ServeGbk(m_server, "http://item.taobao.com/item.htm?id=81",
              QStringLiteral("<html><script>c={descUrl:\"http://dsc.example/81.js\"}</script><ul "
                             "id=\"J_UlThumb\"><li><img "
@@ -414,14 +416,14 @@ TEST_F(WindowCommandsTest, OpenShowsThePoolsFolderWhileItRunsElseTheSavePath)
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic<int> requests{0};
-    m_server.Route("http://img.example/w81.jpg",
-                   [&requests, released](const httplib::Request& request,
-                                         httplib::Response& response)
-                   {
-                       ++requests;
-                       released.wait_for(std::chrono::seconds(20));
-                       TestHttpServer::Body("picture", "image/jpeg")(request, response);
-                   });
+    m_server.Route(
+        "http://img.example/w81.jpg",
+        [&requests, released](const httplib::Request& request, httplib::Response& response)
+        {
+            ++requests;
+            released.wait_for(std::chrono::seconds(20));
+            TestHttpServer::Body("picture", "image/jpeg")(request, response);
+        });
     m_window.Core().m_bAutoDownload = false;
     GetList(QStringLiteral("http://shop8.taobao.com/"));
     QTemporaryDir save;
@@ -463,8 +465,9 @@ TEST_F(WindowCommandsTest, LoginEntriesOpenTheirStartAddresses)
     EXPECT_EQ(m_logins[0], QStringLiteral("http://user.qzone.qq.com/"));
     EXPECT_EQ(m_logins[1], QStringLiteral("http://user.qzone.qq.com/12345"));
     EXPECT_EQ(m_logins[2], QStringLiteral("http://user.qzone.qq.com/"));
-    EXPECT_EQ(m_logins[3],
-              QStringLiteral("http://www.moko.cc/jsps/common/login.jsp?tourl=http%3A//www.moko.cc/"));
+    EXPECT_EQ(
+        m_logins[3],
+        QStringLiteral("http://www.moko.cc/jsps/common/login.jsp?tourl=http%3A//www.moko.cc/"));
     EXPECT_EQ(m_logins[4], QStringLiteral("https://login.taobao.com/member/login.jhtml"));
     EXPECT_TRUE(m_logins[5].startsWith(u"https://"));
     EXPECT_TRUE(m_opened.isEmpty());

@@ -35,7 +35,7 @@ protected:
             return m_bAnswerYes;
         };
         BeforeStart();
-        m_window.OnInitDialog();
+        m_window.OnInitDialog(m_dir.path());
         // The window shows once the start-up has asked the information
         // service (none is configured unless BeforeStart set one).
         ASSERT_TRUE(ServeUntil([this] { return m_window.Core().m_bReady == 1; }));

@@ -53,7 +53,8 @@ protected:
 TEST_F(HeadlessTest, BadUsageIsRefused)
 {
     EXPECT_EQ(Run({}), HEADLESS_USAGE);
-    EXPECT_TRUE(m_err.contains(QStringLiteral("usage: kestrow --headless")));
+    EXPECT_TRUE(m_err.contains(QStringLiteral("  or:  kestrow --headless [--home DIR] ")));
+    EXPECT_TRUE(m_err.contains(QStringLiteral("Try 'kestrow --help' for more.")));
     EXPECT_EQ(Run({QStringLiteral("--items"), QStringLiteral("x"),
                    QStringLiteral("http://a.taobao.com/")}),
               HEADLESS_USAGE);
@@ -99,7 +100,6 @@ TEST_F(HeadlessTest, TodayIsAnOptionOfTheRun)
 {
     EXPECT_EQ(Run({}), HEADLESS_USAGE);
     EXPECT_TRUE(m_err.contains(QStringLiteral("[--today]")));
-    EXPECT_TRUE(m_err.contains(QStringLiteral("\n  --today ")));
     ServeShopOfTwo();
     EXPECT_EQ(Run({QStringLiteral("--today"), QStringLiteral("--list-only"),
                    QStringLiteral("http://shop3.taobao.com/")}),

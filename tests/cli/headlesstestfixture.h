@@ -7,7 +7,7 @@
 #include "tests/list/listtestfixture.h"
 
 // A headless run as a user starts it: in the program folder of the test,
-// with its output and errors kept.
+// named with --home and current, with its output and errors kept.
 class HeadlessRunTest : public ListTest
 {
 protected:
@@ -29,7 +29,8 @@ protected:
         m_err.clear();
         QTextStream out(&m_out);
         QTextStream err(&m_err);
-        return RunHeadless(QStringList{QStringLiteral("kestrow"), QStringLiteral("--headless")} +
+        return RunHeadless(QStringList{QStringLiteral("kestrow"), QStringLiteral("--headless"),
+                                       QStringLiteral("--home"), m_dir.path()} +
                                arguments,
                            out, err);
     }

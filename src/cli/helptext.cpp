@@ -1,0 +1,150 @@
+#include "cli/helptext.h"
+
+#include <QStringList>
+
+#include "core/versiontext.h"
+
+namespace
+{
+
+bool IsWindowProgram(QStringView program)
+{
+    return program != u"kestrow-cli";
+}
+
+// How the headless front end is started: kestrow needs --headless,
+// kestrow-cli is nothing else.
+QString HeadlessCommand(QStringView program)
+{
+    return IsWindowProgram(program) ? QStringLiteral("kestrow --headless")
+                                    : QStringLiteral("kestrow-cli");
+}
+
+// One option of the list: its name and its description, wrapped to fit
+// 80 columns beside the names.
+struct OptionLine
+{
+    const char* name;
+    const char* description;
+};
+
+constexpr OptionLine kHeadlessOptions[] = {
+    {"ADDRESS", "a Taobao or Tmall shop, a search, category or item in\n"
+                "one, or a 1688 shop or offer: what it lists is taken"},
+    {"--list-only", "print the listed items (number, title, address) and\n"
+                    "download nothing"},
+    {"--items LIST", "download the items of these numbers in the list, such\n"
+                     "as 1,3,5-9; all (the default) takes every listed item"},
+    {"--save DIR", "the save path, one folder per item under it (default:\n"
+                   "the save path the window used last, else the current\n"
+                   "folder)"},
+    {"--today", "read the pages as shops serve them today (https\n"
+                "addresses, script data) for this run, as the window's\n"
+                "switch 读取新版页面 does for every run"},
+};
+
+// One example for each headless option, in the order of the list.
+struct Example
+{
+    const char* arguments;
+    const char* effect;
+};
+
+constexpr Example kExamples[] = {
+    {"http://shop1.taobao.com/", "download every item the shop lists"},
+    {"--list-only http://shop1.taobao.com/", "print the shop's items, one line each"},
+    {"--items 1,3,5-9 http://shop1.taobao.com/", "download items 1, 3 and 5 to 9 of the list"},
+    {"--save ~/Pictures/shop http://shop1.taobao.com/", "download every item into ~/Pictures/shop"},
+    {"--today https://item.taobao.com/item.htm?id=520000000001",
+     "download one item, read as the shop serves it today"},
+};
+
+constexpr int kOptionColumn = 21;
+
+QString OptionText(const OptionLine& option)
+{
+    const QString indent(kOptionColumn, u' ');
+    const QString name = QString::fromUtf8(option.name);
+    // Long options line up after the room of a short one ("-h, ").
+    const QString lead = name.startsWith(u"--") ? QStringLiteral("      ") : QStringLiteral("  ");
+    return (lead + name).leftJustified(kOptionColumn) +
+           QString::fromUtf8(option.description).replace(u'\n', u'\n' + indent) + u'\n';
+}
+
+} // namespace
+
+QString UsageText(QStringView program)
+{
+    const QString headless = QStringLiteral("[--home DIR] [--save DIR] [--items all|LIST]\n"
+                                            "%1[--list-only] [--today] ADDRESS\n");
+    if (!IsWindowProgram(program))
+        return QStringLiteral("Usage: kestrow-cli ") + headless.arg(QString(19, u' '));
+    return QStringLiteral("Usage: kestrow [--home DIR]\n"
+                          "  or:  kestrow --headless ") +
+           headless.arg(QString(26, u' '));
+}
+
+QString HelpText(QStringView program)
+{
+    QString text = UsageText(program);
+    if (IsWindowProgram(program))
+    {
+        text += QStringLiteral(
+            "Stores the product pictures of Taobao, Tmall and 1688 shops, one folder per\n"
+            "item, named by your rules. Without --headless it opens the window: paste a\n"
+            "shop or item address, get the list, pick the items and download them. With\n"
+            "--headless the same jobs run on the command line (kestrow-cli runs them\n"
+            "where there is no display).\n");
+    }
+    else
+    {
+        text += QStringLiteral(
+            "Stores the product pictures of Taobao, Tmall and 1688 shops, one folder per\n"
+            "item, named by the rules the window set: lists the address, then downloads\n"
+            "the chosen items. It runs the jobs of kestrow --headless and needs no display.\n");
+    }
+    text += QStringLiteral("\nOptions:\n");
+    text += OptionText({"--home DIR", "keep the program's files (settings, cookies, cache,\n"
+                                      "log.err) in DIR; see Files below"});
+    if (IsWindowProgram(program))
+        text += OptionText({"--headless", "run on the command line, without a window"});
+    text += OptionText({"-h, --help", "print this help and exit"});
+    text += OptionText({"--version", "print the version and exit"});
+    text += QStringLiteral("\nHeadless options:\n");
+    for (const OptionLine& option : kHeadlessOptions)
+        text += OptionText(option);
+    text += QStringLiteral("\nExamples:\n");
+    for (const Example& example : kExamples)
+    {
+        text += QStringLiteral("  %1 %2\n      %3\n")
+                    .arg(HeadlessCommand(program), QString::fromUtf8(example.arguments),
+                         QString::fromUtf8(example.effect));
+    }
+    text += QStringLiteral(
+        "\nStatus texts and messages go to standard error; on a terminal the picture\n"
+        "count of the current item shows as a bar.\n"
+        "\nExit status:\n"
+        "  0   the job is done\n"
+        "  1   a job reported a problem, found nothing, or pictures could not be stored\n"
+        "  2   bad usage, or the program folder cannot be used\n"
+        "\nEnvironment:\n"
+        "  KESTROW_HOME       the program folder, when --home names none\n"
+        "  http_proxy, https_proxy, all_proxy, no_proxy\n"
+        "                     the proxy for the shops' pages and pictures\n"
+        "  CURL_CA_BUNDLE     a file of certificate authorities to trust instead of the\n"
+        "                     system's\n"
+        "\nFiles:\n"
+        "  The program folder is the folder --home or KESTROW_HOME names; else the\n"
+        "  current folder when it already holds soft.dat (a portable folder); else\n"
+        "  ~/.local/share/kestrow ($XDG_DATA_HOME/kestrow), readable by you alone.\n"
+        "  It holds soft.dat (the settings the window sets: threads, naming rules,\n"
+        "  histories), kestrow.ini, 下载器扩展设置.ini (site options), cookies.txt,\n"
+        "  cache/, tmp/, browser/ (the login window's) and log.err (the last page that\n"
+        "  could not be read). Pictures go under the save path.\n");
+    return text;
+}
+
+QString VersionLine()
+{
+    return kVersionText.toString() + u'\n';
+}
