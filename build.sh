@@ -7,6 +7,7 @@
 #   ./build.sh fuzz [SECONDS]   build the fuzz targets with clang and run each
 #   ./build.sh bench            build the benchmarks (Release) and run them
 #   ./build.sh screenshots [DIR]  build, then screenshot the window and its dialogs
+#   ./build.sh package          build a Release .deb in build-package/ and print its path
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -18,12 +19,16 @@ PACKAGES=(
     clang libclang-rt-14-dev
     xvfb fonts-wqy-microhei
     curl openssl
+    librsvg2-bin help2man desktop-file-utils appstream
 )
 
 # The tools the benchmarks compare with.
 BENCH_PACKAGES=(aria2)
 # What the screenshot script drives the real window with.
 SCREENSHOT_PACKAGES=(imagemagick xdotool)
+# What CPack's Debian generator runs, and what packaging/check-package.sh
+# builds a fresh Debian with.
+PACKAGE_PACKAGES=(dpkg-dev file debootstrap)
 
 install_packages() {
     local missing=()
@@ -89,8 +94,15 @@ screenshots)
     build build
     tools/screenshots.sh "${2:-screenshots}"
     ;;
+package)
+    install_packages "${PACKAGE_PACKAGES[@]}"
+    build build-package -DCMAKE_BUILD_TYPE=Release -DKESTROW_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr
+    rm -f build-package/kestrow_*.deb
+    (cd build-package && cpack -G DEB)
+    ls "$PWD"/build-package/kestrow_*.deb
+    ;;
 *)
-    sed -n '2,10p' "$0"
+    sed -n '2,11p' "$0"
     exit 2
     ;;
 esac

@@ -1,0 +1,10 @@
+# cmake -DMETAINFO=FILE -DVERSION=X.Y -P newestrelease.cmake
+# Fails unless the first release the metainfo lists, the newest, is VERSION:
+# a new version needs its own release entry and date there.
+file(READ "${METAINFO}" metainfo)
+if(NOT metainfo MATCHES "<release version=\"([^\"]*)\"")
+    message(FATAL_ERROR "${METAINFO} lists no release")
+endif()
+if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
+    message(FATAL_ERROR "${METAINFO} names ${CMAKE_MATCH_1} as the newest release, the program is ${VERSION}")
+endif()
