@@ -4,13 +4,17 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include "app/splashscreenex.h"
 #include "core/versiontext.h"
 #include "settings/extsettings.h"
+#include "settings/programfolder.h"
 #include "tests/app/windowtestfixture.h"
 #include "tests/support/localsockets.h"
+#include "tests/support/scopedenv.h"
 #include "tools/infoservice/infoservice.h"
 
 namespace
@@ -167,6 +171,29 @@ TEST_F(StartupRefusedTest, AServiceThatRefusesLeavesTheBuiltInNamesAndTaobao)
     EXPECT_TRUE(m_window.isVisible());
     EXPECT_TRUE(Text(IDC_SERVICE).isEmpty());
     EXPECT_TRUE(m_endCodes.isEmpty());
+}
+
+// Started in the per-user data folder, hidden from the user, the window offers
+// the documents folder for the pictures, and makes nothing there before a
+// download does.
+TEST(StartupFolderTest, InThePerUserDataFolderThePicturesGoToTheDocuments)
+{
+    QTemporaryDir home;
+    const ScopedEnv homeVariable("HOME", home.path().toUtf8());
+    const ScopedEnv dataVariable("XDG_DATA_HOME", std::nullopt);
+    const ScopedEnv configVariable("XDG_CONFIG_HOME", std::nullopt);
+    const QString appDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    ASSERT_TRUE(appDir.startsWith(home.path() + QStringLiteral("/.local/share/")));
+    ASSERT_EQ(MakeProgramFolder(appDir), QString());
+    InitNetwork(appDir + QLatin1Char('/'));
+    CVantrelDlg window;
+    window.m_showMessage = [](const QString&) {};
+    window.OnInitDialog(appDir);
+    ASSERT_TRUE(ServeUntil([&window] { return window.Core().m_bReady == 1; }));
+    EXPECT_EQ(window.Core().m_strAppDir, appDir + QLatin1Char('/'));
+    EXPECT_EQ(window.ControlText(IDC_SAVEPATH),
+              home.path() + QStringLiteral("/Documents/Mirrabel/"));
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
 }
 
 // The window under test starts only in the test itself, so that it can act
