@@ -61,13 +61,24 @@ bool LooksLikeUtf8(QByteArrayView bytes)
     return expected == 0 && !allAscii;
 }
 
+const QByteArray& CUrlSource::InflatedBody() const
+{
+    if (!m_bGzip)
+        return m_body;
+    const bool bSameBody = m_inflated.from.constData() == m_body.constData() &&
+                           m_inflated.from.size() == m_body.size();
+    if (!bSameBody)
+    {
+        m_inflated.from = m_body;
+        m_inflated.bytes.clear();
+        Gunzip(m_body.constData(), m_body.size(), m_inflated.bytes);
+    }
+    return m_inflated.bytes;
+}
+
 QString CUrlSource::GetBodyText(int options) const
 {
-    QByteArray bytes;
-    if ((options & TEXT_GUNZIP) && m_bGzip)
-        Gunzip(m_body.constData(), m_body.size(), bytes);
-    else
-        bytes = m_body;
+    QByteArray bytes = (options & TEXT_GUNZIP) ? InflatedBody() : m_body;
 
     // During the transfer the cut markers skip compressed bodies; they apply
     // to the inflated text here.

@@ -2,12 +2,12 @@
 
 #include <QByteArray>
 
-// The most a body may grow to in memory, inflated or as received: a larger
-// one is a hostile answer, not a page or a picture.
-constexpr qsizetype kMaxBodyBytes = qsizetype(512) * 1024 * 1024;
+// The most a page may grow to in memory, as received or inflated. Real pages
+// stay below 1 MB; a larger body is a hostile answer, not a page.
+constexpr qsizetype kMaxPageBytes = qsizetype(32) * 1024 * 1024;
 
 // Inflates a gzip or zlib stream (recognised by its header) and appends the
 // result to out. True only when the stream ended; a damaged or cut stream
-// leaves what could be inflated in out. Output beyond kMaxBodyBytes is not
-// produced.
-bool Gunzip(const char* bytes, qsizetype count, QByteArray& out);
+// leaves what could be inflated in out. No more than limit bytes are
+// appended: a stream that would give more ends there, and the result is false.
+bool Gunzip(const char* bytes, qsizetype count, QByteArray& out, qsizetype limit = kMaxPageBytes);

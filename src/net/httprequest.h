@@ -54,4 +54,7 @@ struct ST_HTTPREQUEST
     std::uint8_t byRetryDelay = 1; // seconds after a failed attempt
     // When set and true, the fetch gives up at once (the program is ending).
     const CStopSignal* pCancel = nullptr;
+    // The same for the job that made the fetch: when set and true, the job
+    // was stopped and no longer wants the answer.
+    const CStopSignal* pStop = nullptr;
 };

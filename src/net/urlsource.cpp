@@ -1,5 +1,6 @@
 #include "net/urlsource.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include <QDateTime>
 
+#include "net/addressscope.h"
 #include "net/bodycut.h"
 #include "net/cookiestore.h"
 #include "net/curlhandles.h"
@@ -27,6 +29,14 @@ const char kAgent[] = "Mozilla/5.0 (Windows NT 5.1) AppleWebKit/537.36 (KHTML, l
                       "Chrome/38.0.2125.104 Safari/537.36";
 constexpr long kMaxRedirects = 20;
 constexpr long kReadBufferBytes = 102400;
+// A body that goes to a file ends here even when no largest size is set: no
+// product picture nears it, and a body without end would fill the disk.
+constexpr qint64 kMaxFileBytes = qint64(64) * 1024 * 1024;
+// Over each read time-out a transfer brings at least this many bytes a
+// second, so a server that sends a byte now and then cannot hold a fetch
+// for hours; and a whole fetch takes at most this many time-outs.
+constexpr qint64 kLowestBytesPerSecond = 1024;
+constexpr std::int64_t kTimeOutsPerFetch = 10;
 const QByteArray kContentLength = QByteArrayLiteral("Content-Length:");
 const QString kOutsideLimits = QStringLiteral("the body is outside the size limits");
 
@@ -78,11 +88,37 @@ bool NeedsValidation(const ST_HTTPREQUEST& request)
     return request.nMinLength > 0 || !request.rejectMark.isEmpty();
 }
 
+// The largest body the request takes: its own largest size, and never more
+// than a page or a file may be.
+qint64 MaxBodyBytes(const ST_HTTPREQUEST& request)
+{
+    const qint64 ceiling = request.strFilePath.isEmpty() ? kMaxPageBytes : kMaxFileBytes;
+    if (request.nMaxSizeKB == 0)
+        return ceiling;
+    return std::min(qint64(request.nMaxSizeKB) * 1024, ceiling);
+}
+
 bool WithinLimits(qint64 size, const ST_HTTPREQUEST& request)
 {
-    if (size < qint64(request.nMinSizeKB) * 1024)
-        return false;
-    return request.nMaxSizeKB == 0 || size <= qint64(request.nMaxSizeKB) * 1024;
+    return size >= qint64(request.nMinSizeKB) * 1024 && size <= MaxBodyBytes(request);
+}
+
+// The status of an answer's status line ("HTTP/1.1 302 Found"); 0 when it
+// has none.
+int StatusOfBlock(const QByteArray& block)
+{
+    const qsizetype space = block.indexOf(' ');
+    return space < 0 ? 0 : block.mid(space + 1, 3).toInt();
+}
+
+bool HasHeaderLine(const QString& lines, QStringView name)
+{
+    for (QStringView line : QStringView(lines).tokenize(u"\r\n", Qt::SkipEmptyParts))
+    {
+        if (line.trimmed().startsWith(name, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -90,11 +126,13 @@ bool WithinLimits(qint64 size, const ST_HTTPREQUEST& request)
 // What one transfer's callbacks share with the attempt.
 struct ST_TRANSFER
 {
-    ST_TRANSFER(const ST_HTTPREQUEST& r, QByteArray& b, CPartFile* f, bool keep, bool cache)
-        : request(r), body(b), file(f), bKeepBody(keep), bCacheable(cache)
+    ST_TRANSFER(CURL* c, const ST_HTTPREQUEST& r, QByteArray& b, CPartFile* f, bool keep,
+                bool cache)
+        : curl(c), request(r), body(b), file(f), bKeepBody(keep), bCacheable(cache)
     {
     }
 
+    CURL* curl;
     const ST_HTTPREQUEST& request;
     QByteArray& body;
     CPartFile* file;
@@ -111,8 +149,14 @@ struct ST_TRANSFER
     bool bWriteFailed = false; // the file refused the body
     bool bCutEndFound = false; // the end marker ended the transfer early
     bool bAnswerBegun = false;
+    bool bDecoded = false;         // libcurl decodes the body's encoding for the file
+    bool bTimedOut = false;        // a time-out of the request ended the transfer
+    bool bRedirectRefused = false; // a redirect led into a private network
     Clock::time_point start = Clock::now();
     Clock::time_point lastData = start;
+    // The speed window: since when, and what had been received then.
+    Clock::time_point windowStart = start;
+    qint64 nWindowReceived = 0;
 
     qint64 BodySize() const { return file == nullptr ? body.size() : nReceived; }
 
@@ -133,17 +177,52 @@ struct ST_TRANSFER
 namespace
 {
 
+bool StartsWithName(const QByteArray& line, const char* name)
+{
+    const auto length = static_cast<qsizetype>(qstrlen(name));
+    return line.size() > length && qstrnicmp(line.constData(), name, length) == 0;
+}
+
+// A redirect from a public host into a private network is not followed.
+bool RefusesRedirect(const ST_TRANSFER& transfer, const QByteArray& line)
+{
+    const int status = StatusOfBlock(transfer.headerBlock);
+    if (status < 300 || status > 399)
+        return false;
+    char* current = nullptr;
+    curl_easy_getinfo(transfer.curl, CURLINFO_EFFECTIVE_URL, &current);
+    const QString from =
+        current != nullptr ? QString::fromUtf8(current) : transfer.request.strAddress;
+    const QString target = RedirectTarget(from, line.mid(9).trimmed());
+    return IsRefusedRedirect(transfer.request.strAddress, target);
+}
+
 size_t OnHeader(char* data, size_t size, size_t count, void* context)
 {
     auto& transfer = *static_cast<ST_TRANSFER*>(context);
     const QByteArray line(data, static_cast<qsizetype>(size * count));
     if (line.startsWith("HTTP/"))
         transfer.headerBlock.clear();
-    transfer.headerBlock.append(line);
-    if (line.size() > 11 && qstrnicmp(line.constData(), "set-cookie:", 11) == 0)
+    if (StartsWithName(line, "location:") && RefusesRedirect(transfer, line))
+    {
+        transfer.bRedirectRefused = true;
+        return 0;
+    }
+    // A body that goes to a file is stored decoded, so its block no longer
+    // names the encoding it came in.
+    if (transfer.file != nullptr && StartsWithName(line, "content-encoding:"))
+        transfer.bDecoded = true;
+    else
+        transfer.headerBlock.append(line);
+    if (StartsWithName(line, "set-cookie:"))
         transfer.bSetCookie = true;
     transfer.bAnswerBegun = true;
     transfer.lastData = Clock::now();
+    if (!transfer.bBodyStarted)
+    {
+        transfer.windowStart = transfer.lastData;
+        transfer.nWindowReceived = 0;
+    }
     return size * count;
 }
 
@@ -165,7 +244,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* context)
         }
         if (announced && *announced > kMaxCachedBodyBytes)
             transfer.StopKeepingForCache();
-        if (announced && *announced <= kMaxBodyBytes && transfer.bKeepBody)
+        if (announced && transfer.bKeepBody)
             transfer.body.reserve(*announced);
     }
     transfer.nReceived += bytes;
@@ -188,9 +267,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* context)
         transfer.bCutEndFound = true;
         return 0;
     }
-    const qint64 held = transfer.BodySize();
-    const bool overMaximum = request.nMaxSizeKB != 0 && held > qint64(request.nMaxSizeKB) * 1024;
-    if (overMaximum || (transfer.bKeepBody && held > kMaxBodyBytes))
+    if (transfer.BodySize() > MaxBodyBytes(request))
     {
         transfer.bRejected = true;
         return 0;
@@ -198,28 +275,52 @@ size_t OnBody(char* data, size_t size, size_t count, void* context)
     return size * count;
 }
 
-// Until the answer begins, the connect time-out applies; after that, each
-// read may stall for the read time-out.
-int OnProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+// True when the time-outs of the request end the transfer now. Until the
+// answer begins, the connect time-out applies; after that, each read may
+// stall for the read time-out, and every read time-out must bring the
+// lowest speed.
+bool TimedOut(ST_TRANSFER& transfer)
 {
-    const auto& transfer = *static_cast<ST_TRANSFER*>(context);
-    if (transfer.request.pCancel != nullptr && transfer.request.pCancel->IsRaised())
-        return 1;
     const auto now = Clock::now();
     using std::chrono::milliseconds;
+    const milliseconds readTimeout(transfer.request.nReadTimeout);
     if (!transfer.bAnswerBegun)
-        return now - transfer.start > milliseconds(transfer.request.nConnectTimeout) ? 1 : 0;
-    return now - transfer.lastData > milliseconds(transfer.request.nReadTimeout) ? 1 : 0;
+        return now - transfer.start > milliseconds(transfer.request.nConnectTimeout);
+    if (now - transfer.lastData > readTimeout)
+        return true;
+    if (now - transfer.windowStart < readTimeout)
+        return false;
+    const qint64 lowest = kLowestBytesPerSecond * transfer.request.nReadTimeout / 1000;
+    if (transfer.nReceived - transfer.nWindowReceived < lowest)
+        return true;
+    transfer.windowStart = now;
+    transfer.nWindowReceived = transfer.nReceived;
+    return false;
 }
 
 bool Cancelled(const ST_HTTPREQUEST& request)
 {
-    return request.pCancel != nullptr && request.pCancel->IsRaised();
+    return (request.pCancel != nullptr && request.pCancel->IsRaised()) ||
+           (request.pStop != nullptr && request.pStop->IsRaised());
 }
 
-// The pause after a failed attempt; a cancelled fetch does not wait it out.
+int OnProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto& transfer = *static_cast<ST_TRANSFER*>(context);
+    if (Cancelled(transfer.request))
+        return 1;
+    if (!TimedOut(transfer))
+        return 0;
+    transfer.bTimedOut = true;
+    return 1;
+}
+
+// The pause after a failed attempt; a cancelled fetch does not wait it out,
+// and a stopped one does not begin it.
 void PauseAfterFailure(const ST_HTTPREQUEST& request)
 {
+    if (Cancelled(request))
+        return;
     const std::chrono::seconds delay(request.byRetryDelay);
     if (request.pCancel != nullptr)
         request.pCancel->WaitFor(delay);
@@ -243,6 +344,12 @@ void ConfigureHandle(CURL* curl, const ST_HTTPREQUEST& request, const QByteArray
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.nConnectTimeout));
+    const std::int64_t longest = std::max(request.nConnectTimeout, request.nReadTimeout);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(kTimeOutsPerFetch * longest));
+    // A body that goes to a file is decoded as it arrives, whatever encoding
+    // the server chose; the request's own lines say what is asked for.
+    if (!request.strFilePath.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReadBufferBytes);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
@@ -276,8 +383,9 @@ bool CUrlSource::Fetch(const ST_HTTPREQUEST& request, int options)
                 return true;
             Fail(FetchResult::Refused, QStringLiteral("the body failed the validation"));
         }
-        // Another attempt would meet the same disk.
-        if (m_outcome.eResult == FetchResult::LocalFile)
+        // Another attempt would meet the same disk, or the same redirect.
+        if (m_outcome.eResult == FetchResult::LocalFile ||
+            m_outcome.eResult == FetchResult::Redirect)
             return false;
         PauseAfterFailure(request);
     }
@@ -301,11 +409,7 @@ bool CUrlSource::Validate(const ST_HTTPREQUEST& request, int options) const
 {
     if (!NeedsValidation(request))
         return true;
-    QByteArray copy;
-    if ((options & FETCH_CACHEWRITE) && m_bGzip)
-        Gunzip(m_body.constData(), m_body.size(), copy);
-    else
-        copy = m_body;
+    const QByteArray& copy = (options & FETCH_CACHEWRITE) ? InflatedBody() : m_body;
     return copy.size() > qint64(request.nMinLength) &&
            (request.rejectMark.isEmpty() || !copy.contains(request.rejectMark));
 }
@@ -313,6 +417,7 @@ bool CUrlSource::Validate(const ST_HTTPREQUEST& request, int options) const
 bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
 {
     m_body.clear();
+    m_inflated = {};
     m_nBodySize = 0;
     m_cutStart = request.cutStart;
     m_cutEnd = request.cutEnd;
@@ -342,6 +447,10 @@ bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
     HeaderList headers;
     for (QStringView line : QStringView(request.strHeaders).tokenize(u"\r\n", Qt::SkipEmptyParts))
         headers.Append(line.toUtf8().constData());
+    // The decoding of a file's body asks the server for nothing it did not
+    // ask for before.
+    if (!request.strFilePath.isEmpty() && !HasHeaderLine(request.strHeaders, u"Accept-Encoding:"))
+        headers.Append("Accept-Encoding:");
     if (cached)
     {
         for (const QByteArray& line : CResponseCache::ValidatorLines(*cached))
@@ -356,7 +465,7 @@ bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
             return FailLocally(file->Error());
     }
     const bool cacheWrite = cache && (options & FETCH_CACHEWRITE);
-    ST_TRANSFER transfer(request, m_body, file ? &*file : nullptr,
+    ST_TRANSFER transfer(curl, request, m_body, file ? &*file : nullptr,
                          !file || cacheWrite || NeedsValidation(request), cacheWrite);
 
     const QByteArray verb = request.strVerb.toUtf8();
@@ -391,10 +500,30 @@ void CUrlSource::TakeAnswer(CUrlSource& other)
     m_bGzip = other.m_bGzip;
     m_nBodySize = other.m_nBodySize;
     m_outcome = std::move(other.m_outcome);
+    m_inflated = std::move(other.m_inflated);
     other.m_strRawHeaders.clear();
     other.m_body.clear();
+    other.m_inflated = {};
     other.m_nBodySize = 0;
 }
+
+namespace
+{
+
+// A body that ended before the length its header announced is a broken
+// transfer, whatever the server did to end it (a chunked body beside a
+// length, say). A body decoded on the way, or cut short by the request's end
+// marker, has no such length to meet.
+bool IsShorterThanAnnounced(const ST_TRANSFER& transfer, long status)
+{
+    if (transfer.bDecoded || transfer.bCutEndFound || status < 200 || status > 299 ||
+        status == 204 || transfer.request.strVerb.compare(u"HEAD", Qt::CaseInsensitive) == 0)
+        return false;
+    const std::optional<qint64> announced = AnnouncedLength(transfer.headerBlock);
+    return announced && transfer.nReceived < *announced;
+}
+
+} // namespace
 
 bool CUrlSource::FinishAttempt(const ST_HTTPREQUEST& request, const ST_TRANSFER& transfer,
                                CURLcode result, long status, CPartFile* file,
@@ -412,11 +541,15 @@ bool CUrlSource::FinishAttempt(const ST_HTTPREQUEST& request, const ST_TRANSFER&
         return FailLocally(file->Error());
     if (transfer.bRejected)
         return Fail(FetchResult::Refused, kOutsideLimits);
+    if (transfer.bRedirectRefused)
+        return Fail(FetchResult::Redirect, QStringLiteral("a redirect into a private network"));
     if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && transfer.bCutEndFound))
     {
         if (Cancelled(request))
             return Fail(FetchResult::Cancelled);
-        return Fail(FetchResult::Network, QString::fromUtf8(curl_easy_strerror(result)));
+        const CURLcode failure = transfer.bTimedOut ? CURLE_OPERATION_TIMEDOUT : result;
+        m_outcome.nCurlError = failure;
+        return Fail(FetchResult::Network, QString::fromUtf8(curl_easy_strerror(failure)));
     }
 
     if (status == 304 && cached)
@@ -435,6 +568,8 @@ bool CUrlSource::FinishAttempt(const ST_HTTPREQUEST& request, const ST_TRANSFER&
     }
     if (!WithinLimits(m_nBodySize, request))
         return Fail(FetchResult::Refused, kOutsideLimits);
+    if (IsShorterThanAnnounced(transfer, status))
+        return Fail(FetchResult::Network, QStringLiteral("the body is shorter than its length"));
     if (file && !file->Commit())
         return FailLocally(file->Error());
     if (transfer.bCacheable)

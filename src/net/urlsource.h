@@ -24,6 +24,7 @@ enum class FetchResult
     Network,    // no answer, or the transfer broke off
     HttpStatus, // a picture's answer was not a success
     Refused,    // the body was outside the size limits or failed the validation
+    Redirect,   // a redirect led from a public host into a private network
     LocalFile,  // the body could not be stored on this machine
     Cancelled,  // the program is ending
 };
@@ -33,6 +34,7 @@ struct ST_FETCHOUTCOME
     FetchResult eResult = FetchResult::Done;
     long nStatus = 0;     // HTTP status of the last answer; 0 when none came
     int nSystemError = 0; // the system's error number of a local file failure
+    int nCurlError = 0;   // libcurl's code of a transfer that failed (CURLcode)
     QString strText;      // libcurl's or the system's words for a failure
     // The address the last answer came from, after redirects.
     QString strFinalAddress;
@@ -62,6 +64,9 @@ public:
     // The body as text: inflated, converted by the header's charset or the
     // options, entities decoded.
     QString GetBodyText(int options) const;
+    // The body inflated when it is compressed, else as received. A body is
+    // inflated once, however often it is read.
+    const QByteArray& InflatedBody() const;
 
     // How the last attempt ended.
     const ST_FETCHOUTCOME& Outcome() const { return m_outcome; }
@@ -92,7 +97,17 @@ private:
     // Takes an answer of the response cache as the attempt's answer.
     bool AcceptCachedAnswer(const ST_HTTPREQUEST& request, const ST_CACHEDANSWER& answer);
 
+    // The last body inflated, and the body it came from: shared with m_body
+    // while that holds the same bytes, so a body that changed is inflated
+    // anew.
+    struct ST_INFLATED
+    {
+        QByteArray from;
+        QByteArray bytes;
+    };
+
     ST_FETCHOUTCOME m_outcome;
+    mutable ST_INFLATED m_inflated;
     // Made at the first fetch, reset for each attempt.
     std::unique_ptr<EasyHandle> m_easy;
 };

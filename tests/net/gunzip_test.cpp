@@ -72,4 +72,17 @@ TEST(Gunzip, DataAfterTheFirstStreamIsIgnored)
     EXPECT_EQ(out, "first");
 }
 
+// Output stops at the limit, at the page limit unless another is given,
+// however far the stream would go on.
+TEST(Gunzip, OutputEndsAtTheLimit)
+{
+    const QByteArray packed = GzipBytes(QByteArray(kMaxPageBytes + 1, 'z'));
+    QByteArray page("kept:");
+    EXPECT_FALSE(Gunzip(packed.constData(), packed.size(), page));
+    EXPECT_EQ(page.size(), 5 + kMaxPageBytes);
+    QByteArray small;
+    EXPECT_FALSE(Gunzip(packed.constData(), packed.size(), small, 10));
+    EXPECT_EQ(small, QByteArray(10, 'z'));
+}
+
 } // namespace

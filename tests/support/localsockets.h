@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <future>
+#include <string>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -98,5 +99,57 @@ private:
     SocketHandle m_listener;
     SocketHandle m_connection;
     std::promise<void> m_connected;
+    std::thread m_thread;
+};
+
+// Answers every connection with the same bytes, sent as they stand once the
+// request's header block has come, and closes it: for answers that no
+// well-behaved server library would send.
+class RawAnswerServer
+{
+public:
+    explicit RawAnswerServer(std::string answer)
+        : m_answer(std::move(answer)), m_listener(BoundLoopbackSocket(m_port))
+    {
+        if (::listen(m_listener.get(), 8) != 0)
+            throw std::runtime_error("cannot listen");
+        m_thread = std::thread(
+            [this]
+            {
+                for (;;)
+                {
+                    SocketHandle connection(::accept(m_listener.get(), nullptr, nullptr));
+                    if (connection.get() < 0)
+                        return;
+                    std::string request;
+                    char buffer[4096];
+                    while (request.find("\r\n\r\n") == std::string::npos)
+                    {
+                        const ssize_t got = ::recv(connection.get(), buffer, sizeof buffer, 0);
+                        if (got <= 0)
+                            break;
+                        request.append(buffer, static_cast<size_t>(got));
+                    }
+                    ::send(connection.get(), m_answer.data(), m_answer.size(), MSG_NOSIGNAL);
+                }
+            });
+    }
+    ~RawAnswerServer()
+    {
+        ::shutdown(m_listener.get(), SHUT_RDWR);
+        m_thread.join();
+    }
+    RawAnswerServer(const RawAnswerServer&) = delete;
+    RawAnswerServer& operator=(const RawAnswerServer&) = delete;
+
+    QString Url(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1").arg(m_port) + path;
+    }
+
+private:
+    std::string m_answer;
+    int m_port = 0;
+    SocketHandle m_listener;
     std::thread m_thread;
 };

@@ -1,0 +1,147 @@
+#include "net/addressscope.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include <curl/curl.h>
+
+namespace
+{
+
+bool IsPrivateV4(std::uint32_t address)
+{
+    struct Range
+    {
+        std::uint32_t base;
+        int bits;
+    };
+    // The ranges that browsers' private-network rules keep apart from the
+    // public internet.
+    static constexpr std::array<Range, 9> kRanges = {{
+        {0x00000000, 8},  // this network
+        {0x0A000000, 8},  // private
+        {0x64400000, 10}, // shared address space
+        {0x7F000000, 8},  // loopback
+        {0xA9FE0000, 16}, // link-local
+        {0xAC100000, 12}, // private
+        {0xC0A80000, 16}, // private
+        {0xC6120000, 15}, // benchmarking
+        {0xE0000000, 4},  // multicast
+    }};
+    return std::any_of(kRanges.begin(), kRanges.end(),
+                       [address](const Range& range)
+                       {
+                           const std::uint32_t mask = ~std::uint32_t(0) << (32 - range.bits);
+                           return (address & mask) == range.base;
+                       });
+}
+
+bool IsPrivateV6(const std::uint8_t (&bytes)[16])
+{
+    const bool bZeroPrefix = std::all_of(bytes, bytes + 10, [](std::uint8_t b) { return b == 0; });
+    // An IPv4 address written in IPv6 form counts as that address.
+    if (bZeroPrefix && bytes[10] == 0xFF && bytes[11] == 0xFF)
+        return IsPrivateV4(std::uint32_t(bytes[12]) << 24 | std::uint32_t(bytes[13]) << 16 |
+                           std::uint32_t(bytes[14]) << 8 | bytes[15]);
+    const bool bUnspecifiedOrLoopback =
+        std::all_of(bytes, bytes + 15, [](std::uint8_t b) { return b == 0; }) && bytes[15] <= 1;
+    const bool bUniqueLocal = (bytes[0] & 0xFE) == 0xFC;
+    const bool bLinkLocal = bytes[0] == 0xFE && (bytes[1] & 0xC0) == 0x80;
+    const bool bMulticast = bytes[0] == 0xFF;
+    return bUnspecifiedOrLoopback || bUniqueLocal || bLinkLocal || bMulticast;
+}
+
+bool IsPrivateSocketAddress(const sockaddr* address)
+{
+    if (address->sa_family == AF_INET)
+        return IsPrivateV4(ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr));
+    if (address->sa_family == AF_INET6)
+    {
+        std::uint8_t bytes[16];
+        std::copy_n(reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr.s6_addr, 16, bytes);
+        return IsPrivateV6(bytes);
+    }
+    return false;
+}
+
+bool IsLocalhostName(const QString& host)
+{
+    const QString name = host.toLower();
+    return name == u"localhost" || name.endsWith(u".localhost");
+}
+
+// Every address the host stands for is looked at: a literal address as
+// written, a name as it resolves on this machine. A name that resolves to a
+// public and a private address is private.
+bool StandsForPrivate(const QString& host)
+{
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.toUtf8().constData(), nullptr, &hints, &found) != 0)
+        return false;
+    const std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> owned(found, &freeaddrinfo);
+    for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next)
+    {
+        if (IsPrivateSocketAddress(entry->ai_addr))
+            return true;
+    }
+    return false;
+}
+
+// The host part of an absolute address, without the brackets of an IPv6
+// literal; empty when the address cannot be read.
+QString HostOf(const QString& address)
+{
+    CURLU* url = curl_url();
+    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> owned(url, &curl_url_cleanup);
+    char* host = nullptr;
+    if (curl_url_set(url, CURLUPART_URL, address.toUtf8().constData(), 0) != CURLUE_OK ||
+        curl_url_get(url, CURLUPART_HOST, &host, 0) != CURLUE_OK)
+        return {};
+    QString text = QString::fromUtf8(host);
+    curl_free(host);
+    if (text.startsWith(u'[') && text.endsWith(u']'))
+        text = text.mid(1, text.size() - 2);
+    return text;
+}
+
+} // namespace
+
+bool IsPrivateHost(const QString& host)
+{
+    return IsLocalhostName(host) || StandsForPrivate(host);
+}
+
+bool IsRefusedRedirect(const QString& from, const QString& to)
+{
+    const QString target = HostOf(to);
+    if (target.isEmpty())
+        return true;
+    if (!IsPrivateHost(target))
+        return false;
+    const QString origin = HostOf(from);
+    return origin.isEmpty() || !IsPrivateHost(origin);
+}
+
+QString RedirectTarget(const QString& from, const QByteArray& location)
+{
+    CURLU* url = curl_url();
+    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> owned(url, &curl_url_cleanup);
+    // The flags read the Location as libcurl reads it when it follows one.
+    char* target = nullptr;
+    if (curl_url_set(url, CURLUPART_URL, from.toUtf8().constData(), 0) != CURLUE_OK ||
+        curl_url_set(url, CURLUPART_URL, location.constData(),
+                     CURLU_URLENCODE | CURLU_ALLOW_SPACE) != CURLUE_OK ||
+        curl_url_get(url, CURLUPART_URL, &target, 0) != CURLUE_OK)
+        return {};
+    QString text = QString::fromUtf8(target);
+    curl_free(target);
+    return text;
+}

@@ -1,0 +1,224 @@
+#include "net/urlsource.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "net/failurewords.h"
+#include "net/gunzip.h"
+#include "tests/net/nettestfixture.h"
+#include "tests/support/localsockets.h"
+#include "tests/support/scopedenv.h"
+
+namespace
+{
+
+using std::chrono::milliseconds;
+
+// Servers that answer as no honest server would: bodies without end, bodies
+// that come a byte at a time, bodies shorter than they say, redirects into
+// this machine. None of them may hold a fetch for long, fill the memory or
+// the disk, or leave a file that is not the picture.
+class HostileAnswerTest : public NetTest
+{
+protected:
+    // An answer whose body is sent piece by piece, a pause before each,
+    // until count pieces have gone or the client has left.
+    static TestHttpServer::Handler Trickle(std::string piece, int count, milliseconds pause)
+    {
+        return [piece = std::move(piece), count, pause](const httplib::Request&,
+                                                        httplib::Response& response)
+        {
+            response.set_content_provider(piece.size() * static_cast<size_t>(count), "image/jpeg",
+                                          [piece, pause](size_t, size_t, httplib::DataSink& sink)
+                                          {
+                                              std::this_thread::sleep_for(pause);
+                                              return sink.write(piece.data(), piece.size());
+                                          });
+        };
+    }
+
+    // A picture request as the pool makes it, without a largest size.
+    ST_HTTPREQUEST PictureRequest(const QString& address) const
+    {
+        ST_HTTPREQUEST request(address, FileIn(QStringLiteral("picture.jpg")), 20000);
+        request.byRetryDelay = 0;
+        return request;
+    }
+};
+
+// A gzip page that inflates far beyond any real page is cut at the page
+// limit, and read once however often its text is asked for.
+TEST_F(HostileAnswerTest, ACompressedPageThatExpandsWithoutEndIsCut)
+{
+    const QByteArray bomb = GzipBytes(QByteArray(kMaxPageBytes + 4 * 1024 * 1024, 'a'));
+    ASSERT_LT(bomb.size(), 1024 * 1024);
+    m_server.Route("/bomb", TestHttpServer::Body(Std(bomb), "text/html; charset=utf-8",
+                                                 {{"Content-Encoding", "gzip"}}));
+    CUrlSource source;
+    ASSERT_TRUE(source.Fetch(PageRequest(m_server.Url("/bomb")), 0));
+    const QByteArray& inflated = source.InflatedBody();
+    EXPECT_EQ(inflated.size(), kMaxPageBytes);
+    EXPECT_EQ(source.GetBodyText(TEXT_GUNZIP | TEXT_UTF8).size(), kMaxPageBytes);
+    EXPECT_EQ(source.InflatedBody().constData(), inflated.constData());
+}
+
+// Bodies that end too late, or never, fail the fetch and leave no file.
+TEST_F(HostileAnswerTest, BodiesWithoutEndOrThatCrawlFailAndStoreNothing)
+{
+    m_server.Route("/endless",
+                   [](const httplib::Request&, httplib::Response& response)
+                   {
+                       response.set_chunked_content_provider(
+                           "image/jpeg",
+                           [](size_t, httplib::DataSink& sink)
+                           {
+                               static const std::string block(256 * 1024, 'e');
+                               return sink.write(block.data(), block.size());
+                           });
+                   });
+    // A byte every 200 ms never lets a read stall for the time-out.
+    m_server.Route("/crawl", Trickle("c", 200, milliseconds(200)));
+    // Fast enough, but it would go on for a minute.
+    m_server.Route("/long", Trickle(std::string(2048, 'l'), 600, milliseconds(100)));
+    const struct
+    {
+        const char* path;
+        std::uint32_t timeoutMs;
+        FetchResult result;
+    } cases[] = {
+        {"/endless", 20000, FetchResult::Refused},
+        {"/crawl", 1000, FetchResult::Network},
+        {"/long", 300, FetchResult::Network},
+    };
+    for (const auto& c : cases)
+    {
+        ST_HTTPREQUEST request = PictureRequest(m_server.Url(c.path));
+        request.nConnectTimeout = request.nReadTimeout = c.timeoutMs;
+        CUrlSource source;
+        EXPECT_FALSE(source.FetchOnce(request, 0)) << c.path;
+        EXPECT_EQ(source.Outcome().eResult, c.result) << c.path;
+        EXPECT_FALSE(QFile::exists(request.strFilePath)) << c.path;
+        EXPECT_EQ(FilesInAppDir(), QStringList()) << c.path;
+        if (c.result == FetchResult::Network)
+        {
+            EXPECT_EQ(FetchFailureWords(source.Outcome()), QStringLiteral("连接超时")) << c.path;
+        }
+    }
+}
+
+// A body shorter than its header said is no picture, however the server
+// ends it.
+TEST_F(HostileAnswerTest, ABodyShorterThanItsLengthIsAFailedFetch)
+{
+    const std::string half(500, 'h');
+    RawAnswerServer closed("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: "
+                           "1000\r\nConnection: close\r\n\r\n" +
+                           half);
+    RawAnswerServer chunked("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: "
+                            "1000\r\nTransfer-Encoding: chunked\r\n\r\n1f4\r\n" +
+                            half + "\r\n0\r\n\r\n");
+    for (const RawAnswerServer* server : {&closed, &chunked})
+    {
+        const ST_HTTPREQUEST request = PictureRequest(server->Url(QStringLiteral("/p.jpg")));
+        CUrlSource source;
+        EXPECT_FALSE(source.Fetch(request, FETCH_CACHEWRITE | FETCH_NORELOAD));
+        EXPECT_FALSE(QFile::exists(request.strFilePath));
+    }
+}
+
+// A picture the server compressed of its own accord is stored as the
+// picture, and the request asks for no encoding.
+TEST_F(HostileAnswerTest, AnEncodedPictureIsStoredDecoded)
+{
+    const QByteArray picture = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(5000, 'j');
+    for (const auto& [path, packed] :
+         {std::pair{"/gzip.jpg", GzipBytes(picture)}, std::pair{"/zlib.jpg", ZlibBytes(picture)}})
+    {
+        m_server.Route(
+            path, TestHttpServer::Body(Std(packed), "image/jpeg",
+                                       {{"Content-Encoding",
+                                         path == std::string("/gzip.jpg") ? "gzip" : "deflate"}}));
+        const ST_HTTPREQUEST request = PictureRequest(m_server.Url(path));
+        CUrlSource source;
+        ASSERT_TRUE(source.Fetch(request, FETCH_CACHEWRITE | FETCH_NORELOAD)) << path;
+        EXPECT_EQ(ReadAll(request.strFilePath), picture) << path;
+        EXPECT_FALSE(m_server.LastRequest(path).has_header("Accept-Encoding")) << path;
+        // The copy the cache keeps comes back as the same picture.
+        QFile::remove(request.strFilePath);
+        ASSERT_TRUE(source.Fetch(request, FETCH_CACHEWRITE | FETCH_NORELOAD)) << path;
+        EXPECT_EQ(ReadAll(request.strFilePath), picture) << path;
+    }
+}
+
+// A page on the internet cannot make the client fetch from this machine:
+// a redirect from a public host to a private one is refused before it is
+// followed. Public hosts are reached through the proxy.
+TEST_F(HostileAnswerTest, ARedirectFromAPublicHostIntoThisMachineIsRefused)
+{
+    const ScopedEnv proxy("http_proxy", m_server.Url("").toUtf8());
+    TestHttpServer inside;
+    inside.Route("/secret", TestHttpServer::Body("internal answer", "image/jpeg"));
+    const std::string secret = Std(inside.Url("/secret").toUtf8());
+    m_server.Route("http://img.example/a.jpg", TestHttpServer::Redirect(secret));
+    m_server.Route("http://img.example/b.jpg",
+                   TestHttpServer::Redirect("http://img.example/c.jpg", 301));
+    m_server.Route("http://img.example/c.jpg", TestHttpServer::Redirect(secret));
+    m_server.Route("http://img.example/d.jpg",
+                   TestHttpServer::Redirect("http://img2.example/e.jpg"));
+    m_server.Route("http://img2.example/e.jpg",
+                   TestHttpServer::Body("public picture", "image/jpeg"));
+    const struct
+    {
+        const char* address;
+        bool stored;
+    } cases[] = {
+        {"http://img.example/a.jpg", false},
+        {"http://img.example/b.jpg", false}, // the second step leads inside
+        {"http://img.example/d.jpg", true},
+    };
+    for (const auto& c : cases)
+    {
+        const ST_HTTPREQUEST request = PictureRequest(QString::fromLatin1(c.address));
+        CUrlSource source;
+        EXPECT_EQ(source.Fetch(request, 0), c.stored) << c.address;
+        EXPECT_EQ(QFile::exists(request.strFilePath), c.stored) << c.address;
+        if (!c.stored)
+        {
+            EXPECT_EQ(source.Outcome().eResult, FetchResult::Redirect) << c.address;
+        }
+    }
+    EXPECT_EQ(inside.Requests(), 0);
+    EXPECT_EQ(m_server.Requests("http://img.example/a.jpg"), 1);
+}
+
+// The words a user reads for a page that never came name the cause.
+TEST_F(HostileAnswerTest, FailuresAreToldInTheUsersWords)
+{
+    SilentListener silent;
+    const struct
+    {
+        QString address;
+        const char* proxy;
+        QString words;
+    } cases[] = {
+        {RefusedAddress(QStringLiteral("/")), nullptr, QStringLiteral("无法连接")},
+        {silent.Url(QStringLiteral("/")), nullptr, QStringLiteral("连接超时")},
+        {QStringLiteral("http://shop.example/"), "http://no-such-proxy.invalid:8080",
+         QStringLiteral("找不到服务器")},
+        {QStringLiteral("ftp://shop.example/"), nullptr, QStringLiteral("网址无效")},
+    };
+    for (const auto& c : cases)
+    {
+        std::optional<ScopedEnv> proxy;
+        if (c.proxy != nullptr)
+            proxy.emplace("http_proxy", QByteArray(c.proxy));
+        ST_HTTPREQUEST request = PageRequest(c.address);
+        request.nConnectTimeout = 500;
+        CUrlSource source;
+        EXPECT_FALSE(source.Fetch(request, 0)) << c.address.toStdString();
+        EXPECT_EQ(FetchFailureWords(source.Outcome()), c.words) << c.address.toStdString();
+    }
+}
+
+} // namespace
