@@ -42,8 +42,6 @@ bool IsForbidden(char16_t c)
 {
     switch (c)
     {
-    case u'\r':
-    case u'\n':
     case u'\\':
     case u'/':
     case u':':
@@ -53,10 +51,10 @@ bool IsForbidden(char16_t c)
     case u'<':
     case u'>':
     case u'|':
-    case 0x0007:
         return true;
     default:
-        return false;
+        // Control characters have no place in a name; a tab becomes "_" below.
+        return (c < 0x20 && c != u'\t') || c == 0x7F;
     }
 }
 

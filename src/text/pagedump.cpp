@@ -16,7 +16,17 @@ std::mutex g_logMutex;
 
 void DumpPageToLog(const QString& fileName, const QString& text)
 {
-    SaveFileAtomically(fileName, Utf16LeBytes(text, true));
+    if (text.size() <= kMaxDumpChars)
+    {
+        SaveFileAtomically(fileName, Utf16LeBytes(text, true));
+        return;
+    }
+    // A surrogate pair at the cut goes whole.
+    QString kept =
+        text.left(text[kMaxDumpChars - 1].isHighSurrogate() ? kMaxDumpChars - 1 : kMaxDumpChars);
+    kept +=
+        QStringLiteral("\r\n（页面共%1个字符，只保存了前1 MiB，其余已截去）\r\n").arg(text.size());
+    SaveFileAtomically(fileName, Utf16LeBytes(kept, true));
 }
 
 void AppendLogLine(const QString& fileName, const QString& line)

@@ -20,6 +20,10 @@ TEST(CleanFileName, MakesValidNames)
         {QStringLiteral("\\x\"y<z>|w"), QStringLiteral("xyzw")},
         {QStringLiteral("line\r\nbreak\a"), QStringLiteral("linebreak")},
         {QStringLiteral("a\tb"), QStringLiteral("a_b")},
+        // Every other control character goes, DEL too.
+        {QString::fromUtf16(u"bell\u0001\u0008\u000B\u001B[0m\u001Fend\u007F"),
+         QStringLiteral("bell[0mend")},
+        {QString::fromUtf16(u"\u0001.\u0002..\u007F"), QStringLiteral("")},
         {QStringLiteral("..."), QStringLiteral("。。。")},
         {QStringLiteral(" . "), QStringLiteral("。")},
         {QStringLiteral("..name.."), QStringLiteral("name")},
@@ -49,7 +53,8 @@ TEST(CleanFileName, ACleanedNameIsOneLevelAndStaysSoWhenCleanedAgain)
 {
     for (const QString& input :
          {QStringLiteral(". . .. . ."), QStringLiteral(" .. "), QStringLiteral("../.."),
-          QStringLiteral(". /. "), QStringLiteral("&nbsp;.&nbsp;..&nbsp;"), QStringLiteral(". ... .")})
+          QStringLiteral(". /. "), QStringLiteral("&nbsp;.&nbsp;..&nbsp;"),
+          QStringLiteral(". ... .")})
     {
         QString once = input;
         CleanFileName(once, false);

@@ -27,6 +27,28 @@ TEST(DumpPageToLog, WritesUtf16WithByteOrderMarkAndReplaces)
     EXPECT_EQ(ReadAll(path), QByteArray("\xFF\xFE"));
 }
 
+// A page of any size leaves a dump of at most its first MiB and a line that
+// says the rest was cut; a surrogate pair at the cut goes whole.
+TEST(DumpPageToLog, AHugePageKeepsItsFirstMiB)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.err"));
+    QString page = QString(kMaxDumpChars - 1, u'p') + QString::fromUtf16(u"\U0001F600");
+    page += QString(3 * kMaxDumpChars, u'q');
+    DumpPageToLog(path, page);
+    const QByteArray dump = ReadAll(path);
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(dump.constData() + 2),
+                                            (dump.size() - 2) / 2);
+    EXPECT_TRUE(text.startsWith(QString(kMaxDumpChars - 1, u'p') + QStringLiteral("\r\n")));
+    EXPECT_FALSE(text.contains(u'q'));
+    EXPECT_TRUE(text.contains(QString::number(page.size())));
+    EXPECT_LT(dump.size(), 2 * kMaxDumpChars + 200);
+
+    const QString exact(kMaxDumpChars, u'x');
+    DumpPageToLog(path, exact);
+    EXPECT_EQ(ReadAll(path).size(), 2 + 2 * kMaxDumpChars);
+}
+
 TEST(DumpPageToLog, UnwritablePlaceIsSilentlySkipped)
 {
     QTemporaryDir dir;
