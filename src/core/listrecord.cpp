@@ -23,13 +23,15 @@ int AddListRecord(ST_ITEMLIST& list, const ST_PERLISTRECORD& record)
     added->nSerial = static_cast<std::int32_t>(list.vecRecords.size());
     if (list.titles.contains(added->strTitle))
     {
+        // The numbers below the last one used for this title were taken when
+        // that one was chosen: only the numbers after it are tried.
+        unsigned& mark = list.lastMarks[added->strTitle];
         QString unique;
-        for (unsigned n = 1;; ++n)
+        do
         {
-            unique = QStringLiteral("%1 (%2)").arg(added->strTitle, QString::number(n));
-            if (!list.titles.contains(unique))
-                break;
-        }
+            ++mark;
+            unique = QStringLiteral("%1 (%2)").arg(added->strTitle, QString::number(mark));
+        } while (list.titles.contains(unique));
         added->strTitle = unique;
     }
     list.titles.insert(added->strTitle);
@@ -49,4 +51,5 @@ void FreeListRecords(ST_ITEMLIST& list)
     while (!list.vecRecords.empty())
         list.vecRecords.pop_back();
     list.titles.clear();
+    list.lastMarks.clear();
 }

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -32,6 +33,9 @@ struct ST_ITEMLIST
 {
     std::vector<std::unique_ptr<ST_PERLISTRECORD>> vecRecords;
     QSet<QString> titles; // strTitle of every record
+    // For a title taken more than once, the number its last copy was marked
+    // with: the next copy tries the numbers after it only.
+    QHash<QString, unsigned> lastMarks;
     std::atomic<std::int32_t> nSelCount{0};
     mutable std::mutex mutex;
 
