@@ -84,7 +84,10 @@ bool ReadSingleOffer(const CPageForms& forms, CVantrelCore& core, const QString&
     request.strAddress = address;
     CUrlSource source;
     if (!source.Fetch(request, 0))
-        return true;
+    {
+        TellFetchFailure(core, source);
+        return false;
+    }
     QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
     const CompanyName company = TakeCompanyName(forms, core, source, page);
     if (company == CompanyName::Gated)
@@ -137,7 +140,12 @@ bool OfferListReader(CVantrelCore& core, const QString& address, const CPageForm
         request.strAddress = QStringLiteral("%1&showType=window&pageNum=%2")
                                  .arg(address, QString::number(pageNumber));
         if (!source.Fetch(request, 0))
-            return true;
+        {
+            // A later page that fails ends the list with the offers read so far.
+            if (pageNumber == 1)
+                TellFetchFailure(core, source);
+            return pageNumber > 1;
+        }
         QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
         if (page.isEmpty())
             return true;

@@ -1,7 +1,8 @@
 #include "list/pagereading.h"
 
 #include "core/vantrelcore.h"
-#include "net/httprequest.h"
+#include "net/failurewords.h"
+#include "net/urlsource.h"
 #include "text/pageforms.h"
 #include "text/pagegate.h"
 
@@ -20,4 +21,10 @@ bool TellPageGate(const CPageForms& forms, CVantrelCore& core, const QString& fi
         return false;
     core.Port().MessageBox(PageGateMessage(gate));
     return true;
+}
+
+void TellFetchFailure(CVantrelCore& core, const CUrlSource& source)
+{
+    core.Port().MessageBox(
+        QStringLiteral("无法获取相册列表：%1").arg(FetchFailureWords(source.Outcome())));
 }

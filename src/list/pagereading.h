@@ -3,6 +3,7 @@
 #include <QString>
 
 class CPageForms;
+class CUrlSource;
 class CVantrelCore;
 
 // What the list and download readers share about reading a page in the
@@ -19,3 +20,8 @@ int PageTextOptions(const CPageForms& forms, int options);
 // ask: their readers report as they always have.
 bool TellPageGate(const CPageForms& forms, CVantrelCore& core, const QString& finalAddress,
                   const QString& page);
+
+// Tells the user why a listing page could not be fetched at all (no
+// connection, a time-out, no such server...), so that a page that never came
+// is not taken for a shop that listed nothing.
+void TellFetchFailure(CVantrelCore& core, const CUrlSource& source);

@@ -44,7 +44,10 @@ bool ReadSingleItem(const CPageForms& forms, const QString& address, CVantrelCor
     request.strAddress = address;
     CUrlSource source;
     if (!source.Fetch(request, 0))
-        return true;
+    {
+        TellFetchFailure(core, source);
+        return false;
+    }
     QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
     if (TellPageGate(forms, core, source.Outcome().strFinalAddress, page))
         return false;
@@ -78,7 +81,12 @@ bool ShopListReader(const QString& address, CVantrelCore& core, const CPageForms
         request.strAddress =
             QStringLiteral("%1&viewType=grid&pageNum=%2").arg(address, QString::number(pageNumber));
         if (!source.Fetch(request, 0))
-            return true;
+        {
+            // A later page that fails ends the list with the items read so far.
+            if (pageNumber == 1)
+                TellFetchFailure(core, source);
+            return pageNumber > 1;
+        }
         QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
         if (page.isEmpty())
             return true;

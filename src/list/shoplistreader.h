@@ -7,6 +7,7 @@ class CVantrelCore;
 
 // Reads a Taobao or Tmall listing page by page (or a single item page) into
 // the item list, with the shop's folder names, in the forms of the job's
-// mode. False when the shop answered with its login or verification page
-// instead (today's mode only); the user has been told so.
+// mode. False when the user has been told why nothing could be read: the
+// first page could not be fetched, or the shop answered with its login or
+// verification page instead (today's mode only).
 bool ShopListReader(const QString& address, CVantrelCore& core, const CPageForms& forms);

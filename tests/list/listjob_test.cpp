@@ -4,6 +4,7 @@
 
 #include "core/storedtexts.h"
 #include "tests/list/listtestfixture.h"
+#include "tests/support/localsockets.h"
 #include "tests/support/httpsshops.h"
 #include "text/ciphertext.h"
 
@@ -292,6 +293,36 @@ TEST_F(ListJobTest, NothingFoundShowsTheLoginHint)
     ASSERT_EQ(m_port.Messages().size(), 1);
     EXPECT_TRUE(m_port.Messages().first().startsWith(QStringLiteral("没有获取到淘宝宝贝")));
     EXPECT_TRUE(m_port.History(HISTORY_URL).isEmpty());
+}
+
+// A listing that never came names its cause, and does not send the user to
+// log in for nothing.
+TEST_F(ListJobTest, AListingThatCouldNotBeFetchedSaysWhy)
+{
+    const struct
+    {
+        QByteArray proxy;
+        QString address;
+        QString message;
+    } cases[] = {
+        {RefusedAddress(QString()).toUtf8(), QStringLiteral("http://shop9.taobao.com/"),
+         QStringLiteral("无法获取相册列表：无法连接")},
+        {RefusedAddress(QString()).toUtf8(), QStringLiteral("http://shop8.1688.com/"),
+         QStringLiteral("无法获取相册列表：无法连接")},
+        {RefusedAddress(QString()).toUtf8(), QStringLiteral("http://item.taobao.com/item.htm?id=5"),
+         QStringLiteral("无法获取相册列表：无法连接")},
+        {"http://no-such-proxy.invalid:8080", QStringLiteral("http://shop9.taobao.com/"),
+         QStringLiteral("无法获取相册列表：找不到服务器")},
+    };
+    for (const auto& c : cases)
+    {
+        qputenv("http_proxy", c.proxy);
+        const qsizetype before = m_port.Messages().size();
+        RunListJob(c.address);
+        EXPECT_EQ(m_port.Messages().mid(before), QStringList{c.message}) << c.address.toStdString();
+        EXPECT_EQ(m_core.m_itemList.Count(), 0);
+        EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("获取相册列表完成，共0个"));
+    }
 }
 
 TEST_F(ListJobTest, SingleItemSelectsAllAndStartsTheDownload)
