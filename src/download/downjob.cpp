@@ -31,6 +31,7 @@ constexpr int kItemsAhead = 4;
 constexpr int kLastSite = 19;
 
 const QString kNotCompleted = QStringLiteral("下载未完成");
+const QString kStopped = QStringLiteral("下载已终止");
 
 const int kJobControls[] = {IDC_SITE,     IDC_GETLIST, IDC_SETPATH, IDC_URL,
                             IDC_SAVEPATH, IDC_RATING1, IDC_RATING2, IDC_RATING3};
@@ -55,7 +56,9 @@ QString SaveFolder(CVantrelCore& window, const QString& root)
         return {};
     }
     QString folder = root + window.m_strShopDir.Get() + window.m_strSubDir.Get();
-    if (!GuardSavePath(root, LogFile(window), folder) || !EnsureSavePath(port, folder))
+    g_pDownTask->arrMadeFolders.clear();
+    if (!GuardSavePath(root, LogFile(window), folder) ||
+        !EnsureSavePath(port, folder, &g_pDownTask->arrMadeFolders))
     {
         port.MessageBox(QStringLiteral("请检测设置的保存路径是否有误"));
         return {};
@@ -159,12 +162,16 @@ void DownJobBegin(CVantrelCore& window)
 void DownJobEnd(CVantrelCore& window)
 {
     IWindowPort& port = window.Port();
-    window.m_nDownState = JOB_IDLE;
+    const bool bStopped = window.m_nDownState.exchange(JOB_IDLE) == DOWN_STOP;
     port.SetControlText(IDC_DOWNLOAD, QStringLiteral("下载"));
     for (const int id : kJobControls)
         port.EnableControl(id, true);
-    port.SetControlText(IDC_STATE1,
-                        window.m_nUnstored > 0 ? kNotCompleted : QStringLiteral("下载完毕"));
+    QString state = QStringLiteral("下载完毕");
+    if (window.m_nUnstored > 0)
+        state = kNotCompleted;
+    else if (bStopped)
+        state = kStopped;
+    port.SetControlText(IDC_STATE1, state);
     port.SetControlText(IDC_STATE2, QString());
 }
 
@@ -264,6 +271,8 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
     }
     task.bReadingAhead = false;
 
+    if (window.m_nDownState == DOWN_STOP)
+        RemoveEmptyFolders(task.arrMadeFolders);
     DownJobEnd(window);
     if (total > 0 && (flags & SAVE_OPENFOLDER))
         port.OpenFolder(task.strFolder);

@@ -39,6 +39,9 @@ struct ST_POOLRUN
     QString strLogFile;
     QString strFolder; // the item folder the run fills
     std::uint64_t nJob = 0;
+    // Raised when a stop leaves the run behind (an item after the one being
+    // stored): its fetches under way give up at once.
+    CStopSignal bAbandoned;
 
     // Guarded by the pool's mutex.
     int nStarted = 0; // pictures handed to workers, in order
@@ -111,6 +114,7 @@ void FetchPicture(ST_POOLRUN& run, const ST_PICTUREJOB& picture, CUrlSource& sou
     request.strHeaders = picture.strHeaders;
     request.strAddress = picture.strAddress;
     request.pCancel = run.pCancel;
+    request.pStop = &run.bAbandoned;
     source.Fetch(request, FETCH_CACHEWRITE | FETCH_NORELOAD);
     if (source.GetBodySize() == 0 && !FailedLocally(source) && !picture.strAlternative.isEmpty())
     {
@@ -475,13 +479,23 @@ CDownPool::CPageConnection::~CPageConnection()
     if (m_nJob != m_pool.m_nJob)
         return;
     --m_pool.m_nBusy;
+    // Another page read may be waiting for this connection; pictures take
+    // it only when none is.
+    m_pool.m_changed.notify_all();
     m_pool.FillConnections();
 }
 
 void CDownPool::RequestStop()
 {
     m_bStopPool.Raise();
-    WakeWaiters();
+    {
+        // The item being stored keeps the pictures under way; those of the
+        // items after it end at once.
+        std::lock_guard lock(m_mutex);
+        for (std::size_t i = 1; i < m_unfinished.size(); ++i)
+            m_unfinished[i]->bAbandoned.Raise();
+    }
+    m_changed.notify_all();
 }
 
 bool CDownPool::IsHalted()

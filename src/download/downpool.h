@@ -91,8 +91,9 @@ public:
     };
 
     // Stop request for the running job (the download button sets it): no
-    // picture starts after it, and AwaitRun returns when the next picture
-    // under way has ended.
+    // picture starts after it, the pictures under way of the items after the
+    // oldest one not yet ended give up at once, and AwaitRun returns when the
+    // next picture under way has ended.
     void RequestStop();
     // True when a picture of this job could not be stored.
     bool IsHalted();
@@ -114,6 +115,9 @@ public:
 
     // The signal the download fetches watch (ST_HTTPREQUEST::pCancel).
     const CStopSignal* CancelSignal() const { return &m_bCancel; }
+    // The stop request of the running job, which the job's page reads watch
+    // (ST_HTTPREQUEST::pStop).
+    const CStopSignal* StopSignal() const { return &m_bStopPool; }
 
 private:
     // All of these run with m_mutex held by the caller's lock.

@@ -33,6 +33,9 @@ struct ST_DOWNTASK
     // Set while the job reads an item ahead of the one being stored: the
     // status lines keep showing the stored one.
     bool bReadingAhead = false;
+    // The folders the job made, in the order it made them, so that a stopped
+    // job can take back those it left empty.
+    QStringList arrMadeFolders;
 };
 
 extern ST_DOWNTASK* const g_pDownTask;

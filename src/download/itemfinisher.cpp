@@ -125,7 +125,7 @@ void CItemFinisher::FinishItem(ST_QUEUEDITEM& item)
     // picture ended.
     const bool bWhole =
         outcome.bComplete && outcome.nUnstored == 0 && m_window.m_nDownState != DOWN_STOP;
-    if (bWhole && GuardSavePath(item.strSaveRoot, item.strLogFile, item.strFolder))
+    if (bWhole && GuardSavePath(item.strSaveRoot, item.strLogFile, DoneRecordPath(item.strFolder)))
         WriteDoneRecord(item.strFirstAddress, item.strFolder);
     if (m_flags & SAVE_FIXFORMAT)
         FixPictureFormat(item.arrNames, item.strFolder);

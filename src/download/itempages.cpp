@@ -105,6 +105,8 @@ bool CItemPages::FetchOn(CUrlSource& client, ST_HTTPREQUEST request)
     request.pCancel = m_pCancel;
     if (m_pPool == nullptr)
         return client.Fetch(request, 0);
+    // A stop of the job ends its reading at once.
+    request.pStop = m_pPool->StopSignal();
     const CDownPool::CPageConnection connection(*m_pPool);
     return client.Fetch(request, 0);
 }

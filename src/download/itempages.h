@@ -22,8 +22,9 @@ class CItemPages
 {
 public:
     // pCancel: the signal every page fetch watches (the program's end).
-    // pPool: the pool whose connections the fetches take; without one they
-    // take none, and nothing is fetched ahead.
+    // pPool: the pool whose connections the fetches take, and whose stop
+    // request ends them at once; without one they take none, and nothing is
+    // fetched ahead.
     CItemPages(const CStopSignal* pCancel, CDownPool* pPool);
     // Ends the fetching ahead; a fetch under way is waited for.
     ~CItemPages();

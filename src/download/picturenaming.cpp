@@ -11,6 +11,7 @@
 #include "core/controlids.h"
 #include "core/vantrelcore.h"
 #include "download/downtask.h"
+#include "download/nofollowfile.h"
 #include "download/savepathguard.h"
 #include "download/sidefiles.h"
 #include "text/codepage.h"
@@ -88,7 +89,8 @@ void OpenItemFolder(CVantrelCore& window, const ST_SAVESET& rules, const ST_PERL
         window.m_strDoneFirst.Set({});
         return;
     }
-    QDir().mkdir(task.strFolder);
+    if (QDir().mkdir(task.strFolder))
+        task.arrMadeFolders.append(task.strFolder);
     RemoveStalePartFiles(task.strFolder);
     StampFolderTime(task.strFolder, QDateTime::currentSecsSinceEpoch());
     window.m_strDoneFirst.Set(ReadDoneRecord(task.strFolder));
@@ -131,7 +133,7 @@ void WriteNameText(const QString& fileName, const QString& nameText, bool bFirst
     QFile file(fileName);
     const QIODevice::OpenMode mode = bFirst ? QIODevice::WriteOnly | QIODevice::Truncate
                                             : QIODevice::Append | QIODevice::ExistingOnly;
-    if (file.open(mode))
+    if (OpenWithoutFollowing(file, mode))
         file.write(Utf16LeBytes(nameText + QStringLiteral("\r\n"), bFirst));
 }
 

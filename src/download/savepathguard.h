@@ -3,8 +3,9 @@
 #include <QString>
 
 // The download job writes only inside the save path the user chose. True
-// when path lies there; otherwise a line in the log file names the refused
-// path and the result is false.
+// when path lies there and no level of it below the save path is a symbolic
+// link; otherwise a line in the log file names the refused path and the
+// result is false.
 bool GuardSavePath(const QString& saveRoot, const QString& logFile, const QString& path);
 
 // The words a user reads for a picture that could not be stored on this

@@ -4,12 +4,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
 
 #include "core/windowport.h"
 #include "download/downtask.h"
+#include "download/nofollowfile.h"
 #include "text/codepage.h"
 
 namespace
@@ -19,11 +21,15 @@ const QString kDoneRecordName = QStringLiteral("pic.xaj");
 
 // Creates one folder level; an existing folder is fine, a file of that name
 // is not.
-bool MakeFolderLevel(const QString& level)
+bool MakeFolderLevel(const QString& level, QStringList* made)
 {
     const QByteArray path = QFile::encodeName(level);
     if (::mkdir(path.constData(), 0777) == 0)
+    {
+        if (made != nullptr)
+            made->append(level);
         return true;
+    }
     return QFileInfo(level).isDir();
 }
 
@@ -32,12 +38,13 @@ void StampTime(const QString& path, std::int64_t time)
     if (time <= 0)
         return;
     const timespec times[2] = {{static_cast<time_t>(time), 0}, {static_cast<time_t>(time), 0}};
-    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+    // A link is stamped itself, never what it leads to.
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
 }
 
 } // namespace
 
-bool EnsureSavePath(IWindowPort& port, QString& path)
+bool EnsureSavePath(IWindowPort& port, QString& path, QStringList* made)
 {
     path = path.trimmed();
     if (!path.endsWith(u'/'))
@@ -47,13 +54,21 @@ bool EnsureSavePath(IWindowPort& port, QString& path)
     for (qsizetype end = path.indexOf(u'/', 1); end > 0; end = path.indexOf(u'/', end + 1))
     {
         const QString level = path.left(end);
-        if (!MakeFolderLevel(level))
+        if (!MakeFolderLevel(level, made))
         {
             port.MessageBox(level);
             return false;
         }
     }
     return true;
+}
+
+void RemoveEmptyFolders(const QStringList& folders)
+{
+    // rmdir removes nothing but an empty folder, and never what a link of
+    // that name leads to.
+    for (auto folder = folders.crbegin(); folder != folders.crend(); ++folder)
+        ::rmdir(QFile::encodeName(*folder).constData());
 }
 
 void StampFolderTime(const QString& folder, std::int64_t time)
@@ -66,10 +81,15 @@ void StampFileTime(const QString& file, std::int64_t time)
     StampTime(file, time);
 }
 
+QString DoneRecordPath(const QString& folder)
+{
+    return folder + kDoneRecordName;
+}
+
 void WriteDoneRecord(const QString& address, const QString& folder)
 {
-    QFile record(folder + kDoneRecordName);
-    if (!record.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QFile record(DoneRecordPath(folder));
+    if (!OpenWithoutFollowing(record, QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     // An entry with an alternative address is recorded by the address that
     // is fetched first, the one the naming compares with.
@@ -78,8 +98,8 @@ void WriteDoneRecord(const QString& address, const QString& folder)
 
 QString ReadDoneRecord(const QString& folder)
 {
-    QFile record(folder + kDoneRecordName);
-    if (!record.open(QIODevice::ReadOnly))
+    QFile record(DoneRecordPath(folder));
+    if (!OpenWithoutFollowing(record, QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = record.readAll();
     QString text(bytes.size() / 2, Qt::Uninitialized);
@@ -92,7 +112,7 @@ QString ReadDoneRecord(const QString& folder)
 void WriteThunderList(const QString& fileName)
 {
     QFile list(fileName);
-    if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!OpenWithoutFollowing(list, QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     QByteArray bytes;
     for (const QString& address : g_pDownTask->arrUrls)

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include <QDir>
 #include <QDirIterator>
@@ -510,8 +511,171 @@ TEST_F(DownJobTest, AStopRequestEndsTheJobAfterTheRunningFetches)
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("s1.jpg")));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("pic.xaj")));
     EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=11"), 0);
-    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载已终止"));
     EXPECT_EQ(m_core.m_nDownState, JOB_IDLE);
+}
+
+// Items are read ahead while earlier ones are stored. A stop during the
+// second item ends the reading at once and starts no further picture: the
+// second item keeps the picture under way but no done record, the third
+// item's picture under way gives up, and no later item leaves a folder.
+TEST_F(DownJobTest, AStopDuringAnItemStartsNoPictureOfALaterOne)
+{
+    ServeGbk(kListing + "1",
+             ListingPage({{QStringLiteral("21"), QStringLiteral("帽子"), QStringLiteral("1")},
+                          {QStringLiteral("22"), QStringLiteral("裙子"), QStringLiteral("2")},
+                          {QStringLiteral("23"), QStringLiteral("鞋子"), QStringLiteral("2")},
+                          {QStringLiteral("24"), QStringLiteral("袜子"), QStringLiteral("1")}},
+                         false));
+    const std::vector<std::pair<std::string, QStringList>> items = {
+        {"21", {QStringLiteral("http://img.example/h1.jpg")}},
+        {"22",
+         {QStringLiteral("http://img.example/q1.jpg"),
+          QStringLiteral("http://img.example/q2.jpg")}},
+        {"23",
+         {QStringLiteral("http://img.example/x1.jpg"),
+          QStringLiteral("http://img.example/x2.jpg")}},
+        {"24", {QStringLiteral("http://img.example/y1.jpg")}}};
+    for (const auto& [id, pictures] : items)
+    {
+        ServeGbk("http://item.taobao.com/item.htm?id=" + id,
+                 ItemPage(QString::fromStdString(id).toInt(), pictures));
+        ServeGbk("http://dsc.example/" + id + ".js", QStringLiteral("var desc='<p>text</p>';"));
+        for (const QString& picture : pictures)
+            ServePicture(picture.toStdString(), Bytes('p', 2000));
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool bThirdAsked = false;
+    bool bStopped = false;
+    // The third item's first picture is under way when the stop comes, and
+    // would be answered after it.
+    m_server.Route("http://img.example/x1.jpg",
+                   [&](const httplib::Request& request, httplib::Response& response)
+                   {
+                       std::unique_lock lock(mutex);
+                       bThirdAsked = true;
+                       changed.notify_all();
+                       changed.wait_for(lock, std::chrono::seconds(10), [&] { return bStopped; });
+                       lock.unlock();
+                       std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                       TestHttpServer::Body(Bytes('x', 2000), "image/jpeg")(request, response);
+                   });
+    // The user stops while the second item's last picture is stored.
+    m_server.Route("http://img.example/q2.jpg",
+                   [&](const httplib::Request& request, httplib::Response& response)
+                   {
+                       {
+                           std::unique_lock lock(mutex);
+                           changed.wait_for(lock, std::chrono::seconds(10),
+                                            [&] { return bThirdAsked; });
+                       }
+                       m_jobs.OnDownload();
+                       {
+                           std::lock_guard lock(mutex);
+                           bStopped = true;
+                       }
+                       changed.notify_all();
+                       TestHttpServer::Body(Bytes('q', 2000), "image/jpeg")(request, response);
+                   });
+    m_core.m_settings.downSet[kSiteTaobao].nThreads = 2;
+    m_port.SetControlText(IDC_URL, QStringLiteral("http://shop123.taobao.com/"));
+    m_jobs.OnGetList();
+    m_jobs.WaitForJobs();
+    ASSERT_EQ(m_core.m_itemList.Count(), 4);
+    Download({0, 1, 2, 3});
+
+    ASSERT_TRUE(bThirdAsked);
+    EXPECT_EQ(FilesIn(ItemFolder(QStringLiteral("帽子"))),
+              (QStringList{QStringLiteral("h1.jpg"), QStringLiteral("pic.xaj")}));
+    EXPECT_EQ(FilesIn(ItemFolder(QStringLiteral("裙子"))),
+              (QStringList{QStringLiteral("q1.jpg"), QStringLiteral("q2.jpg")}));
+    EXPECT_FALSE(QFileInfo::exists(ItemFolder(QStringLiteral("鞋子"))));
+    EXPECT_FALSE(QFileInfo::exists(ItemFolder(QStringLiteral("袜子"))));
+    EXPECT_EQ(m_server.Requests("http://img.example/x2.jpg"), 0);
+    EXPECT_EQ(m_server.Requests("http://img.example/y1.jpg"), 0);
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载已终止"));
+    EXPECT_EQ(m_core.m_nDownState, JOB_IDLE);
+}
+
+// The program closes while an item is read (the user answered "yes" to the
+// question at Escape): the folders the job made stay only where they hold a
+// file.
+TEST_F(DownJobTest, AJobStoppedWhileReadingTakesBackTheFoldersItLeftEmpty)
+{
+    ListShop();
+    m_server.Route("http://dsc.example/11.js",
+                   [this](const httplib::Request& request, httplib::Response& response)
+                   {
+                       m_jobs.BeginClosing();
+                       std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                       TestHttpServer::Body("var desc='';", "text/html")(request, response);
+                   });
+    Download({0});
+    EXPECT_EQ(m_server.Requests("http://img1.example/a.jpg"), 0);
+    EXPECT_EQ(QDir(SaveDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载已终止"));
+}
+
+// Symbolic links that someone who can write into the save path left there,
+// named as the job's folders and files, are treated as paths outside it:
+// nothing reaches what they lead to, and the log file names them.
+TEST_F(DownJobTest, LinksInsideTheSavePathAreNeverFollowed)
+{
+    QTemporaryDir outside;
+    const QString victim = outside.filePath(QStringLiteral("victim.txt"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("untouched");
+    }
+    const struct
+    {
+        const char* label;
+        const char* folders; // made below the case's save path
+        const char* link;    // the link below it
+        bool bToFolder;      // the link leads to the outside folder, else to the victim file
+        QString message;     // begins the one message of the job
+    } cases[] = {
+        {"shop folder", "", "小店", true, QStringLiteral("请检测设置的保存路径是否有误")},
+        {"item folder", "小店/首页女装", "小店/首页女装/毛衣", true,
+         QStringLiteral("有1张图片无法保存")},
+        {"picture", "小店/首页女装/毛衣", "小店/首页女装/毛衣/s1.jpg", false,
+         QStringLiteral("有1张图片无法保存")},
+        {"done record", "小店/首页女装/毛衣", "小店/首页女装/毛衣/pic.xaj", false, QString()},
+    };
+    ListShop();
+    for (const auto& c : cases)
+    {
+        const QString savePath = SaveDir() + QString::fromUtf8(c.label) + u'/';
+        ASSERT_TRUE(QDir().mkpath(savePath + QString::fromUtf8(c.folders)));
+        ASSERT_TRUE(QFile::link(c.bToFolder ? outside.path() : victim,
+                                savePath + QString::fromUtf8(c.link)));
+        m_port.SetControlText(IDC_SAVEPATH, savePath);
+        QFile::remove(AppDir() + QStringLiteral("log.err"));
+        const qsizetype before = m_port.Messages().size();
+        Download({1});
+
+        EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("victim.txt")})
+            << c.label;
+        EXPECT_EQ(ReadBytes(victim), "untouched") << c.label;
+        EXPECT_TRUE(QFileInfo(savePath + QString::fromUtf8(c.link)).isSymLink()) << c.label;
+        const QStringList messages = m_port.Messages().mid(before);
+        if (c.message.isEmpty())
+        {
+            EXPECT_TRUE(messages.isEmpty()) << c.label;
+        }
+        else
+        {
+            ASSERT_EQ(messages.size(), 1) << c.label;
+            EXPECT_TRUE(messages[0].startsWith(c.message)) << messages[0].toStdString();
+        }
+        EXPECT_TRUE(DecodeUtf16(ReadBytes(AppDir() + QStringLiteral("log.err")).mid(2))
+                        .contains(QString::fromUtf8(c.link)))
+            << c.label;
+    }
 }
 
 TEST_F(DownJobTest, ASlotWithoutAReaderYieldsNothing)
