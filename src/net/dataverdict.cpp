@@ -1,0 +1,94 @@
+#include "net/dataverdict.h"
+
+#include <algorithm>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+namespace
+{
+
+// The check page the sites put in front of a visitor they doubt.
+const QString kPunishPath = QStringLiteral("_____tmd_____/punish");
+
+bool HasAny(const QStringList& codes, std::initializer_list<QStringView> parts)
+{
+    for (const QString& code : codes)
+    {
+        for (QStringView part : parts)
+        {
+            if (code.contains(part))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A JSONP answer ("mtopjsonp2({...})") holds the same object as a JSON one.
+QJsonObject AnswerObject(QByteArrayView body)
+{
+    QByteArrayView json = body.trimmed();
+    if (!json.startsWith('{'))
+    {
+        const qsizetype open = json.indexOf('(');
+        const qsizetype close = json.lastIndexOf(')');
+        if (open >= 0 && close > open)
+            json = json.sliced(open + 1, close - open - 1);
+    }
+    return QJsonDocument::fromJson(json.toByteArray()).object();
+}
+
+ST_DATAVERDICT Verdict(DataVerdict verdict, QString text, QString checkAddress = {})
+{
+    return {verdict, std::move(text), std::move(checkAddress)};
+}
+
+} // namespace
+
+ST_DATAVERDICT JudgeDataAnswer(long nHttpStatus, QByteArrayView body, const QString& finalAddress)
+{
+    if (nHttpStatus == 420 || nHttpStatus == 429)
+        return Verdict(DataVerdict::Throttled, QStringLiteral("HTTP %1").arg(nHttpStatus));
+    if (finalAddress.contains(kPunishPath))
+        return Verdict(DataVerdict::Check, QString(), finalAddress);
+
+    const QJsonObject answer = AnswerObject(body);
+    QStringList codes;
+    QString text;
+    for (const QJsonValue& entry : answer.value(u"ret").toArray())
+    {
+        const QString item = entry.toString();
+        codes.append(item.section(QStringLiteral("::"), 0, 0));
+        // The words follow the last "::" of the first entry that has any.
+        if (text.isEmpty() && item.contains(QStringLiteral("::")))
+            text = item.section(QStringLiteral("::"), -1);
+    }
+    if (text.isEmpty() && !codes.isEmpty())
+        text = codes.first();
+    const QString checkAddress = answer.value(u"data").toObject().value(u"url").toString();
+    if (codes.isEmpty())
+    {
+        if (QString::fromUtf8(body.first(std::min<qsizetype>(body.size(), 4096)))
+                .contains(kPunishPath))
+            return Verdict(DataVerdict::Check, QString(), finalAddress);
+        return Verdict(DataVerdict::Other, nHttpStatus >= 200 && nHttpStatus <= 299
+                                               ? QStringLiteral("not an answer of the data service")
+                                               : QStringLiteral("HTTP %1").arg(nHttpStatus));
+    }
+    if (codes.first().startsWith(u"SUCCESS"))
+        return Verdict(DataVerdict::Success, text);
+    if (HasAny(codes, {u"FAIL_SYS_TOKEN_EMPTY", u"FAIL_SYS_TOKEN_EXOIRED",
+                       u"FAIL_SYS_TOKEN_EXPIRED", u"FAIL_SYS_ILLEGAL_ACCESS"}))
+        return Verdict(DataVerdict::Token, text);
+    if (HasAny(codes, {u"FAIL_SYS_USER_VALIDATE", u"RGV587_ERROR"}) ||
+        checkAddress.contains(kPunishPath))
+        return Verdict(DataVerdict::Check, text, checkAddress);
+    if (HasAny(codes,
+               {u"FAIL_SYS_SESSION_EXPIRED", u"NEED_LOGIN", u"FAIL_SYS_LOGIN", u"SESSION_EXPIRED"}))
+        return Verdict(DataVerdict::Login, text);
+    if (HasAny(codes, {u"TRAFFIC_LIMIT", u"FLOW_LIMIT", u"FLOWLIMIT", u"FREQUENCY_LIMIT"}))
+        return Verdict(DataVerdict::Throttled, text);
+    return Verdict(DataVerdict::Other, answer.value(u"ret").toArray().first().toString());
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// What an answer of the sites' data service means for the call that got it.
+enum class DataVerdict
+{
+    Success,   // the data is there
+    Token,     // no token yet, or an old one: sign again with the new one, once
+    Login,     // the call wants a logged-in visitor
+    Check,     // the site asks the visitor to pass a check first
+    Throttled, // too many calls: wait and call again
+    Other,     // any other refusal, told by its text
+};
+
+struct ST_DATAVERDICT
+{
+    DataVerdict eVerdict = DataVerdict::Other;
+    // The answer's own words for what went wrong ("ret" after its code), or
+    // a short description of an answer that is not the service's.
+    QString strText;
+    // For a check: the page the visitor must pass, when the answer names it.
+    QString strCheckAddress;
+};
+
+// The one place where every answer is judged: by its HTTP status, the codes
+// of its "ret" list, and a check page standing in for it (finalAddress is
+// where the answer came from after redirects).
+ST_DATAVERDICT JudgeDataAnswer(long nHttpStatus, QByteArrayView body, const QString& finalAddress);

@@ -1,0 +1,227 @@
+#include "text/dataanswers.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+#include "text/pageforms.h"
+
+namespace
+{
+
+const CPageForms kToday(true);
+
+QJsonObject DataOf(QByteArrayView json)
+{
+    return QJsonDocument::fromJson(json.toByteArray()).object().value(u"data").toObject();
+}
+
+// The value at a path of keys below object.
+QJsonValue At(const QJsonObject& object, std::initializer_list<QStringView> path)
+{
+    QJsonValue value = object;
+    for (QStringView key : path)
+        value = value.toObject().value(key);
+    return value;
+}
+
+// A value that the answers write as a number or as a text.
+QString TextOf(const QJsonValue& value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return QString::number(value.toInteger());
+    return {};
+}
+
+// A count such as "60", "1000+" or "1.2万+".
+qint64 CountOf(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return value.toInteger();
+    const QString text = value.toString();
+    qsizetype end = 0;
+    while (end < text.size() && (text[end].isDigit() || text[end] == u'.'))
+        ++end;
+    const double number = text.left(end).toDouble();
+    const bool tenThousands = end < text.size() && text[end] == u'万';
+    return static_cast<qint64>(tenThousands ? number * 10000 : number);
+}
+
+// An address of an answer as the pictures are fetched: absolute, and the
+// full picture rather than a size of it.
+QString PictureAddress(const QString& found)
+{
+    if (found.isEmpty())
+        return {};
+    return kToday.FullPicture(kToday.Absolute(found.trimmed(), QString()));
+}
+
+void AppendOnce(QStringList& pictures, QSet<QString>& seen, const QString& address)
+{
+    if (!address.isEmpty() && !seen.contains(address))
+    {
+        seen.insert(address);
+        pictures.append(address);
+    }
+}
+
+ST_LISTEDITEM ShopItem(const QJsonObject& item)
+{
+    ST_LISTEDITEM listed;
+    listed.strId = TextOf(item.value(u"itemId"));
+    listed.strTitle = item.value(u"title").toString();
+    listed.strUrl = kToday.Absolute(item.value(u"itemUrl").toString(), QString());
+    if (listed.strUrl.isEmpty() && !listed.strId.isEmpty())
+        listed.strUrl = QStringLiteral("https://item.taobao.com/item.htm?id=") + listed.strId;
+    listed.strPicUrl = PictureAddress(item.value(u"image").toString());
+    listed.strPrice = TextOf(item.value(u"discountPrice"));
+    if (listed.strPrice.isEmpty())
+        listed.strPrice = TextOf(item.value(u"price"));
+    listed.nSales = CountOf(item.value(u"vagueSold365"));
+    if (listed.nSales == 0)
+        listed.nSales = CountOf(item.value(u"sold"));
+    return listed;
+}
+
+// An offer's picture: the answers name a path below the picture host.
+QString OfferPicture(const QString& uri)
+{
+    if (uri.isEmpty() || uri.startsWith(u"//") || uri.contains(u"://"))
+        return PictureAddress(uri);
+    return QStringLiteral("https://cbu01.alicdn.com/") + uri;
+}
+
+ST_LISTEDITEM Offer(const QJsonObject& offer)
+{
+    ST_LISTEDITEM listed;
+    listed.strId = TextOf(offer.value(u"id"));
+    listed.strTitle = offer.value(u"subject").toString();
+    if (!listed.strId.isEmpty())
+        listed.strUrl = QStringLiteral("https://detail.1688.com/offer/%1.html").arg(listed.strId);
+    const QJsonArray images = offer.value(u"offerImages").toArray();
+    if (!images.isEmpty())
+        listed.strPicUrl = OfferPicture(images.first().toObject().value(u"imageURI").toString());
+    listed.nSales = CountOf(offer.value(u"saleQuantity"));
+    return listed;
+}
+
+} // namespace
+
+ST_ITEMLISTPAGE ReadShopItemList(QByteArrayView json)
+{
+    const QJsonObject data = DataOf(json);
+    ST_ITEMLISTPAGE page;
+    QJsonArray items = data.value(u"data").toArray();
+    QJsonValue total = data.value(u"totalCnt");
+    if (items.isEmpty())
+    {
+        const QJsonObject first = data.value(u"itemInfoDTO").toObject();
+        items = first.value(u"data").toArray();
+        total = first.value(u"totalCnt");
+    }
+    for (const QJsonValue& item : items)
+    {
+        ST_LISTEDITEM listed = ShopItem(item.toObject());
+        if (!listed.strUrl.isEmpty())
+            page.items.append(std::move(listed));
+    }
+    if (!total.isUndefined() && !total.isNull())
+        page.nTotal = CountOf(total);
+    return page;
+}
+
+ST_ITEMLISTPAGE ReadOfferList(QByteArrayView json)
+{
+    const QJsonObject content = DataOf(json).value(u"content").toObject();
+    ST_ITEMLISTPAGE page;
+    for (const QJsonValue& offer : content.value(u"offerList").toArray())
+    {
+        ST_LISTEDITEM listed = Offer(offer.toObject());
+        if (!listed.strUrl.isEmpty())
+            page.items.append(std::move(listed));
+    }
+    for (const QStringView key : {u"totalCount", u"offerCount", u"total"})
+    {
+        if (const QJsonValue total = content.value(key); total.isDouble() || total.isString())
+        {
+            page.nTotal = CountOf(total);
+            break;
+        }
+    }
+    return page;
+}
+
+QStringList ReadItemPictures(QByteArrayView json, bool bChoices)
+{
+    const QJsonObject data = DataOf(json);
+    QStringList pictures;
+    QSet<QString> seen;
+    for (const QJsonValue& image : At(data, {u"item", u"images"}).toArray())
+        AppendOnce(pictures, seen, PictureAddress(image.toString()));
+    if (!bChoices)
+        return pictures;
+    for (const QJsonValue& prop : At(data, {u"skuBase", u"props"}).toArray())
+    {
+        for (const QJsonValue& value : prop.toObject().value(u"values").toArray())
+            AppendOnce(pictures, seen, PictureAddress(value.toObject().value(u"image").toString()));
+    }
+    return pictures;
+}
+
+QStringList ReadDescriptionPictures(QByteArrayView json)
+{
+    const QJsonObject data = DataOf(json);
+    QStringList pictures;
+    if (const QJsonValue html = data.value(u"pcDescContent"); html.isString())
+    {
+        for (const QString& address : HtmlPictureAddresses(html.toString()))
+            pictures.append(PictureAddress(address));
+        return pictures;
+    }
+    const QJsonObject components = data.value(u"components").toObject();
+    const QJsonObject blocks = components.value(u"componentData").toObject();
+    for (const QJsonValue& entry : components.value(u"layout").toArray())
+    {
+        const QJsonObject model = blocks.value(entry.toObject().value(u"ID").toString())
+                                      .toObject()
+                                      .value(u"model")
+                                      .toObject();
+        if (const QString single = model.value(u"picUrl").toString(); !single.isEmpty())
+            pictures.append(PictureAddress(single));
+        for (const QString& address : HtmlPictureAddresses(model.value(u"text").toString()))
+            pictures.append(PictureAddress(address));
+    }
+    return pictures;
+}
+
+QStringList HtmlPictureAddresses(QStringView html)
+{
+    QStringList addresses;
+    for (qsizetype at = html.indexOf(u"<img", 0, Qt::CaseInsensitive); at >= 0;
+         at = html.indexOf(u"<img", at + 4, Qt::CaseInsensitive))
+    {
+        qsizetype end = html.indexOf(u'>', at);
+        if (end < 0)
+            end = html.size();
+        const QStringView tag = html.sliced(at, end - at);
+        for (qsizetype src = tag.indexOf(u"src=", 0, Qt::CaseInsensitive); src >= 0;
+             src = tag.indexOf(u"src=", src + 4, Qt::CaseInsensitive))
+        {
+            // "data-src" and the like are other attributes.
+            const QChar before = src > 0 ? tag[src - 1] : QChar(u' ');
+            if (!before.isSpace() || src + 5 > tag.size())
+                continue;
+            const QChar quote = tag[src + 4];
+            if (quote != u'"' && quote != u'\'')
+                continue;
+            const qsizetype close = tag.indexOf(quote, src + 5);
+            if (close > src + 5)
+                addresses.append(tag.sliced(src + 5, close - src - 5).toString());
+            break;
+        }
+    }
+    return addresses;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Readers of the answers of the sites' data service (the JSON that the
+// shops' own pages fetch): addresses and names out of them, nothing else.
+// Every address comes back absolute (a scheme-less one takes "https:") and
+// as the full picture; an answer that is not JSON, or lacks a part, gives
+// nothing of that part.
+
+// One item of a shop's item list.
+struct ST_LISTEDITEM
+{
+    QString strId;
+    QString strTitle;
+    QString strUrl;    // the item page
+    QString strPicUrl; // its picture, for the thumbnail view
+    QString strPrice;
+    qint64 nSales = 0;
+};
+
+// A page of a shop's item list: its items in the answer's order, and how
+// many the shop has in all (-1 when the answer does not say).
+struct ST_ITEMLISTPAGE
+{
+    QList<ST_LISTEDITEM> items;
+    qint64 nTotal = -1;
+};
+
+// A Taobao or Tmall shop's item list (mtop.taobao.shop.simple.item.fetch,
+// items in data.data; the first page of mtop.taobao.shop.simple.fetch, in
+// data.itemInfoDTO.data).
+ST_ITEMLISTPAGE ReadShopItemList(QByteArrayView json);
+
+// A 1688 shop's offer list (the module service's data.content.offerList);
+// nTotal is the shop's offer count where the answer gives it.
+ST_ITEMLISTPAGE ReadOfferList(QByteArrayView json);
+
+// An item's pictures (mtop.taobao.pcdetail.data.get): its main pictures
+// (data.item.images), then, with bChoices, the pictures of its colour and
+// size choices (data.skuBase.props[].values[].image), each once.
+QStringList ReadItemPictures(QByteArrayView json, bool bChoices);
+
+// A description's pictures in the order the page shows them
+// (mtop.taobao.detail.getdesc): version 7 lays out componentData blocks by
+// data.components.layout (the pictures of an HTML fragment in model.text,
+// a single picture in model.picUrl); version 6 gives the HTML in
+// data.pcDescContent.
+QStringList ReadDescriptionPictures(QByteArrayView json);
+
+// The src of every <img> of an HTML fragment, in order.
+QStringList HtmlPictureAddresses(QStringView html);

@@ -1,0 +1,93 @@
+#include "net/dataverdict.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/testserver.h"
+
+namespace
+{
+
+QByteArray Ret(const char* codes)
+{
+    return QByteArray(R"({"api":"mtop.taobao.detail.getdesc","v":"7.0","ret":[)") + codes +
+           R"(],"data":{}})";
+}
+
+// Every class of answer, from real answers where the fixtures hold one.
+TEST(JudgeDataAnswer, EveryAnswerFallsIntoOneClass)
+{
+    const QString answered = QStringLiteral("https://h5api.m.taobao.com/h5/x/1.0/");
+    const struct
+    {
+        const char* label;
+        long status;
+        QByteArray body;
+        QString finalAddress;
+        DataVerdict verdict;
+        QString text;
+    } cases[] = {
+        {"item data", 200, ReadRealPage(QStringLiteral("taobao-itemdata-2024-1.json")), answered,
+         DataVerdict::Success, QStringLiteral("调用成功")},
+        {"shop list", 200, ReadRealPage(QStringLiteral("taobao-shoplist-2024-1.json")), answered,
+         DataVerdict::Success, QStringLiteral("调用成功")},
+        {"jsonp", 200, "mtopjsonp2(" + Ret(R"("SUCCESS::调用成功")") + ")", answered,
+         DataVerdict::Success, QStringLiteral("调用成功")},
+        {"no token", 200, ReadRealPage(QStringLiteral("mtop-fail-token-empty-1.json")), answered,
+         DataVerdict::Token, QStringLiteral("令牌为空")},
+        {"old token", 200, Ret(R"("FAIL_SYS_TOKEN_EXOIRED::令牌过期")"), answered,
+         DataVerdict::Token, QStringLiteral("令牌过期")},
+        {"old token, spelt right", 200, Ret(R"("FAIL_SYS_TOKEN_EXPIRED::令牌过期")"), answered,
+         DataVerdict::Token, QStringLiteral("令牌过期")},
+        {"session", 200, Ret(R"("FAIL_SYS_SESSION_EXPIRED::Session过期")"), answered,
+         DataVerdict::Login, QStringLiteral("Session过期")},
+        {"login", 200, Ret(R"("FAIL_BIZ_NEED_LOGIN::请登录")"), answered, DataVerdict::Login,
+         QStringLiteral("请登录")},
+        {"check", 200, ReadRealPage(QStringLiteral("mtop-fail-rgv587-1.json")), answered,
+         DataVerdict::Check, QStringLiteral("哎哟喂,被挤爆啦,请稍后重试")},
+        {"traffic", 200, Ret(R"("FAIL_SYS_TRAFFIC_LIMIT::哎哟喂,被挤爆啦,请稍后重试")"), answered,
+         DataVerdict::Throttled, QStringLiteral("哎哟喂,被挤爆啦,请稍后重试")},
+        {"flow", 200, Ret(R"("FAIL_SYS_FLOWLIMIT::哎哟喂,被挤爆啦,请稍后重试")"), answered,
+         DataVerdict::Throttled, QStringLiteral("哎哟喂,被挤爆啦,请稍后重试")},
+        {"frequency", 200, Ret(R"("FAIL_BIZ_FREQUENCY_LIMIT::访问太频繁")"), answered,
+         DataVerdict::Throttled, QStringLiteral("访问太频繁")},
+        {"429", 429, "", answered, DataVerdict::Throttled, QStringLiteral("HTTP 429")},
+        {"420", 420, "<html>slow down</html>", answered, DataVerdict::Throttled,
+         QStringLiteral("HTTP 420")},
+        {"api gone", 200, Ret(R"("FAIL_SYS_API_NOT_FOUNDED::请求API不存在")"), answered,
+         DataVerdict::Other, QStringLiteral("FAIL_SYS_API_NOT_FOUNDED::请求API不存在")},
+        {"server error", 502, "<html>Bad Gateway</html>", answered, DataVerdict::Other,
+         QStringLiteral("HTTP 502")},
+        {"not json", 200, "<html>hello</html>", answered, DataVerdict::Other,
+         QStringLiteral("not an answer of the data service")},
+    };
+    for (const auto& c : cases)
+    {
+        const ST_DATAVERDICT verdict = JudgeDataAnswer(c.status, c.body, c.finalAddress);
+        EXPECT_EQ(verdict.eVerdict, c.verdict) << c.label;
+        EXPECT_EQ(verdict.strText, c.text) << c.label;
+    }
+}
+
+// A check names the page the visitor must pass: the answer's data.url, or
+// the check page the call was sent to instead of an answer.
+TEST(JudgeDataAnswer, ACheckNamesThePageToPass)
+{
+    const ST_DATAVERDICT inAnswer =
+        JudgeDataAnswer(200, ReadRealPage(QStringLiteral("mtop-fail-rgv587-1.json")),
+                        QStringLiteral("https://h5api.m.taobao.com/"));
+    EXPECT_EQ(inAnswer.strCheckAddress,
+              QStringLiteral("https://h5api.m.taobao.com:443//h5/mtop.taobao.detail.getdesc/7.0/"
+                             "_____tmd_____/punish?x5secdata=REMOVED&x5step=2&action=captchascene&"
+                             "pureCaptcha="));
+    const QString punish =
+        QStringLiteral("https://h5api.m.taobao.com/h5/x/1.0/_____tmd_____/punish?x5secdata=a");
+    const ST_DATAVERDICT redirected = JudgeDataAnswer(200, "<html>slider</html>", punish);
+    EXPECT_EQ(redirected.eVerdict, DataVerdict::Check);
+    EXPECT_EQ(redirected.strCheckAddress, punish);
+    const ST_DATAVERDICT inPage = JudgeDataAnswer(
+        200, "<html><script>location.href='/_____tmd_____/punish?x5secdata=b'</script></html>",
+        QStringLiteral("https://h5api.m.taobao.com/h5/x/1.0/"));
+    EXPECT_EQ(inPage.eVerdict, DataVerdict::Check);
+}
+
+} // namespace

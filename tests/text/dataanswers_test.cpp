@@ -1,0 +1,137 @@
+#include "text/dataanswers.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/testserver.h"
+
+namespace
+{
+
+TEST(DataAnswers, AShopItemListPageGivesItsItemsAndTheShopsTotal)
+{
+    const ST_ITEMLISTPAGE page =
+        ReadShopItemList(ReadRealPage(QStringLiteral("taobao-shoplist-2024-1.json")));
+    ASSERT_EQ(page.items.size(), 24);
+    EXPECT_EQ(page.nTotal, 55);
+    const ST_LISTEDITEM& first = page.items.first();
+    EXPECT_EQ(first.strId, QStringLiteral("669634740547"));
+    EXPECT_EQ(first.strUrl, QStringLiteral("https://item.taobao.com/item.htm?id=669634740547"));
+    EXPECT_EQ(first.strPicUrl, QStringLiteral("https://gw.alicdn.com/imgextra/"
+                                              "O1CN01Zl7kA624zeBfeQCDJ_!!3965497462.jpg"));
+    EXPECT_EQ(first.strTitle,
+              QStringLiteral("【光夏GASO】法式小众包包编织斜挎包女小方包手机包高级感渐变橙"));
+    EXPECT_EQ(first.strPrice, QStringLiteral("175"));
+    EXPECT_EQ(first.nSales, 60);
+    EXPECT_EQ(page.items.last().nSales, 17);
+}
+
+// The first page of a shop comes from the shop call, its items one level
+// deeper; other forms of the numbers and addresses the answers use.
+TEST(DataAnswers, TheShopCallsFirstPageAndLooseFormsAreRead)
+{
+    const ST_ITEMLISTPAGE page = ReadShopItemList(
+        R"({"ret":["SUCCESS::调用成功"],"data":{"itemInfoDTO":{"totalCnt":"31","data":[
+            {"itemId":"7","title":"帽子","image":"//img.alicdn.com/a.jpg_300x300.jpg",
+             "vagueSold365":"1.2万+","price":"9.90"},
+            {"itemId":8,"title":"鞋","itemUrl":"//item.taobao.com/item.htm?id=8","sold":5},
+            {"title":"no address"}]}}})");
+    ASSERT_EQ(page.items.size(), 2);
+    EXPECT_EQ(page.nTotal, 31);
+    EXPECT_EQ(page.items[0].strUrl, QStringLiteral("https://item.taobao.com/item.htm?id=7"));
+    EXPECT_EQ(page.items[0].strPicUrl, QStringLiteral("https://img.alicdn.com/a.jpg"));
+    EXPECT_EQ(page.items[0].nSales, 12000);
+    EXPECT_EQ(page.items[0].strPrice, QStringLiteral("9.90"));
+    EXPECT_EQ(page.items[1].strId, QStringLiteral("8"));
+    EXPECT_EQ(page.items[1].strUrl, QStringLiteral("https://item.taobao.com/item.htm?id=8"));
+    EXPECT_EQ(page.items[1].nSales, 5);
+}
+
+TEST(DataAnswers, AnItemsMainPicturesAndThoseOfItsChoices)
+{
+    const QByteArray withChoices = ReadRealPage(QStringLiteral("taobao-itemdata-2024-1.json"));
+    const QStringList main = ReadItemPictures(withChoices, false);
+    ASSERT_EQ(main.size(), 5);
+    EXPECT_EQ(main.first(), QStringLiteral("https://img.alicdn.com/imgextra/i3/2881505300/"
+                                           "O1CN01viFvgz1p1RvBjjyqS_!!2881505300.jpg"));
+    const QStringList all = ReadItemPictures(withChoices, true);
+    ASSERT_EQ(all.size(), 11);
+    EXPECT_EQ(all.mid(0, 5), main);
+    EXPECT_EQ(all.last(), QStringLiteral("https://gw.alicdn.com/bao/uploaded/i1/2881505300/"
+                                         "O1CN01Ss4BHf1p1RvFx652M_!!2881505300.jpg"));
+    // Choices without pictures add none.
+    const QByteArray without = ReadRealPage(QStringLiteral("taobao-itemdata-2024-2.json"));
+    EXPECT_EQ(ReadItemPictures(without, true), ReadItemPictures(without, false));
+    EXPECT_EQ(ReadItemPictures(without, false).size(), 5);
+}
+
+TEST(DataAnswers, DescriptionPicturesComeInTheOrderOfTheLayout)
+{
+    const struct
+    {
+        const char* file;
+        qsizetype count;
+        QString first;
+        QString last;
+    } cases[] = {
+        {"taobao-descdata-2024-1.json", 71,
+         QStringLiteral("https://img.alicdn.com/imgextra/i3/2881505300/"
+                        "O1CN01WZZwDQ1p1Ru9doZZK_!!2881505300.jpg"),
+         QStringLiteral("https://img.alicdn.com/imgextra/i1/"
+                        "O1CN011GDmVH1PCjsNLVMtP_!!6000000001805-2-tps-750-880.png")},
+        {"taobao-descdata-2024-2.json", 22,
+         QStringLiteral(
+             "https://img.alicdn.com/imgextra/i3/112136624/"
+             "O1CN01R4N4iU1ynqLkJXI9w_!!112136624.jpg?p=84659intelligent-recommendation"),
+         QStringLiteral("https://img.alicdn.com/imgextra/i1/"
+                        "O1CN011GDmVH1PCjsNLVMtP_!!6000000001805-2-tps-750-880.png")},
+    };
+    for (const auto& c : cases)
+    {
+        const QStringList pictures =
+            ReadDescriptionPictures(ReadRealPage(QString::fromLatin1(c.file)));
+        ASSERT_EQ(pictures.size(), c.count) << c.file;
+        EXPECT_EQ(pictures.first(), c.first) << c.file;
+        EXPECT_EQ(pictures.last(), c.last) << c.file;
+    }
+    // Version 6 gives the page's HTML.
+    EXPECT_EQ(
+        ReadDescriptionPictures(
+            R"({"api":"mtop.taobao.detail.getdesc","v":"6.0","data":{"pcDescContent":)"
+            R"("<p><img src=\"//img.alicdn.com/1.jpg\"><img data-src=\"x\" src='http://a.example/2.gif'></p>"}})"),
+        (QStringList{QStringLiteral("https://img.alicdn.com/1.jpg"),
+                     QStringLiteral("http://a.example/2.gif")}));
+}
+
+TEST(DataAnswers, AnOfferListGivesOffersWithTheirFirstPicture)
+{
+    const ST_ITEMLISTPAGE page = ReadOfferList(
+        R"({"data":{"content":{"totalCount":130,"offerList":[
+            {"id":601748658723,"subject":"杯子","offerImages":[{"imageURI":"img/ibank/2019/a.jpg"},
+             {"imageURI":"img/ibank/2019/b.jpg"}]},
+            {"id":"602","subject":"壶","offerImages":[{"imageURI":"https://cbu01.alicdn.com/c.jpg"}]}]}}})");
+    ASSERT_EQ(page.items.size(), 2);
+    EXPECT_EQ(page.nTotal, 130);
+    EXPECT_EQ(page.items[0].strUrl,
+              QStringLiteral("https://detail.1688.com/offer/601748658723.html"));
+    EXPECT_EQ(page.items[0].strTitle, QStringLiteral("杯子"));
+    EXPECT_EQ(page.items[0].strPicUrl,
+              QStringLiteral("https://cbu01.alicdn.com/img/ibank/2019/a.jpg"));
+    EXPECT_EQ(page.items[1].strPicUrl, QStringLiteral("https://cbu01.alicdn.com/c.jpg"));
+}
+
+// Whatever an answer holds instead, the readers give nothing of it.
+TEST(DataAnswers, AnswersThatAreNotWhatTheySeemGiveNothing)
+{
+    for (const char* json :
+         {"", "not json", "[]", R"({"data":[]})", R"({"data":{"data":{"x":1}}})",
+          R"({"data":{"item":{"images":"a string"},"components":{"layout":[{"ID":5}]}}})",
+          R"({"ret":["FAIL_SYS_USER_VALIDATE","RGV587_ERROR::SM"],"data":{"url":"https://x/"}})"})
+    {
+        EXPECT_TRUE(ReadShopItemList(json).items.isEmpty()) << json;
+        EXPECT_TRUE(ReadOfferList(json).items.isEmpty()) << json;
+        EXPECT_TRUE(ReadItemPictures(json, true).isEmpty()) << json;
+        EXPECT_TRUE(ReadDescriptionPictures(json).isEmpty()) << json;
+    }
+}
+
+} // namespace
