@@ -119,6 +119,33 @@ QList<QByteArray> CCookieStore::Lines() const
     return lines;
 }
 
+QByteArray CCookieStore::Value(const QString& host, const QByteArray& name) const
+{
+    const QByteArray wanted = host.toLower().toUtf8();
+    QByteArray value;
+    qsizetype bestDomain = -1;
+    for (const QByteArray& line : Lines())
+    {
+        // domain, subdomains flag, path, secure, expiry, name, value
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() < 7 || fields[5] != name)
+            continue;
+        QByteArray domain = fields[0].toLower();
+        if (domain.startsWith("#httponly_"))
+            domain = domain.mid(10);
+        if (domain.startsWith('.'))
+            domain = domain.mid(1);
+        const bool bMatches =
+            wanted == domain || (wanted.endsWith("." + domain) && fields[1] == "TRUE");
+        if (bMatches && domain.size() > bestDomain)
+        {
+            bestDomain = domain.size();
+            value = fields[6];
+        }
+    }
+    return value;
+}
+
 bool CCookieStore::Save() const
 {
     std::lock_guard lock(m_saveMutex);

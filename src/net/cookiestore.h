@@ -37,6 +37,10 @@ public:
     // Every cookie that has not expired, as a Netscape file line.
     QList<QByteArray> Lines() const;
 
+    // The value of the cookie named name that a request to host would send
+    // (the most specific domain first); empty when there is none.
+    QByteArray Value(const QString& host, const QByteArray& name) const;
+
     // Writes the file anew (owner-only, replaced as a whole).
     bool Save() const;
 

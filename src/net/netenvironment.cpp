@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include "net/cookiestore.h"
+#include "net/hostpacing.h"
 #include "net/responsecache.h"
 
 namespace
@@ -15,6 +16,7 @@ struct SharedNetwork
     std::mutex mutex;
     std::shared_ptr<CCookieStore> cookies;
     std::shared_ptr<CResponseCache> cache;
+    std::shared_ptr<CHostPacing> pacing = std::make_shared<CHostPacing>();
 };
 
 SharedNetwork& Shared()
@@ -56,4 +58,19 @@ std::shared_ptr<CResponseCache> SharedResponseCache()
     SharedNetwork& shared = Shared();
     std::lock_guard lock(shared.mutex);
     return shared.cache;
+}
+
+std::shared_ptr<CHostPacing> SharedHostPacing()
+{
+    SharedNetwork& shared = Shared();
+    std::lock_guard lock(shared.mutex);
+    return shared.pacing;
+}
+
+void SetHostPace(const ST_PACE& pace)
+{
+    auto pacing = std::make_shared<CHostPacing>(pace);
+    SharedNetwork& shared = Shared();
+    std::lock_guard lock(shared.mutex);
+    shared.pacing = std::move(pacing);
 }

@@ -5,7 +5,9 @@
 #include <QString>
 
 class CCookieStore;
+class CHostPacing;
 class CResponseCache;
+struct ST_PACE;
 
 // The bound of the response cache folder.
 constexpr qint64 kResponseCacheBytes = qint64(256) * 1024 * 1024;
@@ -23,3 +25,9 @@ void EnsureCurlReady();
 // The shared cookie store and response cache, empty before InitNetwork.
 std::shared_ptr<CCookieStore> SharedCookieStore();
 std::shared_ptr<CResponseCache> SharedResponseCache();
+
+// The pace of the calls to the sites' hosts, shared by every job; there is
+// always one, at the default pace until SetHostPace gives another.
+std::shared_ptr<CHostPacing> SharedHostPacing();
+// Starts a pacing of its own at this pace; calls under way keep theirs.
+void SetHostPace(const ST_PACE& pace);

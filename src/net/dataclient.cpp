@@ -1,0 +1,131 @@
+#include "net/dataclient.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QUrl>
+
+#include "net/cookiestore.h"
+#include "net/failurewords.h"
+#include "net/headerblock.h"
+#include "net/hostpacing.h"
+#include "net/netenvironment.h"
+#include "net/urlsource.h"
+
+const QString kWebAppKey = QStringLiteral("12574478");
+
+namespace
+{
+
+const QByteArray kTokenCookie = QByteArrayLiteral("_m_h5_tk");
+constexpr std::uint32_t kCallTimeoutMs = 20000;
+const auto kLongestRetryAfter = std::chrono::seconds(15 * 60);
+
+// The token is the token cookie's value up to its "_" (what follows is
+// when it expires).
+QByteArray TokenFor(const QString& host)
+{
+    const std::shared_ptr<CCookieStore> cookies = SharedCookieStore();
+    if (!cookies)
+        return {};
+    const QByteArray value = cookies->Value(host, kTokenCookie);
+    return value.left(value.indexOf('_') < 0 ? value.size() : value.indexOf('_'));
+}
+
+// The seconds of a "Retry-After:" header line; 0 without one (a date form
+// counts as none).
+std::chrono::seconds RetryAfter(const QString& headers)
+{
+    const QString value = HeaderValue(headers, QStringLiteral("Retry-After")).trimmed();
+    bool bNumber = false;
+    const qint64 seconds = value.toLongLong(&bNumber);
+    if (!bNumber || seconds <= 0)
+        return std::chrono::seconds(0);
+    return std::min(std::chrono::seconds(seconds), kLongestRetryAfter);
+}
+
+} // namespace
+
+QString DataCallSignature(const QByteArray& token, qint64 nTimeMs, const QString& appKey,
+                          const QByteArray& data)
+{
+    const QByteArray signed_ =
+        token + '&' + QByteArray::number(nTimeMs) + '&' + appKey.toUtf8() + '&' + data;
+    return QString::fromLatin1(QCryptographicHash::hash(signed_, QCryptographicHash::Md5).toHex());
+}
+
+QString DataCallAddress(const ST_DATACALL& call, const QByteArray& token, qint64 nTimeMs,
+                        const QString& appKey)
+{
+    const auto encoded = [](const QByteArray& text)
+    { return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(text))); };
+    return QStringLiteral("https://%1/h5/%2/%3/?jsv=2.7.2&appKey=%4&t=%5&sign=%6&api=%7&v=%3"
+                          "&type=originaljson&dataType=json&timeout=%8&data=%9")
+        .arg(call.strHost, call.strApi.toLower(), call.strVersion, appKey, QString::number(nTimeMs),
+             DataCallSignature(token, nTimeMs, appKey, call.data), call.strApi,
+             QString::number(kCallTimeoutMs), encoded(call.data));
+}
+
+CDataClient::CDataClient(const CStopSignal* pCancel, const CStopSignal* pStop,
+                         std::function<void(int)> onWaiting, QString appKey)
+    : m_pCancel(pCancel), m_pStop(pStop), m_onWaiting(std::move(onWaiting)),
+      m_strAppKey(std::move(appKey))
+{
+}
+
+ST_DATAANSWER CDataClient::Call(const ST_DATACALL& call)
+{
+    const std::shared_ptr<CHostPacing> pacing = SharedHostPacing();
+    ST_HTTPREQUEST request(QString(), QString(), kCallTimeoutMs);
+    request.strHeaders =
+        QStringLiteral("Accept: application/json\r\nAccept-Encoding: gzip, deflate");
+    if (!call.strReferer.isEmpty())
+        request.strHeaders += QStringLiteral("\r\nReferer: ") + call.strReferer;
+    request.pCancel = m_pCancel;
+    request.pStop = m_pStop;
+    CUrlSource source;
+    bool bSignedAgain = false;
+    for (;;)
+    {
+        ST_DATAANSWER answer;
+        {
+            const std::optional<CHostPacing::CTurn> turn =
+                pacing->WaitForTurn(call.strHost, m_pCancel, m_pStop, m_onWaiting);
+            if (!turn)
+            {
+                answer.verdict = {DataVerdict::Other, QStringLiteral("stopped"), {}};
+                return answer;
+            }
+            request.strAddress = DataCallAddress(call, TokenFor(call.strHost),
+                                                 QDateTime::currentMSecsSinceEpoch(), m_strAppKey);
+            if (!source.Fetch(request, 0) && source.Outcome().nStatus == 0)
+            {
+                answer.verdict = {DataVerdict::Other, FetchFailureWords(source.Outcome()), {}};
+                return answer;
+            }
+        }
+        const long status = source.Outcome().nStatus;
+        answer.body = source.InflatedBody();
+        answer.verdict = JudgeDataAnswer(status, answer.body, source.Outcome().strFinalAddress);
+        const std::chrono::seconds retryAfter = RetryAfter(source.m_strRawHeaders);
+        if (status == 503 && retryAfter.count() > 0)
+            answer.verdict.eVerdict = DataVerdict::Throttled;
+        switch (answer.verdict.eVerdict)
+        {
+        case DataVerdict::Token:
+            // The answer brought a new token cookie; a second refusal is
+            // told as it is.
+            if (bSignedAgain)
+                return answer;
+            bSignedAgain = true;
+            continue;
+        case DataVerdict::Throttled:
+            pacing->CoolDown(call.strHost, retryAfter);
+            continue;
+        case DataVerdict::Success:
+            pacing->Calm(call.strHost);
+            return answer;
+        default:
+            return answer;
+        }
+    }
+}

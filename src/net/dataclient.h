@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+
+#include <QByteArray>
+#include <QString>
+
+#include "net/dataverdict.h"
+
+class CStopSignal;
+
+// The key that the sites' web pages name themselves with to the data
+// service; a setting may give another.
+extern const QString kWebAppKey;
+
+// One call of the sites' data service, as the shops' own pages make it.
+struct ST_DATACALL
+{
+    QString strHost = QStringLiteral("h5api.m.taobao.com");
+    QString strApi; // such as "mtop.taobao.pcdetail.data.get"
+    QString strVersion = QStringLiteral("1.0");
+    QByteArray data = "{}"; // the call's parameters, compact JSON
+    QString strReferer;     // the page the call is made for
+};
+
+// The signature of a call: the md5 of "token&time&appKey&data" in lower-case
+// hex, the token being the part of the token cookie before its "_".
+QString DataCallSignature(const QByteArray& token, qint64 nTimeMs, const QString& appKey,
+                          const QByteArray& data);
+
+// The address of a call signed with token at nTimeMs.
+QString DataCallAddress(const ST_DATACALL& call, const QByteArray& token, qint64 nTimeMs,
+                        const QString& appKey);
+
+// How a call ended: the verdict of its last answer, and that answer's body.
+struct ST_DATAANSWER
+{
+    ST_DATAVERDICT verdict;
+    QByteArray body;
+};
+
+// Makes the calls of one job: each waits for its host's turn (one call at a
+// time, a gap after each), is signed with the token cookie of the shared
+// cookie store, and is signed again once when the answer brought a new
+// token. A host that says it gets too many calls is given its cool-down, the
+// wait told through onWaiting in whole seconds, and the call made again.
+// Nothing of the token or the cookies is ever written to a log or told.
+class CDataClient
+{
+public:
+    // pCancel: the program is ending; pStop: the job was stopped. Either
+    // ends a wait and a call at once.
+    CDataClient(const CStopSignal* pCancel, const CStopSignal* pStop,
+                std::function<void(int)> onWaiting = {}, QString appKey = kWebAppKey);
+
+    ST_DATAANSWER Call(const ST_DATACALL& call);
+
+private:
+    const CStopSignal* m_pCancel;
+    const CStopSignal* m_pStop;
+    std::function<void(int)> m_onWaiting;
+    QString m_strAppKey;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <random>
+
+#include <QString>
+
+class CStopSignal;
+
+// How far apart the calls to one site host go.
+struct ST_PACE
+{
+    std::chrono::milliseconds gap{1500};    // at least this long after the last call ended
+    std::chrono::milliseconds jitter{1500}; // plus up to this long, chosen at random
+    std::chrono::seconds firstCoolDown{60}; // the first wait after the site said "too many"
+    std::chrono::seconds longestCoolDown{15 * 60};
+};
+
+// The pace of the calls to the sites' hosts, shared by every job of the
+// process: one call to a host at a time, a gap after each, and a cool-down
+// after the host said it gets too many (60 s, doubling with each time up to
+// 15 min, back to the start after a call that went through). Hosts not
+// paced here (the picture hosts) are never waited for.
+class CHostPacing
+{
+public:
+    explicit CHostPacing(ST_PACE pace = {});
+
+    // The turn of one call to a host, held while the call runs.
+    class CTurn
+    {
+    public:
+        CTurn(CHostPacing& pacing, QString host) : m_pPacing(&pacing), m_strHost(std::move(host)) {}
+        ~CTurn();
+        CTurn(CTurn&& other) noexcept;
+        CTurn(const CTurn&) = delete;
+        CTurn& operator=(const CTurn&) = delete;
+        CTurn& operator=(CTurn&&) = delete;
+
+    private:
+        CHostPacing* m_pPacing;
+        QString m_strHost;
+    };
+
+    // Waits for the host's turn. While a cool-down keeps the host waiting,
+    // onWaiting is told the whole seconds left, about once a second. Empty
+    // when a stop signal was raised meanwhile.
+    std::optional<CTurn> WaitForTurn(const QString& host, const CStopSignal* pCancel,
+                                     const CStopSignal* pStop,
+                                     const std::function<void(int)>& onWaiting = {});
+
+    // The host said it gets too many calls: its next calls wait for the
+    // cool-down, or for retryAfter when the answer named a longer one (never
+    // more than the longest). Returns the wait.
+    std::chrono::seconds CoolDown(const QString& host, std::chrono::seconds retryAfter = {});
+    // A call went through: the next cool-down starts from the first again.
+    void Calm(const QString& host);
+
+    const ST_PACE& Pace() const { return m_pace; }
+
+private:
+    struct ST_HOST
+    {
+        bool bBusy = false;
+        std::chrono::steady_clock::time_point nextStart{};
+        std::chrono::seconds lastCoolDown{0};
+    };
+
+    void EndTurn(const QString& host);
+
+    const ST_PACE m_pace;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::map<QString, ST_HOST> m_hosts; // guarded by m_mutex
+    std::mt19937 m_random;              // guarded by m_mutex
+};

@@ -1,0 +1,145 @@
+#include "net/dataclient.h"
+
+#include <atomic>
+#include <thread>
+
+#include <QUrlQuery>
+
+#include "net/hostpacing.h"
+#include "net/netenvironment.h"
+#include "net/stopsignal.h"
+#include "tests/net/nettestfixture.h"
+#include "tests/support/dataservice.h"
+#include "tests/support/httpsshops.h"
+
+namespace
+{
+
+using namespace std::chrono_literals;
+
+const QString kItemApi = QStringLiteral("mtop.taobao.pcdetail.data.get");
+const QString kDataHost = QStringLiteral("h5api.m.taobao.com");
+
+TEST(DataCallSignature, IsTheMd5OfTokenTimeKeyAndData)
+{
+    EXPECT_EQ(DataCallSignature("abc123", 1700000000000, kWebAppKey,
+                                R"({"id":"680735409296","detail_v":"3.3.2"})"),
+              QStringLiteral("c18fdda02228e4e35dc6836c0719dc22"));
+    const QUrlQuery query(QUrl(DataCallAddress(
+        {kDataHost, kItemApi, QStringLiteral("1.0"), R"({"id":"1 & 2"})", QString()}, "abc123",
+        1700000000000, kWebAppKey)));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("api")), kItemApi);
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("appKey")), QStringLiteral("12574478"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("t")), QStringLiteral("1700000000000"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("data"), QUrl::FullyDecoded),
+              QStringLiteral(R"({"id":"1 & 2"})"));
+    EXPECT_TRUE(DataCallAddress({kDataHost, kItemApi, QStringLiteral("1.0"), "{}", QString()}, "",
+                                1, kWebAppKey)
+                    .startsWith(QStringLiteral(
+                        "https://h5api.m.taobao.com/h5/mtop.taobao.pcdetail.data.get/1.0/?")));
+}
+
+// The calls go over https through the tunnel to the stand-in, which checks
+// the token and the signature as the real service does.
+class DataClientTest : public NetTest
+{
+protected:
+    void SetUp() override
+    {
+        NetTest::SetUp();
+        ASSERT_TRUE(m_https.Error().isEmpty()) << m_https.Error().toStdString();
+        ST_PACE pace;
+        pace.gap = 0ms;
+        pace.jitter = 0ms;
+        pace.firstCoolDown = 1s;
+        SetHostPace(pace);
+        m_service.Serve(kItemApi, QStringLiteral("1.0"),
+                        [](const QJsonObject& data)
+                        {
+                            return DataServiceStandIn::Success(
+                                kItemApi, QStringLiteral("1.0"),
+                                "{\"item\":{\"itemId\":\"" + data.value(u"id").toString().toUtf8() +
+                                    "\"}}");
+                        });
+    }
+    void TearDown() override { SetHostPace({}); }
+
+    static ST_DATACALL ItemCall(const char* id)
+    {
+        return {kDataHost, kItemApi, QStringLiteral("1.0"), QByteArray(R"({"id":")") + id + R"("})",
+                QStringLiteral("https://item.taobao.com/item.htm?id=") + QLatin1String(id)};
+    }
+
+    HttpsShops m_https{m_dir.path(), {kDataHost}};
+    DataServiceStandIn m_service{m_https.Server(), kDataHost};
+};
+
+// The first call finds no token cookie and is signed again with the one the
+// answer set; later calls are signed with it from the start, and a token
+// grown old is replaced the same way.
+TEST_F(DataClientTest, TheTokenIsFetchedOnceAndRenewedWhenOld)
+{
+    CDataClient client(nullptr, nullptr);
+    const ST_DATAANSWER first = client.Call(ItemCall("7"));
+    EXPECT_EQ(first.verdict.eVerdict, DataVerdict::Success);
+    EXPECT_TRUE(first.body.contains(R"("itemId":"7")"));
+    EXPECT_EQ(m_service.Calls(), 2);
+    EXPECT_EQ(client.Call(ItemCall("8")).verdict.eVerdict, DataVerdict::Success);
+    EXPECT_EQ(m_service.Calls(), 3);
+    m_service.RenewToken();
+    EXPECT_EQ(client.Call(ItemCall("9")).verdict.eVerdict, DataVerdict::Success);
+    EXPECT_EQ(m_service.Calls(), 5);
+    EXPECT_EQ(m_service.SignedCalls(), 3);
+    EXPECT_EQ(m_service.CallData(),
+              (std::vector<QByteArray>{R"({"id":"7"})", R"({"id":"8"})", R"({"id":"9"})"}));
+}
+
+// What the client cannot mend itself comes back to the job that called.
+TEST_F(DataClientTest, ALoginOrACheckComesBackToTheCaller)
+{
+    const QString login = QStringLiteral("mtop.taobao.shop.simple.item.fetch");
+    m_service.Serve(
+        login, QStringLiteral("1.0"),
+        [login](const QJsonObject&)
+        { return DataServiceStandIn::Success(login, QStringLiteral("1.0"), "{}"); },
+        true);
+    CDataClient client(nullptr, nullptr);
+    const ST_DATAANSWER needsLogin =
+        client.Call({kDataHost, login, QStringLiteral("1.0"), "{}", QString()});
+    EXPECT_EQ(needsLogin.verdict.eVerdict, DataVerdict::Login);
+
+    const QString check = QStringLiteral("https://h5api.m.taobao.com/_____tmd_____/punish?x=1");
+    m_service.CheckNext(check);
+    const ST_DATAANSWER checked = client.Call(ItemCall("7"));
+    EXPECT_EQ(checked.verdict.eVerdict, DataVerdict::Check);
+    EXPECT_EQ(checked.verdict.strCheckAddress, check);
+}
+
+// A host that says it gets too many calls is given its cool-down, told in
+// seconds, and the call is made again; a stop ends the wait at once.
+TEST_F(DataClientTest, AThrottledCallWaitsItsCoolDownAndAStopEndsIt)
+{
+    std::vector<int> told;
+    CDataClient client(nullptr, nullptr, [&told](int seconds) { told.push_back(seconds); });
+    m_service.ThrottleNext(1);
+    EXPECT_EQ(client.Call(ItemCall("7")).verdict.eVerdict, DataVerdict::Success);
+    EXPECT_EQ(told, std::vector<int>{1});
+
+    CStopSignal stop;
+    std::atomic<bool> waiting{false};
+    CDataClient stopped(nullptr, &stop, [&waiting](int) { waiting = true; });
+    m_service.ThrottleNext(100);
+    std::thread stopper(
+        [&]
+        {
+            while (!waiting)
+                std::this_thread::sleep_for(10ms);
+            stop.Raise();
+        });
+    const ST_DATAANSWER answer = stopped.Call(ItemCall("8"));
+    stopper.join();
+    EXPECT_EQ(answer.verdict.eVerdict, DataVerdict::Other);
+    EXPECT_EQ(answer.verdict.strText, QStringLiteral("stopped"));
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include "tests/support/testserver.h"
+
+// A stand-in for the sites' data service on one host of a test server,
+// checking what the real one checks: a call without the token cookie gets
+// "令牌为空" and the cookie; a call signed with another token than the
+// cookie's, or with an old one, gets "令牌过期" and a new cookie; a call of a
+// service that wants a login and comes without the login cookie gets "需要
+// 登录". Calls that pass are answered by the handler given for their service.
+class DataServiceStandIn
+{
+public:
+    using Answer = std::function<QByteArray(const QJsonObject& data)>;
+
+    // host: "h5api.m.taobao.com" and the like; its cookies are set for the
+    // site's domain (".taobao.com").
+    DataServiceStandIn(TestHttpServer& server, QString host);
+
+    // Answers the calls of a service; with bLogin the call must carry the
+    // login cookie "cookie2".
+    void Serve(const QString& api, const QString& version, Answer answer, bool bLogin = false);
+
+    // The next calls that pass the checks are refused instead: count times as
+    // too many ("FAIL_SYS_TRAFFIC_LIMIT"), or with a check naming url.
+    void ThrottleNext(int count);
+    void CheckNext(const QString& url);
+    // The token of the cookie set so far grows old: the next call signed
+    // with it gets a new one.
+    void RenewToken();
+
+    // Calls that came, and those of them that passed the token checks.
+    int Calls() const;
+    int SignedCalls() const;
+    // The "data" of each call that passed, in order.
+    std::vector<QByteArray> CallData() const;
+
+    // The whole answer for a call's data: {"api":…,"v":…,"ret":["SUCCESS::调用成功"],"data":…}.
+    static QByteArray Success(const QString& api, const QString& version, const QByteArray& data);
+
+private:
+    void Handle(const QString& api, const QString& version, const Answer& answer, bool bLogin,
+                const httplib::Request& request, httplib::Response& response);
+    void Refuse(httplib::Response& response, const QString& api, const QString& version,
+                const QString& ret, bool bNewToken);
+
+    TestHttpServer& m_server;
+    const QString m_strHost;
+    const QString m_strDomain;
+    mutable std::mutex m_mutex;
+    int m_nToken = 0; // the number of the token the cookie holds
+    bool m_bTokenSet = false;
+    int m_nThrottle = 0;
+    QString m_strCheck;
+    int m_nCalls = 0;
+    int m_nSigned = 0;
+    std::vector<QByteArray> m_callData;
+};
