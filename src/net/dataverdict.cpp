@@ -68,6 +68,9 @@ ST_DATAVERDICT JudgeDataAnswer(long nHttpStatus, QByteArrayView body, const QStr
     if (text.isEmpty() && !codes.isEmpty())
         text = codes.first();
     const QString checkAddress = answer.value(u"data").toObject().value(u"url").toString();
+    // An older form of the check has no "ret": {"rgv587_flag":"sm","url":…}.
+    if (codes.isEmpty() && answer.contains(u"rgv587_flag"))
+        return Verdict(DataVerdict::Check, QString(), answer.value(u"url").toString());
     if (codes.isEmpty())
     {
         if (QString::fromUtf8(body.first(std::min<qsizetype>(body.size(), 4096)))
@@ -85,8 +88,8 @@ ST_DATAVERDICT JudgeDataAnswer(long nHttpStatus, QByteArrayView body, const QStr
     if (HasAny(codes, {u"FAIL_SYS_USER_VALIDATE", u"RGV587_ERROR"}) ||
         checkAddress.contains(kPunishPath))
         return Verdict(DataVerdict::Check, text, checkAddress);
-    if (HasAny(codes,
-               {u"FAIL_SYS_SESSION_EXPIRED", u"NEED_LOGIN", u"FAIL_SYS_LOGIN", u"SESSION_EXPIRED"}))
+    if (HasAny(codes, {u"SESSION_EXPIRED", u"NEED_LOGIN", u"FAIL_SYS_LOGIN", u"SID_INVALID",
+                       u"AUTH_REJECT"}))
         return Verdict(DataVerdict::Login, text);
     if (HasAny(codes, {u"TRAFFIC_LIMIT", u"FLOW_LIMIT", u"FLOWLIMIT", u"FREQUENCY_LIMIT"}))
         return Verdict(DataVerdict::Throttled, text);

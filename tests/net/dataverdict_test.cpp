@@ -42,6 +42,10 @@ TEST(JudgeDataAnswer, EveryAnswerFallsIntoOneClass)
          DataVerdict::Login, QStringLiteral("Session过期")},
         {"login", 200, Ret(R"("FAIL_BIZ_NEED_LOGIN::请登录")"), answered, DataVerdict::Login,
          QStringLiteral("请登录")},
+        {"session id", 200, Ret(R"("FAIL_SYS_SID_INVALID::SID无效")"), answered, DataVerdict::Login,
+         QStringLiteral("SID无效")},
+        {"check, one entry", 200, Ret(R"("FAIL_SYS_USER_VALIDATE::请验证")"), answered,
+         DataVerdict::Check, QStringLiteral("请验证")},
         {"check", 200, ReadRealPage(QStringLiteral("mtop-fail-rgv587-1.json")), answered,
          DataVerdict::Check, QStringLiteral("哎哟喂,被挤爆啦,请稍后重试")},
         {"traffic", 200, Ret(R"("FAIL_SYS_TRAFFIC_LIMIT::哎哟喂,被挤爆啦,请稍后重试")"), answered,
@@ -88,6 +92,13 @@ TEST(JudgeDataAnswer, ACheckNamesThePageToPass)
         200, "<html><script>location.href='/_____tmd_____/punish?x5secdata=b'</script></html>",
         QStringLiteral("https://h5api.m.taobao.com/h5/x/1.0/"));
     EXPECT_EQ(inPage.eVerdict, DataVerdict::Check);
+    const ST_DATAVERDICT older = JudgeDataAnswer(
+        200,
+        R"({"rgv587_flag":"sm","url":"https://h5api.m.taobao.com/x/_____tmd_____/punish?a=1"})",
+        QStringLiteral("https://h5api.m.taobao.com/h5/x/1.0/"));
+    EXPECT_EQ(older.eVerdict, DataVerdict::Check);
+    EXPECT_EQ(older.strCheckAddress,
+              QStringLiteral("https://h5api.m.taobao.com/x/_____tmd_____/punish?a=1"));
 }
 
 } // namespace
