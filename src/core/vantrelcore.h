@@ -68,6 +68,9 @@ public:
     // Raised to make a running thumbnail fetch give up (the layout change
     // is stopped, or a new list begins).
     CStopSignal m_previewCancel;
+    // Raised with a stop request of the list job (or the window's close):
+    // its waits for a site's turn and its data calls give up at once.
+    CStopSignal m_listCancel;
     std::atomic<std::uint8_t> m_bReady{0};
     std::atomic<std::int32_t> m_nSite{0};
     std::atomic<std::int32_t> m_nListType{-1};

@@ -27,7 +27,10 @@ CJobControl::~CJobControl()
 void CJobControl::RequestStop()
 {
     if (m_core.m_nListState != JOB_IDLE)
+    {
         m_core.m_nListState = LIST_STOP;
+        m_core.m_listCancel.Raise();
+    }
     if (m_core.m_nDownState != JOB_IDLE)
     {
         m_core.m_nDownState = DOWN_STOP;
@@ -101,6 +104,7 @@ void CJobControl::OnGetList()
         if (m_core.m_nListState != JOB_IDLE)
         {
             m_core.m_nListState = LIST_STOP;
+            m_core.m_listCancel.Raise();
             return;
         }
         // A new list frees the records that a download job still reads.
@@ -118,6 +122,7 @@ void CJobControl::OnGetList()
         FreeListRecords(m_core.m_itemList);
         port.ClearThumbnails();
         m_core.m_nListState = JOB_RUNNING;
+        m_core.m_listCancel.Lower();
         m_core.m_nListType = -1;
         m_core.m_nSite = kSiteTaobao;
         if (TryStartThread(m_list, [this] { ListThread(); }))

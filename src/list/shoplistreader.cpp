@@ -3,6 +3,7 @@
 #include "core/vantrelcore.h"
 #include "list/gridrows.h"
 #include "list/pagereading.h"
+#include "list/shopdatareader.h"
 #include "core/listrecord.h"
 #include "net/urlsource.h"
 #include "text/decimal.h"
@@ -11,6 +12,7 @@
 #include "text/pagedump.h"
 #include "text/pageforms.h"
 #include "text/percentdecode.h"
+#include "text/shopids.h"
 #include "text/striptags.h"
 
 namespace
@@ -111,10 +113,19 @@ bool ShopListReader(const QString& address, CVantrelCore& core, const CPageForms
             itemMarker = QStringLiteral("<div class=\"item\">");
             if (SplitText(page, itemMarker, parts) == 0)
             {
-                if (forms.Today() &&
-                    TellPageGate(forms, core, source.Outcome().strFinalAddress,
-                                 source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP))))
-                    return false;
+                if (forms.Today())
+                {
+                    const QString whole = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
+                    const QString answered = source.Outcome().strFinalAddress;
+                    if (TellPageGate(forms, core, answered, whole))
+                        return false;
+                    // Today a shop's page lists nothing itself: its items
+                    // come from the shop's data calls, which name the shop
+                    // by the numbers its page carries.
+                    if (const ST_SHOPIDS ids = FindShopIds(whole, answered);
+                        pageNumber == 1 && ids.IsComplete())
+                        return ShopDataReader(core, forms, ids, address);
+                }
                 DumpPageToLog(core.m_strAppDir + QStringLiteral("taobao.tmp"), page);
                 return true;
             }

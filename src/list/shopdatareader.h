@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class CPageForms;
+class CVantrelCore;
+struct ST_SHOPIDS;
+
+// Reads a Taobao or Tmall shop's items through the shop's own data calls,
+// as the shop's page does today: the first page with the shop call, the
+// next ones with the item list call, until the shop's count is reached or a
+// page brings nothing new. Each item is listed once. The keyword and
+// category of a search or category address inside the shop are kept. A
+// call the site refuses is told: "需要登录", the check to pass, or the
+// service's own words on the status line and in log.err. False when the
+// user was told why the shop could not be read.
+bool ShopDataReader(CVantrelCore& core, const CPageForms& forms, const ST_SHOPIDS& ids,
+                    const QString& shopAddress);

@@ -1,0 +1,144 @@
+#include "list/shopdatareader.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include "net/cookiestore.h"
+#include "net/hostpacing.h"
+#include "tests/list/listtestfixture.h"
+#include "tests/support/dataservice.h"
+#include "tests/support/httpsshops.h"
+
+namespace
+{
+
+using namespace std::chrono_literals;
+
+const QString kDataHost = QStringLiteral("h5api.m.taobao.com");
+const QString kFirstPageCall = QStringLiteral("mtop.taobao.shop.simple.fetch");
+const QString kPageCall = QStringLiteral("mtop.taobao.shop.simple.item.fetch");
+const std::string kShopPage = "https://shop123.taobao.com/?search=y&viewType=grid&pageNum=1";
+
+// The first page of the real shop of 55 items, as the shop call answers it:
+// 30 items, the shop's count beside them.
+QByteArray FirstPage()
+{
+    QJsonArray items;
+    for (int i = 1; i <= 30; ++i)
+        items.append(QJsonObject{
+            {QStringLiteral("itemId"), qint64(700000000000 + i)},
+            {QStringLiteral("title"), QStringLiteral("宝贝%1").arg(i)},
+            {QStringLiteral("itemUrl"),
+             QStringLiteral("https://item.taobao.com/item.htm?id=%1").arg(700000000000 + i)},
+            {QStringLiteral("image"), QStringLiteral("https://gw.alicdn.com/%1.jpg").arg(i)},
+            {QStringLiteral("vagueSold365"), QStringLiteral("%1+").arg(i)}});
+    const QJsonObject data{
+        {QStringLiteral("itemInfoDTO"), QJsonObject{{QStringLiteral("totalCnt"), 55},
+                                                    {QStringLiteral("data"), items},
+                                                    {QStringLiteral("page"), 1}}}};
+    return DataServiceStandIn::Success(kFirstPageCall, QStringLiteral("1.0"),
+                                       QJsonDocument(data).toJson(QJsonDocument::Compact));
+}
+
+// A shop of today: its page lists nothing and names the shop and its seller;
+// the items come from the data service, which wants a login.
+class ShopDataReaderTest : public ListTest
+{
+protected:
+    void SetUp() override
+    {
+        ListTest::SetUp();
+        ASSERT_TRUE(m_https.Error().isEmpty()) << m_https.Error().toStdString();
+        ST_PACE pace;
+        pace.gap = 0ms;
+        pace.jitter = 0ms;
+        pace.firstCoolDown = 1s;
+        SetHostPace(pace);
+        m_core.m_bTodayPages = true;
+        m_https.Server().Route(
+            kShopPage,
+            TestHttpServer::Body("<html><head><meta name=\"microscope-data\" content=\"pageId=9;"
+                                 "siteId=2;shopId=57301;userid=3965497462;\"></head>"
+                                 "<body><div id=\"root\"></div></body></html>",
+                                 "text/html; charset=utf-8"));
+        m_service.Serve(
+            kFirstPageCall, QStringLiteral("1.0"), [](const QJsonObject&) { return FirstPage(); },
+            true);
+        m_service.Serve(
+            kPageCall, QStringLiteral("1.0"),
+            [](const QJsonObject& data)
+            {
+                if (data.value(u"page").toInt() == 2)
+                    return ReadRealPage(QStringLiteral("taobao-shoplist-2024-1.json"));
+                return DataServiceStandIn::Success(kPageCall, QStringLiteral("1.0"),
+                                                   R"({"totalCnt":55,"data":[]})");
+            },
+            true);
+    }
+    void TearDown() override
+    {
+        SetHostPace({});
+        ListTest::TearDown();
+    }
+
+    void LogIn()
+    {
+        SharedCookieStore()->Add("Set-Cookie: cookie2=session; Domain=.taobao.com; Path=/");
+    }
+
+    HttpsShops m_https{m_dir.path(), {kDataHost}};
+    DataServiceStandIn m_service{m_https.Server(), kDataHost};
+};
+
+TEST_F(ShopDataReaderTest, AShopOfTodayIsListedWholeThroughItsDataCalls)
+{
+    LogIn();
+    RunListJob(QStringLiteral("https://shop123.taobao.com/"));
+
+    ASSERT_EQ(m_core.m_itemList.Count(), 54);
+    EXPECT_EQ(m_core.m_itemList.At(0).strTitle, QStringLiteral("宝贝1"));
+    EXPECT_EQ(m_core.m_itemList.At(0).strUrl,
+              QStringLiteral("https://item.taobao.com/item.htm?id=700000000001"));
+    EXPECT_EQ(m_core.m_itemList.At(30).strUrl,
+              QStringLiteral("https://item.taobao.com/item.htm?id=669634740547"));
+    EXPECT_EQ(m_core.m_itemList.At(30).nSales, 60);
+    EXPECT_EQ(m_port.ControlText(IDC_STATE1), QStringLiteral("获取相册列表完成，共54个"));
+    EXPECT_TRUE(m_port.Messages().isEmpty());
+    // Page 1 through the shop call, then pages 2 and 3; the third brought
+    // nothing, and the reading ended.
+    const std::vector<QByteArray> calls = m_service.CallData();
+    ASSERT_EQ(calls.size(), 3u);
+    const QJsonObject second = QJsonDocument::fromJson(calls[1]).object();
+    EXPECT_EQ(second.value(u"page").toInt(), 2);
+    EXPECT_EQ(second.value(u"shopId").toString(), QStringLiteral("57301"));
+    EXPECT_EQ(second.value(u"sellerId").toString(), QStringLiteral("3965497462"));
+    EXPECT_EQ(m_port.TextHistory(IDC_STATE2).filter(QStringLiteral("正在读取第")).size(), 3);
+}
+
+// Without a login the service refuses, and the user is told to log in.
+TEST_F(ShopDataReaderTest, AShopWithoutALoginSaysSo)
+{
+    RunListJob(QStringLiteral("https://shop123.taobao.com/"));
+    EXPECT_EQ(m_core.m_itemList.Count(), 0);
+    EXPECT_EQ(m_port.Messages(), QStringList{QStringLiteral("需要登录")});
+}
+
+// A throttled page waits its cool-down, told on the status line, and the
+// reading goes on; a check stops it and names the page to pass.
+TEST_F(ShopDataReaderTest, AThrottledShopWaitsAndACheckedOneIsTold)
+{
+    LogIn();
+    m_service.ThrottleNext(1);
+    RunListJob(QStringLiteral("https://shop123.taobao.com/"));
+    EXPECT_EQ(m_core.m_itemList.Count(), 54);
+    EXPECT_TRUE(m_port.TextHistory(IDC_STATE2).contains(QStringLiteral("访问过于频繁，1秒后继续")));
+
+    const QString check = QStringLiteral("https://h5api.m.taobao.com/_____tmd_____/punish?x=1");
+    m_service.CheckNext(check);
+    RunListJob(QStringLiteral("https://shop123.taobao.com/"));
+    EXPECT_EQ(m_core.m_itemList.Count(), 0);
+    EXPECT_EQ(m_port.Messages(), QStringList{QStringLiteral("需要验证，请在登录窗口中打开该页面")});
+    EXPECT_EQ(m_port.ControlText(IDC_STATE2), check);
+}
+
+} // namespace
