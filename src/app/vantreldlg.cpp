@@ -25,10 +25,10 @@
 #include "app/dialogunits.h"
 #include "app/linklabel.h"
 #include "app/mygridctrl.h"
+#include "app/portablefolder.h"
 #include "app/vantrelmenu.h"
 #include "core/controlids.h"
 #include "core/storedtexts.h"
-#include "settings/programfolder.h"
 #include "settings/softdata.h"
 #include "text/ciphertext.h"
 #include "text/pageforms.h"
@@ -223,23 +223,27 @@ void CVantrelDlg::OnInitDialog(const QString& appDir)
         m_pUrl->setEditText(clipboard);
 
     m_core.m_strAppDir = appDir.endsWith(u'/') ? appDir : appDir + u'/';
-    m_pPath->setEditText(m_core.m_strAppDir);
-    // Started from a temporary or unpacked-to-local folder: save into the
-    // documents. The per-user data folder is hidden from the user as well;
-    // there the folder is made by the first download, so that a start
-    // writes nothing among the user's files.
     const QString documents =
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
             .filePath(QStringLiteral("Mirrabel")) +
         QLatin1Char('/');
-    const QString lowered = m_core.m_strAppDir.toLower();
-    if (lowered.contains(u"/temp/") || lowered.contains(u"/locals"))
+    // Only a portable folder keeps the pictures beside the program's own
+    // files, as it always did. A folder named by --home or KESTROW_HOME, or
+    // the per-user data folder, holds soft.dat and cookies.txt and is no place
+    // for pictures: those start at the documents folder, which the first
+    // download makes, so that a start writes nothing among the user's files.
+    if (!IsPortableFolder(m_core.m_strAppDir))
+        m_pPath->setEditText(documents);
+    else if (const QString lowered = m_core.m_strAppDir.toLower();
+             lowered.contains(u"/temp/") || lowered.contains(u"/locals"))
     {
+        // Started from a temporary or unpacked-to-local folder: save into
+        // the documents.
         QDir().mkpath(documents);
         m_pPath->setEditText(documents);
     }
-    else if (IsUserDataFolder(m_core.m_strAppDir))
-        m_pPath->setEditText(documents);
+    else
+        m_pPath->setEditText(m_core.m_strAppDir);
 
     m_core.LoadSettings();
     QString rememberedPath;

@@ -13,12 +13,13 @@
 #include "core/controlids.h"
 #include "list/gridrows.h"
 #include "net/netenvironment.h"
+#include "settings/softdata.h"
 #include "tests/list/listtestfixture.h"
 #include "tests/support/serveuntil.h"
 
-// The main window, started up in a program folder of its own, with a test
-// server that every shop address reaches through the proxy variable. Message
-// boxes and questions are recorded instead of shown.
+// The main window, started up in a portable program folder of its own, with
+// a test server that every shop address reaches through the proxy variable.
+// Message boxes and questions are recorded instead of shown.
 class WindowTest : public testing::Test
 {
 protected:
@@ -34,6 +35,9 @@ protected:
             m_questions.append(text);
             return m_bAnswerYes;
         };
+        // A portable folder: the program starts where its soft.dat lies.
+        ST_SOFTDATA settings{};
+        LoadSettings(settings, m_dir.path() + QLatin1Char('/'));
         BeforeStart();
         m_window.OnInitDialog(m_dir.path());
         // The window shows once the start-up has asked the information
@@ -100,3 +104,4 @@ protected:
     bool m_bAnswerYes = false;
     CVantrelDlg m_window;
 };
+
