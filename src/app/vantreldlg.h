@@ -20,6 +20,7 @@
 
 class CComboBox2;
 class CDlgFind;
+class CDlgManual;
 class CSplashScreenEx;
 class CVantrelMenu;
 class QComboBox;
@@ -134,8 +135,14 @@ private:
     // Stops the start-up thread and waits for it.
     void EndStartup();
     void ConnectCommands();
-    // Pop-up preparation: the switches of the current slot, marked.
+    // Pop-up preparation: the switches of the current slot, marked, and the
+    // entries of pages without an address greyed.
     void PrepareMenu();
+    // The entries and link 1032 that open the program's own pages: greyed,
+    // with a tooltip, while the page has no web address.
+    void OfferOwnPages();
+    // "使用说明": the page named for it, else the manual window.
+    void OnInstructions();
     // Turns today's mode over and keeps it in kestrow.ini; tells the user
     // when the file could not be written.
     void ToggleTodayPages();
@@ -179,6 +186,7 @@ private:
     QComboBox* m_pListType = nullptr;
     bool m_bStopping = false;            // closing, the jobs are being stopped
     QPointer<CSplashScreenEx> m_pSplash; // owned by the window; deletes itself when hidden
+    QPointer<CDlgManual> m_pManual;      // owned by the window; none until first shown
     CRemoteInfo m_remoteInfo;            // written by the start-up thread until it ends
     CStopSignal m_startupCancel;         // the start-up fetches give up
     QTimer m_startupLimit;               // raises m_startupCancel

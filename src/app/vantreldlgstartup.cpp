@@ -29,7 +29,7 @@ void CVantrelDlg::BeginStartup()
     m_pSplash->m_endProgram = [this] { m_endProgram(0); };
     m_pSplash->ShowSplash();
     hide();
-    m_controls[IDC_MAKERLINK]->setEnabled(true);
+    OfferOwnPages();
     // A service that never answers must not hide the window for long: at the
     // limit the start-up fetches give up and the built-in site names serve.
     m_startupLimit.start();

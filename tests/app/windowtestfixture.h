@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "core/controlids.h"
 #include "list/gridrows.h"
 #include "net/netenvironment.h"
+#include "settings/extsettings.h"
 #include "settings/softdata.h"
 #include "tests/list/listtestfixture.h"
 #include "tests/support/serveuntil.h"
@@ -105,3 +107,15 @@ protected:
     CVantrelDlg m_window;
 };
 
+// The window started with the program's site named in "网址", so that link
+// 1032 is offered.
+class WindowWithHomePageTest : public WindowTest
+{
+protected:
+    void BeforeStart() override
+    {
+        QFile settings(ExtSettingsPath(m_dir.path() + QLatin1Char('/')));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(QStringLiteral("[网址]\n主页=https://pages.example/\n").toUtf8());
+    }
+};
