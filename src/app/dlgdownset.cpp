@@ -5,9 +5,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 
+#include "app/messagebox.h"
 #include "text/decimal.h"
 
 namespace
@@ -41,8 +41,7 @@ CDlgDownSet::CDlgDownSet(const ST_DOWNSET& values, QWidget* parent)
     setWindowTitle(QStringLiteral("设置"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    m_showMessage = [this](const QString& text)
-    { QMessageBox::information(this, windowTitle(), text); };
+    m_showMessage = [this](const QString& text) { ShowMessageBox(*this, text); };
     CreateControls();
 }
 

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -13,14 +12,14 @@
 #include <QWindow>
 
 #include "app/gridfind.h"
+#include "app/messagebox.h"
 #include "app/mygridctrl.h"
 
 CDlgFind::CDlgFind(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("相册搜索"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    m_showMessage = [this](const QString& text)
-    { QMessageBox::information(this, windowTitle(), text); };
+    m_showMessage = [this](const QString& text) { ShowMessageBox(*this, text); };
     CreateControls();
     SetFindMode(true);
 }

@@ -4,11 +4,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "app/linklabel.h"
+#include "app/messagebox.h"
 #include "text/filename.h"
 
 namespace
@@ -70,8 +70,7 @@ CDlgSaveSet::CDlgSaveSet(const ST_SAVESET& values, QWidget* parent)
     setWindowTitle(QStringLiteral("设置"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    m_showMessage = [this](const QString& text)
-    { QMessageBox::information(this, windowTitle(), text); };
+    m_showMessage = [this](const QString& text) { ShowMessageBox(*this, text); };
     CreateControls();
 }
 

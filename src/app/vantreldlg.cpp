@@ -13,7 +13,6 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QThread>
@@ -24,6 +23,7 @@
 #include "app/combobox2.h"
 #include "app/dialogunits.h"
 #include "app/linklabel.h"
+#include "app/messagebox.h"
 #include "app/mygridctrl.h"
 #include "app/portablefolder.h"
 #include "app/vantrelmenu.h"
@@ -90,10 +90,8 @@ CVantrelDlg::CVantrelDlg(QWidget* parent) : QDialog(parent)
     m_rowFlushTimer.setSingleShot(true);
     m_rowFlushTimer.setInterval(kRowFlushIntervalMs);
     connect(&m_rowFlushTimer, &QTimer::timeout, this, [this] { FlushPendingRows(); });
-    m_showMessage = [this](const QString& text)
-    { QMessageBox::information(this, windowTitle(), text); };
-    m_askQuestion = [this](const QString& text)
-    { return QMessageBox::question(this, windowTitle(), text) == QMessageBox::Yes; };
+    m_showMessage = [this](const QString& text) { ShowMessageBox(*this, text); };
+    m_askQuestion = [this](const QString& text) { return AskQuestionBox(*this, text); };
     m_chooseFolder = [this]
     {
         return QFileDialog::getExistingDirectory(this, QStringLiteral("请选择文件保存目录："),
