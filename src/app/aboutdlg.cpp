@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/appicon.h"
+#include "app/pushbutton.h"
 #include "core/storedtexts.h"
 #include "core/versiontext.h"
 #include "text/ciphertext.h"
@@ -32,7 +33,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
                                   new QLabel(CipherText(kStoredAboutText, CIPHER_DECIPHER), this),
                                   65, 38, 117, 9));
     auto* confirm =
-        m_controls.Place(IDOK, new QPushButton(QStringLiteral("确定"), this), 149, 53, 50, 14);
+        m_controls.Place(IDOK, new CPushButton(QStringLiteral("确定"), this), 149, 53, 50, 14);
     confirm->setDefault(true);
     m_controls.FixSize(210, 79);
     connect(confirm, &QPushButton::clicked, this, &QDialog::accept);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "app/messagebox.h"
+#include "app/pushbutton.h"
 #include "text/decimal.h"
 
 namespace
@@ -56,7 +57,7 @@ void CDlgDownSet::CreateControls()
         auto* edit = m_controls.Place(field.id, new QLineEdit(this), 100, field.editY, 61, 13);
         edit->setText(QString::number(m_values.*field.value));
     }
-    auto* confirm = m_controls.Place(IDC_CONFIRM, new QPushButton(QStringLiteral("确 定"), this),
+    auto* confirm = m_controls.Place(IDC_CONFIRM, new CPushButton(QStringLiteral("确 定"), this),
                                      143, 116, 46, 16);
     confirm->setDefault(true);
     m_controls.FixSize(196, 137);

@@ -14,6 +14,7 @@
 #include "app/gridfind.h"
 #include "app/messagebox.h"
 #include "app/mygridctrl.h"
+#include "app/pushbutton.h"
 
 CDlgFind::CDlgFind(QWidget* parent) : QDialog(parent)
 {
@@ -36,9 +37,9 @@ void CDlgFind::CreateControls()
                                   7, 35, 56, 10));
     FitToCaption(m_controls.Place(IDC_WHOLEWORD, new QCheckBox(QStringLiteral("全字匹配"), this),
                                   68, 35, 55, 10));
-    auto* previous = m_controls.Place(IDC_PREVIOUS, new QPushButton(QStringLiteral("上一个"), this),
+    auto* previous = m_controls.Place(IDC_PREVIOUS, new CPushButton(QStringLiteral("上一个"), this),
                                       17, 52, 46, 14);
-    auto* next = m_controls.Place(IDC_NEXT, new QPushButton(this), 67, 52, 46, 14);
+    auto* next = m_controls.Place(IDC_NEXT, new CPushButton(this), 67, 52, 46, 14);
     next->setDefault(true);
     auto* close = m_controls.Place(IDC_CLOSE, new QToolButton(this), 112, 1, 17, 12);
     close->setText(QStringLiteral("×"));

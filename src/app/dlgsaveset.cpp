@@ -9,6 +9,7 @@
 
 #include "app/linklabel.h"
 #include "app/messagebox.h"
+#include "app/pushbutton.h"
 #include "text/filename.h"
 
 namespace
@@ -106,7 +107,7 @@ void CDlgSaveSet::CreateControls()
     auto* help = m_controls.Place(
         IDC_NAMINGHELP, new CLinkLabel(QStringLiteral("前后缀说明"), this), 12, 134, 49, 9);
     FitToCaption(help);
-    auto* confirm = m_controls.Place(IDC_CONFIRM, new QPushButton(QStringLiteral("确 定"), this),
+    auto* confirm = m_controls.Place(IDC_CONFIRM, new CPushButton(QStringLiteral("确 定"), this),
                                      206, 131, 49, 16);
     confirm->setDefault(true);
     m_controls.FixSize(265, 154);

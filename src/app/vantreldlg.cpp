@@ -26,6 +26,7 @@
 #include "app/messagebox.h"
 #include "app/mygridctrl.h"
 #include "app/portablefolder.h"
+#include "app/pushbutton.h"
 #include "app/vantrelmenu.h"
 #include "core/controlids.h"
 #include "core/storedtexts.h"
@@ -136,15 +137,15 @@ void CVantrelDlg::CreateControls()
     m_pListType = Place(IDC_LISTTYPE, new QComboBox(this), 79, 20, 53, kComboHeightDlu);
     m_pUrl = Place(IDC_URL, new CComboBox2(this), 134, 20, 252, kComboHeightDlu);
     auto* getList =
-        Place(IDC_GETLIST, new QPushButton(QStringLiteral("获取相册"), this), 389, 19, 36, 13);
+        Place(IDC_GETLIST, new CPushButton(QStringLiteral("获取相册"), this), 389, 19, 36, 13);
     getList->setDefault(true);
     auto* download =
-        Place(IDC_DOWNLOAD, new QPushButton(QStringLiteral("下载"), this), 430, 19, 36, 13);
+        Place(IDC_DOWNLOAD, new CPushButton(QStringLiteral("下载"), this), 430, 19, 36, 13);
     download->setEnabled(false);
     Place(-1, new QLabel(QStringLiteral("保存路径:"), this), 7, 40, 31, 10);
     m_pPath = Place(IDC_SAVEPATH, new CComboBox2(this), 40, 38, 346, kComboHeightDlu);
-    Place(IDC_SETPATH, new QPushButton(QStringLiteral("设置"), this), 389, 38, 36, 13);
-    Place(IDC_OPENPATH, new QPushButton(QStringLiteral("打开"), this), 430, 38, 36, 13);
+    Place(IDC_SETPATH, new CPushButton(QStringLiteral("设置"), this), 389, 38, 36, 13);
+    Place(IDC_OPENPATH, new CPushButton(QStringLiteral("打开"), this), 430, 38, 36, 13);
     Place(IDC_ALBUMBOX, new QGroupBox(QStringLiteral("相册列表"), this), 3, 52, 465, 246);
     Place(IDC_EXPORT, new CLinkLabel(QStringLiteral("导出"), this), 316, 53, 21, 8);
     Place(IDC_FILTER, new CLinkLabel(QStringLiteral("筛选"), this), 346, 53, 21, 8);
