@@ -256,11 +256,11 @@ TEST_F(DlgSaveSetTest, TabGoesRowByRow)
     ids.insert(ids.end(), std::begin(kModeIds), std::end(kModeIds));
     ids.push_back(Dlg::IDC_NAMINGHELP);
     ids.push_back(Dlg::IDC_CONFIRM);
-    EXPECT_EQ(TabOrder(*m_pDialog, Dlg::IDC_PREFIX, ids),
-              (std::vector<int>{Dlg::IDC_PREFIX, Dlg::IDC_NAMEDESC, Dlg::IDC_SUFFIX,
-                                Dlg::IDC_REPLACEFROM, Dlg::IDC_REPLACETO, Dlg::IDC_ALBUMPREFIX,
-                                Dlg::IDC_ALBUMNAME, Dlg::IDC_ALBUMSUFFIX, Dlg::IDC_NAMINGHELP,
-                                Dlg::IDC_CONFIRM}));
+    EXPECT_EQ(
+        TabOrder(*m_pDialog, Dlg::IDC_PREFIX, ids),
+        (std::vector<int>{Dlg::IDC_PREFIX, Dlg::IDC_NAMEDESC, Dlg::IDC_SUFFIX, Dlg::IDC_REPLACEFROM,
+                          Dlg::IDC_REPLACETO, Dlg::IDC_ALBUMPREFIX, Dlg::IDC_ALBUMNAME,
+                          Dlg::IDC_ALBUMSUFFIX, Dlg::IDC_NAMINGHELP, Dlg::IDC_CONFIRM}));
 }
 
 // Tab from the last edit lands on the help link, where Enter shows the help
