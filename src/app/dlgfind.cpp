@@ -31,12 +31,12 @@ void CDlgFind::CreateControls()
     // at the top.
     m_controls.Place(-1, new QLabel(windowTitle(), this), 18, 4, 94, 9)
         ->setAlignment(Qt::AlignCenter);
-    FitToCaption(m_controls.Place(-1, new QLabel(QStringLiteral("关键字:"), this), 7, 20, 28, 8));
+    m_controls.Place(-1, new QLabel(QStringLiteral("关键字:"), this), 7, 20, 28, 8);
     m_controls.Place(IDC_KEYWORD, new QLineEdit(this), 38, 18, 85, 12);
-    FitToCaption(m_controls.Place(IDC_MATCHCASE, new QCheckBox(QStringLiteral("区分大小写"), this),
-                                  7, 35, 56, 10));
-    FitToCaption(m_controls.Place(IDC_WHOLEWORD, new QCheckBox(QStringLiteral("全字匹配"), this),
-                                  68, 35, 55, 10));
+    m_controls.Place(IDC_MATCHCASE, new QCheckBox(QStringLiteral("区分大小写"), this), 7, 35, 56,
+                     10);
+    m_controls.Place(IDC_WHOLEWORD, new QCheckBox(QStringLiteral("全字匹配"), this), 68, 35, 55,
+                     10);
     auto* previous = m_controls.Place(IDC_PREVIOUS, new CPushButton(QStringLiteral("上一个"), this),
                                       17, 52, 46, 14);
     auto* next = m_controls.Place(IDC_NEXT, new CPushButton(this), 67, 52, 46, 14);
@@ -44,7 +44,7 @@ void CDlgFind::CreateControls()
     auto* close = m_controls.Place(IDC_CLOSE, new QToolButton(this), 112, 1, 17, 12);
     close->setText(QStringLiteral("×"));
     close->setAutoRaise(true);
-    m_controls.FixSize(130, 71);
+    m_controls.Arrange(130, 71);
 
     connect(previous, &QPushButton::clicked, this, [this] { Find(false); });
     connect(next, &QPushButton::clicked, this, [this] { OnNext(); });

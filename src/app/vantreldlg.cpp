@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
@@ -120,11 +121,7 @@ CVantrelDlg::~CVantrelDlg()
 template <typename Widget>
 Widget* CVantrelDlg::Place(int id, Widget* widget, int x, int y, int width, int height)
 {
-    widget->setGeometry(
-        DialogUnitsToPixels(font(), x, y, width, height).translated(0, m_nMenuHeight));
-    if (id != -1)
-        m_controls[id] = widget;
-    return widget;
+    return m_layout.Place(id, widget, x, y, width, height);
 }
 
 void CVantrelDlg::CreateControls()
@@ -166,22 +163,27 @@ void CVantrelDlg::CreateControls()
     Place(IDC_MAKERLINK, new CLinkLabel(QStringLiteral("Kestrow 网站与联系方式"), this), 315, 300,
           152, 9);
     AddBuiltInSiteNames();
-    for (const auto& [id, control] : m_controls)
-    {
-        if (qobject_cast<QCheckBox*>(control) || qobject_cast<CLinkLabel*>(control))
-            FitToCaption(control);
-    }
 
-    const QSize client =
-        DialogUnitsToPixels(font(), 0, 0, kDialogWidthDlu, kDialogHeightDlu).size();
+    // The links and check boxes on the frame of the album list make room for
+    // their captions leftwards, within the frame.
+    m_layout.KeepRowRight({Control(IDC_RATING1), Control(IDC_RATING2), Control(IDC_RATING3),
+                           Control(IDC_EXPORT), Control(IDC_FILTER), Control(IDC_FIND),
+                           Control(IDC_PREVIEW), Control(IDC_SELECTALL)});
+    // The grid shows all its columns beside its vertical scroll bar, so that
+    // no horizontal one hides "备注".
+    int columns = 0;
+    for (const GridColumn& column : kListColumns)
+        columns += column.width;
+    m_layout.NeedWidth(m_pGrid, columns + m_pGrid->verticalScrollBar()->sizeHint().width() +
+                                    2 * m_pGrid->frameWidth());
+    const QSize client = m_layout.Arrange(kDialogWidthDlu, kDialogHeightDlu, m_nMenuHeight);
     m_pMenu->setGeometry(0, 0, client.width(), m_nMenuHeight);
-    setFixedSize(client.width(), client.height() + m_nMenuHeight);
 
     connect(getList, &QPushButton::clicked, this, [this] { m_jobs.OnGetList(); });
     connect(download, &QPushButton::clicked, this, [this] { m_jobs.OnDownload(); });
     connect(m_pSite, &QComboBox::currentIndexChanged, this, [this] { ApplySite(); });
     connect(m_pUrl, &QComboBox::editTextChanged, this, [this] { DetectSite(); });
-    connect(static_cast<QCheckBox*>(m_controls[IDC_PREVIEW]), &QCheckBox::clicked, this,
+    connect(static_cast<QCheckBox*>(Control(IDC_PREVIEW)), &QCheckBox::clicked, this,
             &CVantrelDlg::OnPreviewClicked);
     m_pGrid->SetImageList(&m_imgThumbs);
     connect(selectAll, &QCheckBox::toggled, this,
@@ -208,13 +210,12 @@ void CVantrelDlg::AddBuiltInSiteNames()
 
 QWidget* CVantrelDlg::Control(int id) const
 {
-    const auto found = m_controls.find(id);
-    return found == m_controls.end() ? nullptr : found->second;
+    return m_layout.Control(id);
 }
 
 void CVantrelDlg::OnInitDialog(const QString& appDir)
 {
-    m_controls[IDC_NOTICE]->setProperty("text", CipherText(kStoredStartupNotice, CIPHER_DECIPHER));
+    Control(IDC_NOTICE)->setProperty("text", CipherText(kStoredStartupNotice, CIPHER_DECIPHER));
     SetupGrid();
 
     const QString clipboard = GetClipboardText().trimmed();
@@ -303,7 +304,7 @@ void CVantrelDlg::ApplySite()
 
 void CVantrelDlg::SetupGrid()
 {
-    static_cast<QCheckBox*>(m_controls[IDC_SELECTALL])->setChecked(false);
+    static_cast<QCheckBox*>(Control(IDC_SELECTALL))->setChecked(false);
     if (m_core.m_bPreview)
     {
         SetupThumbnailGrid();

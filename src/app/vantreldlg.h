@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -10,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "app/dialogcontrols.h"
 #include "app/mygridctrl.h"
 #include "app/thumbnaillist.h"
 #include "core/vantrelcore.h"
@@ -175,7 +175,7 @@ private:
 
     CVantrelCore m_core{*this};
     CJobControl m_jobs{m_core};
-    std::map<int, QWidget*> m_controls; // owned by the dialog as their parent
+    CDialogControls m_layout{*this}; // the controls, owned by the dialog as their parent
     CMyGridCtrl* m_pGrid = nullptr;
     CThumbnailList m_imgThumbs; // the grid draws from it; filled from job threads
     CVantrelMenu* m_pMenu = nullptr;
