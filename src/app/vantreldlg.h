@@ -87,6 +87,9 @@ public:
 
     // How long the start-up waits for the information service at most.
     static constexpr std::uint32_t kStartupLimitMs = 3000;
+    // Whether the start-up picture fades in and out; tests of other things
+    // turn it off, so that the window shows as soon as the service answers.
+    bool m_bSplashFades = true;
 
 signals:
     // The start-up has ended: the window shows and is ready.
@@ -126,8 +129,10 @@ private:
     void AddBuiltInSiteNames();
     // The start-up thread: asks the information service.
     void StartupFunc();
-    // Message WM_STARTUPDONE and what follows it: the splash goes, the
-    // window shows, the site box gets its names, the update check runs.
+    // Message WM_STARTUPDONE, once the start-up picture has shown whole:
+    // the picture fades out and OnStartupDone follows when it has gone.
+    void EndStartupWhenDone();
+    // The window shows, the site box gets its names, the update check runs.
     void OnStartupDone(const QStringList& siteNames);
     void CheckForUpdate();
     // Link 1030: the newest version's address.
@@ -189,6 +194,9 @@ private:
     QPointer<CDlgManual> m_pManual;      // owned by the window; none until first shown
     CRemoteInfo m_remoteInfo;            // written by the start-up thread until it ends
     CStopSignal m_startupCancel;         // the start-up fetches give up
+    bool m_bSplashShown = false;         // the start-up picture has shown whole
+    bool m_bStartupAnswered = false;     // the start-up thread has its answer
+    QStringList m_startupSites;          // the site names of that answer
     QTimer m_startupLimit;               // raises m_startupCancel
     std::thread m_startupThread;
     std::mutex m_pendingMutex;

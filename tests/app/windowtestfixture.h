@@ -40,6 +40,8 @@ protected:
         // A portable folder: the program starts where its soft.dat lies.
         ST_SOFTDATA settings{};
         LoadSettings(settings, m_dir.path() + QLatin1Char('/'));
+        // The window shows as soon as the start-up has its answer.
+        m_window.m_bSplashFades = false;
         BeforeStart();
         m_window.OnInitDialog(m_dir.path());
         // The window shows once the start-up has asked the information
