@@ -1,5 +1,10 @@
 #include "app/dlgmanual.h"
 
+#include <algorithm>
+
+#include <QImage>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -9,9 +14,11 @@
 namespace
 {
 
-// Wide enough for the manual's picture of the window, in dialog units.
 constexpr int kWidthDlu = 480;
 constexpr int kHeightDlu = 320;
+// The manual's picture of the window, and the room the text leaves beside it.
+constexpr char16_t kManualPicture[] = u":/manual/docs/window.png";
+constexpr int kPictureMargin = 8;
 
 } // namespace
 
@@ -26,5 +33,14 @@ CDlgManual::CDlgManual(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pBrowser);
-    resize(DialogUnitsToPixels(font(), 0, 0, kWidthDlu, kHeightDlu).size());
+    // Wide enough for the manual's picture of the window, as far as the
+    // screen allows.
+    QSize size = DialogUnitsToPixels(font(), 0, 0, kWidthDlu, kHeightDlu).size();
+    const QImage picture(QString::fromUtf16(kManualPicture));
+    size.setWidth(std::max(size.width(), picture.width() +
+                                             2 * (m_pBrowser->frameWidth() + kPictureMargin) +
+                                             m_pBrowser->verticalScrollBar()->sizeHint().width()));
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size() * 9 / 10);
+    resize(size);
 }
