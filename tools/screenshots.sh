@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
-# Takes screenshots of the real program under a virtual display, started in
-# an empty program folder so no settings of yours are read or written: the
-# start-up picture, the main window, its settings menu open, both option
-# dialogs, the About box, the login window, and a listed shop as a list (the
-# window alone: the README's picture) and as thumbnails.
+# Takes screenshots of the real program under a virtual display with a window
+# manager (openbox), started in an empty program folder so no settings of
+# yours are read or written: the start-up picture, the main window, its
+# settings menu open, both option dialogs (the file naming dialog with the
+# Tab key on its help link), a message box, the About box, the login window,
+# and a listed shop as a list (the window alone: the README's picture) and as
+# thumbnails. The shots are taken in the users' locale, zh_CN.UTF-8, into
+# OUTDIR, and once more in the C locale into OUTDIR/C.
 #   tools/screenshots.sh [OUTDIR]   (build first: ./build.sh test, or ./build.sh screenshots)
 set -euo pipefail
 outdir=$(realpath -m "${1:-screenshots}")
 tools=$(cd "$(dirname "$0")" && pwd)
 program=$(dirname "$tools")/build/kestrow
 [ -x "$program" ] || { echo "no $program: build first" >&2; exit 2; }
-for tool in xvfb-run import convert xdotool python3; do
-    command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install xvfb imagemagick xdotool python3)" >&2; exit 2; }
+for tool in xvfb-run import convert xdotool python3 openbox; do
+    command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install xvfb imagemagick xdotool python3 openbox)" >&2; exit 2; }
 done
-mkdir -p "$outdir"
+locale -a | grep -qix 'zh_CN.utf8' || {
+    echo "needs the locale zh_CN.UTF-8 (apt-get install locales; localedef -i zh_CN -f UTF-8 zh_CN.UTF-8)" >&2
+    exit 2
+}
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 cd "$folder"
@@ -26,11 +32,10 @@ s = socket.socket()
 s.bind(("127.0.0.1", 0))
 s.listen()
 print(s.getsockname()[1], flush=True)
-time.sleep(120)
+time.sleep(300)
 ' >"$folder/port" &
 silent=$!
 for _ in $(seq 50); do [ -s "$folder/port" ] && break; sleep 0.1; done
-printf '[信息服务]\n地址1=http://127.0.0.1:%s/\n' "$(cat "$folder/port")" >"$folder/下载器扩展设置.ini"
 
 # A shop of twelve items with small pictures, reached through the proxy
 # variable as a user's proxy would carry the shop's pages.
@@ -46,42 +51,57 @@ for _ in $(seq 50); do [ -s "$folder/shopport" ] && break; sleep 0.1; done
 export http_proxy="http://127.0.0.1:$(cat "$folder/shopport")" no_proxy=127.0.0.1
 
 # Runs inside the virtual display: keys go to the window that has the focus,
-# as a user's would.
+# as a user's would. Arguments: the program folder and the folder of the shots.
 cat >"$folder/shots.sh" <<SCRIPT
 set -euo pipefail
-'$program' --home '$folder' & pid=\$!
-trap 'kill \$pid 2>/dev/null || true' EXIT
+home=\$1 out=\$2
+openbox & wm=\$!
+'$program' --home "\$home" & pid=\$!
+trap 'kill \$pid \$wm 2>/dev/null || true' EXIT
 sleep 1.2
-import -window root "$outdir/splash.png"; echo "$outdir/splash.png"
+import -window root "\$out/splash.png"; echo "\$out/splash.png"
 for _ in \$(seq 50); do
     window=\$(xdotool search --onlyvisible --name '^Kestrow\$' 2>/dev/null | head -n1) && [ -n "\$window" ] && break
     sleep 0.2
 done
-xdotool windowfocus --sync "\$window"
+xdotool windowactivate --sync "\$window"
 sleep 2
-shot() { sleep 0.8; import -window root "$outdir/\$1.png"; echo "$outdir/\$1.png"; }
+shot() { sleep 0.8; import -window root "\$out/\$1.png"; echo "\$out/\$1.png"; }
 keys() { xdotool key --delay 150 "\$@"; }
-# Without a window manager nothing gives the focus back to the main window
-# when a dialog closes: give it back before each menu.
-menu() { xdotool windowfocus --sync "\$window"; sleep 0.3; keys "\$@"; }
+menu() { xdotool windowactivate --sync "\$window"; sleep 0.3; keys "\$@"; }
 shot window
 menu alt+s; shot menu-settings
 keys Return; shot dialog-download-parameters
-keys Escape; sleep 0.5
-menu alt+s Down Return; shot dialog-file-naming
+# No threads: the message box over the dialog, with its whole caption.
+keys ctrl+a 0 Return; shot message-box
+keys Return Escape; sleep 0.5
+menu alt+s Down Return; sleep 0.5
+# Tab from the last edit onto the help link.
+for _ in \$(seq 8); do keys Tab; done
+shot dialog-file-naming
 keys Escape; sleep 0.5
 menu alt+h Up Return; shot dialog-about
 keys Escape; sleep 0.5
 menu alt+l Up Return; sleep 4; shot login-window
 keys Escape; sleep 0.5
 # A shop listed, then shown as thumbnails (the address box and the check box
-# "预览图" at their places in the window).
-xdotool windowfocus --sync "\$window"
-xdotool mousemove --window "\$window" 400 65 click 1
+# "预览图" found by their places in the window).
+xdotool windowactivate --sync "\$window"
+eval "\$(xdotool getwindowgeometry --shell "\$window")"
+xdotool mousemove --window "\$window" \$((WIDTH * 55 / 100)) \$((HEIGHT * 11 / 100)) click 1
 keys ctrl+a; xdotool type --delay 20 'http://shop1.taobao.com/'; keys Return
 sleep 3
-import -window "\$window" "$outdir/window-listed.png"; echo "$outdir/window-listed.png"
-xdotool mousemove --window "\$window" 710 120 click 1
+import -window "\$window" "\$out/window-listed.png"; echo "\$out/window-listed.png"
+xdotool mousemove --window "\$window" \$((WIDTH * 88 / 100)) \$((HEIGHT * 21 / 100)) click 1
 sleep 3; shot thumbnails
 SCRIPT
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$folder/shots.sh"
+
+# shots LOCALE OUTDIR: one set of shots, in a program folder of its own.
+shots() {
+    local home="$folder/home-$1"
+    mkdir -p "$home" "$2"
+    printf '[信息服务]\n地址1=http://127.0.0.1:%s/\n' "$(cat "$folder/port")" >"$home/下载器扩展设置.ini"
+    LANG=$1 LC_ALL=$1 LANGUAGE= xvfb-run -a -s "-screen 0 1024x768x24" bash "$folder/shots.sh" "$home" "$2"
+}
+shots zh_CN.UTF-8 "$outdir"
+shots C "$outdir/C"

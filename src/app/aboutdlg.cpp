@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/appicon.h"
+#include "app/pushbutton.h"
 #include "core/storedtexts.h"
 #include "core/versiontext.h"
 #include "text/ciphertext.h"
@@ -25,15 +26,13 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     m_controls.Place(-1, new QGroupBox(QStringLiteral("Orvanel"), this), 7, 7, 196, 65);
     auto* icon = m_controls.Place(-1, new QLabel(this), 18, 22, 0, 0);
     icon->setPixmap(ApplicationIcon().pixmap(kIconPixels, kIconPixels));
-    icon->resize(kIconPixels, kIconPixels);
-    FitToCaption(
-        m_controls.Place(IDC_VERSION, new QLabel(kVersionText.toString(), this), 65, 22, 114, 8));
-    FitToCaption(m_controls.Place(IDC_ABOUTTEXT,
-                                  new QLabel(CipherText(kStoredAboutText, CIPHER_DECIPHER), this),
-                                  65, 38, 117, 9));
+    m_controls.Place(IDC_VERSION, new QLabel(kVersionText.toString(), this), 65, 22, 114, 8);
+    m_controls.Place(IDC_ABOUTTEXT, new QLabel(CipherText(kStoredAboutText, CIPHER_DECIPHER), this),
+                     65, 38, 117, 9);
     auto* confirm =
-        m_controls.Place(IDOK, new QPushButton(QStringLiteral("确定"), this), 149, 53, 50, 14);
+        m_controls.Place(IDOK, new CPushButton(QStringLiteral("确定"), this), 149, 53, 50, 14);
     confirm->setDefault(true);
-    m_controls.FixSize(210, 79);
+    m_controls.Arrange(210, 79);
+    icon->resize(kIconPixels, kIconPixels);
     connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
 }

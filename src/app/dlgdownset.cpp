@@ -5,9 +5,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 
+#include "app/messagebox.h"
+#include "app/pushbutton.h"
 #include "text/decimal.h"
 
 namespace
@@ -41,8 +42,7 @@ CDlgDownSet::CDlgDownSet(const ST_DOWNSET& values, QWidget* parent)
     setWindowTitle(QStringLiteral("设置"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    m_showMessage = [this](const QString& text)
-    { QMessageBox::information(this, windowTitle(), text); };
+    m_showMessage = [this](const QString& text) { ShowMessageBox(*this, text); };
     CreateControls();
 }
 
@@ -52,15 +52,15 @@ void CDlgDownSet::CreateControls()
     m_controls.Place(-1, new QGroupBox(QStringLiteral("下载参数设置"), this), 7, 7, 182, 106);
     for (const NumberField& field : kNumberFields)
     {
-        FitToCaption(m_controls.Place(-1, new QLabel(QString::fromUtf16(field.label), this), 34,
-                                      field.labelY, 57, 9));
+        m_controls.Place(-1, new QLabel(QString::fromUtf16(field.label), this), 34, field.labelY,
+                         57, 9);
         auto* edit = m_controls.Place(field.id, new QLineEdit(this), 100, field.editY, 61, 13);
         edit->setText(QString::number(m_values.*field.value));
     }
-    auto* confirm = m_controls.Place(IDC_CONFIRM, new QPushButton(QStringLiteral("确 定"), this),
+    auto* confirm = m_controls.Place(IDC_CONFIRM, new CPushButton(QStringLiteral("确 定"), this),
                                      143, 116, 46, 16);
     confirm->setDefault(true);
-    m_controls.FixSize(196, 137);
+    m_controls.Arrange(196, 137);
     connect(confirm, &QPushButton::clicked, this, [this] { OnConfirm(); });
 }
 

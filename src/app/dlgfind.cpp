@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -13,14 +12,15 @@
 #include <QWindow>
 
 #include "app/gridfind.h"
+#include "app/messagebox.h"
 #include "app/mygridctrl.h"
+#include "app/pushbutton.h"
 
 CDlgFind::CDlgFind(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("相册搜索"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    m_showMessage = [this](const QString& text)
-    { QMessageBox::information(this, windowTitle(), text); };
+    m_showMessage = [this](const QString& text) { ShowMessageBox(*this, text); };
     CreateControls();
     SetFindMode(true);
 }
@@ -31,20 +31,20 @@ void CDlgFind::CreateControls()
     // at the top.
     m_controls.Place(-1, new QLabel(windowTitle(), this), 18, 4, 94, 9)
         ->setAlignment(Qt::AlignCenter);
-    FitToCaption(m_controls.Place(-1, new QLabel(QStringLiteral("关键字:"), this), 7, 20, 28, 8));
+    m_controls.Place(-1, new QLabel(QStringLiteral("关键字:"), this), 7, 20, 28, 8);
     m_controls.Place(IDC_KEYWORD, new QLineEdit(this), 38, 18, 85, 12);
-    FitToCaption(m_controls.Place(IDC_MATCHCASE, new QCheckBox(QStringLiteral("区分大小写"), this),
-                                  7, 35, 56, 10));
-    FitToCaption(m_controls.Place(IDC_WHOLEWORD, new QCheckBox(QStringLiteral("全字匹配"), this),
-                                  68, 35, 55, 10));
-    auto* previous = m_controls.Place(IDC_PREVIOUS, new QPushButton(QStringLiteral("上一个"), this),
+    m_controls.Place(IDC_MATCHCASE, new QCheckBox(QStringLiteral("区分大小写"), this), 7, 35, 56,
+                     10);
+    m_controls.Place(IDC_WHOLEWORD, new QCheckBox(QStringLiteral("全字匹配"), this), 68, 35, 55,
+                     10);
+    auto* previous = m_controls.Place(IDC_PREVIOUS, new CPushButton(QStringLiteral("上一个"), this),
                                       17, 52, 46, 14);
-    auto* next = m_controls.Place(IDC_NEXT, new QPushButton(this), 67, 52, 46, 14);
+    auto* next = m_controls.Place(IDC_NEXT, new CPushButton(this), 67, 52, 46, 14);
     next->setDefault(true);
     auto* close = m_controls.Place(IDC_CLOSE, new QToolButton(this), 112, 1, 17, 12);
     close->setText(QStringLiteral("×"));
     close->setAutoRaise(true);
-    m_controls.FixSize(130, 71);
+    m_controls.Arrange(130, 71);
 
     connect(previous, &QPushButton::clicked, this, [this] { Find(false); });
     connect(next, &QPushButton::clicked, this, [this] { OnNext(); });

@@ -4,11 +4,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "app/linklabel.h"
+#include "app/messagebox.h"
+#include "app/pushbutton.h"
 #include "text/filename.h"
 
 namespace
@@ -70,8 +71,7 @@ CDlgSaveSet::CDlgSaveSet(const ST_SAVESET& values, QWidget* parent)
     setWindowTitle(QStringLiteral("设置"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    m_showMessage = [this](const QString& text)
-    { QMessageBox::information(this, windowTitle(), text); };
+    m_showMessage = [this](const QString& text) { ShowMessageBox(*this, text); };
     CreateControls();
 }
 
@@ -82,7 +82,7 @@ void CDlgSaveSet::CreateControls()
     m_controls.Place(-1, new QGroupBox(QStringLiteral("文件名"), this), 7, 7, 251, 77);
     m_controls.Place(-1, new QGroupBox(QStringLiteral("相册路径(相册名)"), this), 7, 89, 251, 39);
     const auto label = [this](const QString& caption, int x, int y, int width, int height)
-    { FitToCaption(m_controls.Place(-1, new QLabel(caption, this), x, y, width, height)); };
+    { m_controls.Place(-1, new QLabel(caption, this), x, y, width, height); };
     m_pNameModes = new QButtonGroup(this);
     m_pAlbumModes = new QButtonGroup(this);
 
@@ -106,11 +106,10 @@ void CDlgSaveSet::CreateControls()
 
     auto* help = m_controls.Place(
         IDC_NAMINGHELP, new CLinkLabel(QStringLiteral("前后缀说明"), this), 12, 134, 49, 9);
-    FitToCaption(help);
-    auto* confirm = m_controls.Place(IDC_CONFIRM, new QPushButton(QStringLiteral("确 定"), this),
+    auto* confirm = m_controls.Place(IDC_CONFIRM, new CPushButton(QStringLiteral("确 定"), this),
                                      206, 131, 49, 16);
     confirm->setDefault(true);
-    m_controls.FixSize(265, 154);
+    m_controls.Arrange(265, 154);
 
     if (QAbstractButton* mode = m_pNameModes->button(m_values.nNameMode))
         mode->setChecked(true);
@@ -134,7 +133,6 @@ void CDlgSaveSet::AddText(int id, int x, int y, int width)
 void CDlgSaveSet::AddMode(QButtonGroup* group, int mode, int id, const QString& caption, int y)
 {
     auto* button = m_controls.Place(id, new QRadioButton(caption, this), kModeX, y, 35, 12);
-    FitToCaption(button);
     group->addButton(button, mode);
 }
 

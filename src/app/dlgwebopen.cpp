@@ -14,6 +14,7 @@
 
 #include "app/clipboardtext.h"
 #include "app/cookiemirror.h"
+#include "app/pushbutton.h"
 #include "net/netenvironment.h"
 
 namespace
@@ -68,7 +69,7 @@ void CDlgWebOpen::CreateControls()
     FitToCaption(m_controls.Place(-1, new QLabel(QStringLiteral("网址："), this), 2, 4, 24, 9));
     m_pUrl = m_controls.Place(IDC_URL, new QLineEdit(this), 27, 2, 410, 12);
     m_pOpen =
-        m_controls.Place(IDC_OPEN, new QPushButton(QStringLiteral("打开"), this), 438, 1, 32, 14);
+        m_controls.Place(IDC_OPEN, new CPushButton(QStringLiteral("打开"), this), 438, 1, 32, 14);
     FitToCaption(m_pOpen);
     m_pOpen->setDefault(true);
     m_pBrowser = m_controls.Place(IDC_BROWSER, new QWebEngineView(this), 0, 17, 470, 364);

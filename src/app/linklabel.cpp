@@ -1,11 +1,14 @@
 #include "app/linklabel.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 
 CLinkLabel::CLinkLabel(const QString& caption, QWidget* parent)
     : QLabel(parent), m_strCaption(caption)
 {
     setTextFormat(Qt::RichText);
+    // Tab reaches the link, and Enter follows it.
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     ShowCaption();
 }
 
@@ -14,6 +17,13 @@ void CLinkLabel::changeEvent(QEvent* event)
     QLabel::changeEvent(event);
     if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange)
         ShowCaption();
+}
+
+void CLinkLabel::focusInEvent(QFocusEvent* event)
+{
+    QLabel::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        QLabel::focusNextPrevChild(event->reason() == Qt::TabFocusReason);
 }
 
 void CLinkLabel::ShowCaption()

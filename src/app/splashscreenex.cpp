@@ -38,8 +38,7 @@ CSplashScreenEx::CSplashScreenEx(const QString& text, QWidget* owner)
     setFixedSize(m_picture.size());
     // The bitmap's set bits are the pixels of the key colour, which a widget
     // mask leaves out.
-    setMask(QBitmap::fromImage(
-        m_picture.createMaskFromColor(kSplashKeyColour, Qt::MaskInColor)));
+    setMask(QBitmap::fromImage(m_picture.createMaskFromColor(kSplashKeyColour, Qt::MaskInColor)));
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     m_endProgram = [] { QCoreApplication::exit(0); };
@@ -48,28 +47,42 @@ CSplashScreenEx::CSplashScreenEx(const QString& text, QWidget* owner)
 void CSplashScreenEx::ShowSplash()
 {
     m_fade.stop();
+    if (!m_bFade)
+    {
+        show();
+        emit Shown();
+        return;
+    }
     setWindowOpacity(0.0);
     show();
     m_fade.setDuration(kFadeInMs);
     m_fade.setStartValue(0.0);
     m_fade.setEndValue(1.0);
+    connect(&m_fade, &QPropertyAnimation::finished, this, &CSplashScreenEx::Shown,
+            Qt::SingleShotConnection);
     m_fade.start();
 }
 
 void CSplashScreenEx::HideSplash()
 {
+    const auto gone = [this]
+    {
+        hide();
+        emit Hidden();
+        deleteLater();
+    };
+    // A fade in that has not ended reports no Shown any more.
+    disconnect(&m_fade, &QPropertyAnimation::finished, this, nullptr);
     m_fade.stop();
+    if (!m_bFade)
+    {
+        gone();
+        return;
+    }
     m_fade.setDuration(kFadeOutMs);
     m_fade.setStartValue(windowOpacity());
     m_fade.setEndValue(0.0);
-    connect(
-        &m_fade, &QPropertyAnimation::finished, this,
-        [this]
-        {
-            hide();
-            deleteLater();
-        },
-        Qt::SingleShotConnection);
+    connect(&m_fade, &QPropertyAnimation::finished, this, gone, Qt::SingleShotConnection);
     m_fade.start();
 }
 

@@ -18,13 +18,20 @@ class CSplashScreenEx : public QWidget
 public:
     CSplashScreenEx(const QString& text, QWidget* owner);
 
-    // Shows it, fading in over 500 ms, without taking the focus from others.
+    // Shows it, fading in over 500 ms, without taking the focus from others;
+    // Shown follows when it shows whole.
     void ShowSplash();
-    // Fades out over 200 ms, then hides and deletes itself.
+    // Fades out over 200 ms, then hides, reports Hidden and deletes itself.
     void HideSplash();
 
     // What Escape does: ends the program with exit code 0.
     std::function<void()> m_endProgram;
+    // Whether it fades in and out; without, it shows and hides at once.
+    bool m_bFade = true;
+
+signals:
+    void Shown();
+    void Hidden();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -13,8 +13,8 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
@@ -24,11 +24,13 @@
 #include "app/combobox2.h"
 #include "app/dialogunits.h"
 #include "app/linklabel.h"
+#include "app/messagebox.h"
 #include "app/mygridctrl.h"
+#include "app/portablefolder.h"
+#include "app/pushbutton.h"
 #include "app/vantrelmenu.h"
 #include "core/controlids.h"
 #include "core/storedtexts.h"
-#include "settings/programfolder.h"
 #include "settings/softdata.h"
 #include "text/ciphertext.h"
 #include "text/pageforms.h"
@@ -90,10 +92,8 @@ CVantrelDlg::CVantrelDlg(QWidget* parent) : QDialog(parent)
     m_rowFlushTimer.setSingleShot(true);
     m_rowFlushTimer.setInterval(kRowFlushIntervalMs);
     connect(&m_rowFlushTimer, &QTimer::timeout, this, [this] { FlushPendingRows(); });
-    m_showMessage = [this](const QString& text)
-    { QMessageBox::information(this, windowTitle(), text); };
-    m_askQuestion = [this](const QString& text)
-    { return QMessageBox::question(this, windowTitle(), text) == QMessageBox::Yes; };
+    m_showMessage = [this](const QString& text) { ShowMessageBox(*this, text); };
+    m_askQuestion = [this](const QString& text) { return AskQuestionBox(*this, text); };
     m_chooseFolder = [this]
     {
         return QFileDialog::getExistingDirectory(this, QStringLiteral("请选择文件保存目录："),
@@ -121,11 +121,7 @@ CVantrelDlg::~CVantrelDlg()
 template <typename Widget>
 Widget* CVantrelDlg::Place(int id, Widget* widget, int x, int y, int width, int height)
 {
-    widget->setGeometry(
-        DialogUnitsToPixels(font(), x, y, width, height).translated(0, m_nMenuHeight));
-    if (id != -1)
-        m_controls[id] = widget;
-    return widget;
+    return m_layout.Place(id, widget, x, y, width, height);
 }
 
 void CVantrelDlg::CreateControls()
@@ -138,15 +134,15 @@ void CVantrelDlg::CreateControls()
     m_pListType = Place(IDC_LISTTYPE, new QComboBox(this), 79, 20, 53, kComboHeightDlu);
     m_pUrl = Place(IDC_URL, new CComboBox2(this), 134, 20, 252, kComboHeightDlu);
     auto* getList =
-        Place(IDC_GETLIST, new QPushButton(QStringLiteral("获取相册"), this), 389, 19, 36, 13);
+        Place(IDC_GETLIST, new CPushButton(QStringLiteral("获取相册"), this), 389, 19, 36, 13);
     getList->setDefault(true);
     auto* download =
-        Place(IDC_DOWNLOAD, new QPushButton(QStringLiteral("下载"), this), 430, 19, 36, 13);
+        Place(IDC_DOWNLOAD, new CPushButton(QStringLiteral("下载"), this), 430, 19, 36, 13);
     download->setEnabled(false);
     Place(-1, new QLabel(QStringLiteral("保存路径:"), this), 7, 40, 31, 10);
     m_pPath = Place(IDC_SAVEPATH, new CComboBox2(this), 40, 38, 346, kComboHeightDlu);
-    Place(IDC_SETPATH, new QPushButton(QStringLiteral("设置"), this), 389, 38, 36, 13);
-    Place(IDC_OPENPATH, new QPushButton(QStringLiteral("打开"), this), 430, 38, 36, 13);
+    Place(IDC_SETPATH, new CPushButton(QStringLiteral("设置"), this), 389, 38, 36, 13);
+    Place(IDC_OPENPATH, new CPushButton(QStringLiteral("打开"), this), 430, 38, 36, 13);
     Place(IDC_ALBUMBOX, new QGroupBox(QStringLiteral("相册列表"), this), 3, 52, 465, 246);
     Place(IDC_EXPORT, new CLinkLabel(QStringLiteral("导出"), this), 316, 53, 21, 8);
     Place(IDC_FILTER, new CLinkLabel(QStringLiteral("筛选"), this), 346, 53, 21, 8);
@@ -167,22 +163,27 @@ void CVantrelDlg::CreateControls()
     Place(IDC_MAKERLINK, new CLinkLabel(QStringLiteral("Kestrow 网站与联系方式"), this), 315, 300,
           152, 9);
     AddBuiltInSiteNames();
-    for (const auto& [id, control] : m_controls)
-    {
-        if (qobject_cast<QCheckBox*>(control) || qobject_cast<CLinkLabel*>(control))
-            FitToCaption(control);
-    }
 
-    const QSize client =
-        DialogUnitsToPixels(font(), 0, 0, kDialogWidthDlu, kDialogHeightDlu).size();
+    // The links and check boxes on the frame of the album list make room for
+    // their captions leftwards, within the frame.
+    m_layout.KeepRowRight({Control(IDC_RATING1), Control(IDC_RATING2), Control(IDC_RATING3),
+                           Control(IDC_EXPORT), Control(IDC_FILTER), Control(IDC_FIND),
+                           Control(IDC_PREVIEW), Control(IDC_SELECTALL)});
+    // The grid shows all its columns beside its vertical scroll bar, so that
+    // no horizontal one hides "备注".
+    int columns = 0;
+    for (const GridColumn& column : kListColumns)
+        columns += column.width;
+    m_layout.NeedWidth(m_pGrid, columns + m_pGrid->verticalScrollBar()->sizeHint().width() +
+                                    2 * m_pGrid->frameWidth());
+    const QSize client = m_layout.Arrange(kDialogWidthDlu, kDialogHeightDlu, m_nMenuHeight);
     m_pMenu->setGeometry(0, 0, client.width(), m_nMenuHeight);
-    setFixedSize(client.width(), client.height() + m_nMenuHeight);
 
     connect(getList, &QPushButton::clicked, this, [this] { m_jobs.OnGetList(); });
     connect(download, &QPushButton::clicked, this, [this] { m_jobs.OnDownload(); });
     connect(m_pSite, &QComboBox::currentIndexChanged, this, [this] { ApplySite(); });
     connect(m_pUrl, &QComboBox::editTextChanged, this, [this] { DetectSite(); });
-    connect(static_cast<QCheckBox*>(m_controls[IDC_PREVIEW]), &QCheckBox::clicked, this,
+    connect(static_cast<QCheckBox*>(Control(IDC_PREVIEW)), &QCheckBox::clicked, this,
             &CVantrelDlg::OnPreviewClicked);
     m_pGrid->SetImageList(&m_imgThumbs);
     connect(selectAll, &QCheckBox::toggled, this,
@@ -209,13 +210,12 @@ void CVantrelDlg::AddBuiltInSiteNames()
 
 QWidget* CVantrelDlg::Control(int id) const
 {
-    const auto found = m_controls.find(id);
-    return found == m_controls.end() ? nullptr : found->second;
+    return m_layout.Control(id);
 }
 
 void CVantrelDlg::OnInitDialog(const QString& appDir)
 {
-    m_controls[IDC_NOTICE]->setProperty("text", CipherText(kStoredStartupNotice, CIPHER_DECIPHER));
+    Control(IDC_NOTICE)->setProperty("text", CipherText(kStoredStartupNotice, CIPHER_DECIPHER));
     SetupGrid();
 
     const QString clipboard = GetClipboardText().trimmed();
@@ -223,23 +223,27 @@ void CVantrelDlg::OnInitDialog(const QString& appDir)
         m_pUrl->setEditText(clipboard);
 
     m_core.m_strAppDir = appDir.endsWith(u'/') ? appDir : appDir + u'/';
-    m_pPath->setEditText(m_core.m_strAppDir);
-    // Started from a temporary or unpacked-to-local folder: save into the
-    // documents. The per-user data folder is hidden from the user as well;
-    // there the folder is made by the first download, so that a start
-    // writes nothing among the user's files.
     const QString documents =
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
             .filePath(QStringLiteral("Mirrabel")) +
         QLatin1Char('/');
-    const QString lowered = m_core.m_strAppDir.toLower();
-    if (lowered.contains(u"/temp/") || lowered.contains(u"/locals"))
+    // Only a portable folder keeps the pictures beside the program's own
+    // files, as it always did. A folder named by --home or KESTROW_HOME, or
+    // the per-user data folder, holds soft.dat and cookies.txt and is no place
+    // for pictures: those start at the documents folder, which the first
+    // download makes, so that a start writes nothing among the user's files.
+    if (!IsPortableFolder(m_core.m_strAppDir))
+        m_pPath->setEditText(documents);
+    else if (const QString lowered = m_core.m_strAppDir.toLower();
+             lowered.contains(u"/temp/") || lowered.contains(u"/locals"))
     {
+        // Started from a temporary or unpacked-to-local folder: save into
+        // the documents.
         QDir().mkpath(documents);
         m_pPath->setEditText(documents);
     }
-    else if (IsUserDataFolder(m_core.m_strAppDir))
-        m_pPath->setEditText(documents);
+    else
+        m_pPath->setEditText(m_core.m_strAppDir);
 
     m_core.LoadSettings();
     QString rememberedPath;
@@ -300,7 +304,7 @@ void CVantrelDlg::ApplySite()
 
 void CVantrelDlg::SetupGrid()
 {
-    static_cast<QCheckBox*>(m_controls[IDC_SELECTALL])->setChecked(false);
+    static_cast<QCheckBox*>(Control(IDC_SELECTALL))->setChecked(false);
     if (m_core.m_bPreview)
     {
         SetupThumbnailGrid();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -10,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "app/dialogcontrols.h"
 #include "app/mygridctrl.h"
 #include "app/thumbnaillist.h"
 #include "core/vantrelcore.h"
@@ -20,6 +20,7 @@
 
 class CComboBox2;
 class CDlgFind;
+class CDlgManual;
 class CSplashScreenEx;
 class CVantrelMenu;
 class QComboBox;
@@ -86,6 +87,9 @@ public:
 
     // How long the start-up waits for the information service at most.
     static constexpr std::uint32_t kStartupLimitMs = 3000;
+    // Whether the start-up picture fades in and out; tests of other things
+    // turn it off, so that the window shows as soon as the service answers.
+    bool m_bSplashFades = true;
 
 signals:
     // The start-up has ended: the window shows and is ready.
@@ -125,8 +129,10 @@ private:
     void AddBuiltInSiteNames();
     // The start-up thread: asks the information service.
     void StartupFunc();
-    // Message WM_STARTUPDONE and what follows it: the splash goes, the
-    // window shows, the site box gets its names, the update check runs.
+    // Message WM_STARTUPDONE, once the start-up picture has shown whole:
+    // the picture fades out and OnStartupDone follows when it has gone.
+    void EndStartupWhenDone();
+    // The window shows, the site box gets its names, the update check runs.
     void OnStartupDone(const QStringList& siteNames);
     void CheckForUpdate();
     // Link 1030: the newest version's address.
@@ -134,8 +140,14 @@ private:
     // Stops the start-up thread and waits for it.
     void EndStartup();
     void ConnectCommands();
-    // Pop-up preparation: the switches of the current slot, marked.
+    // Pop-up preparation: the switches of the current slot, marked, and the
+    // entries of pages without an address greyed.
     void PrepareMenu();
+    // The entries and link 1032 that open the program's own pages: greyed,
+    // with a tooltip, while the page has no web address.
+    void OfferOwnPages();
+    // "使用说明": the page named for it, else the manual window.
+    void OnInstructions();
     // Turns today's mode over and keeps it in kestrow.ini; tells the user
     // when the file could not be written.
     void ToggleTodayPages();
@@ -168,7 +180,7 @@ private:
 
     CVantrelCore m_core{*this};
     CJobControl m_jobs{m_core};
-    std::map<int, QWidget*> m_controls; // owned by the dialog as their parent
+    CDialogControls m_layout{*this}; // the controls, owned by the dialog as their parent
     CMyGridCtrl* m_pGrid = nullptr;
     CThumbnailList m_imgThumbs; // the grid draws from it; filled from job threads
     CVantrelMenu* m_pMenu = nullptr;
@@ -179,8 +191,12 @@ private:
     QComboBox* m_pListType = nullptr;
     bool m_bStopping = false;            // closing, the jobs are being stopped
     QPointer<CSplashScreenEx> m_pSplash; // owned by the window; deletes itself when hidden
+    QPointer<CDlgManual> m_pManual;      // owned by the window; none until first shown
     CRemoteInfo m_remoteInfo;            // written by the start-up thread until it ends
     CStopSignal m_startupCancel;         // the start-up fetches give up
+    bool m_bSplashShown = false;         // the start-up picture has shown whole
+    bool m_bStartupAnswered = false;     // the start-up thread has its answer
+    QStringList m_startupSites;          // the site names of that answer
     QTimer m_startupLimit;               // raises m_startupCancel
     std::thread m_startupThread;
     std::mutex m_pendingMutex;

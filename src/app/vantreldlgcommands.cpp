@@ -12,11 +12,13 @@
 
 #include "app/aboutdlg.h"
 #include "app/dlgdownset.h"
+#include "app/dlgmanual.h"
 #include "app/dlgsaveset.h"
 #include "app/droppedpath.h"
 #include "app/linklabel.h"
 #include "app/loginaddress.h"
 #include "app/menucommands.h"
+#include "app/ownpages.h"
 #include "app/vantrelmenu.h"
 #include "core/controlids.h"
 #include "settings/linkaddresses.h"
@@ -47,6 +49,35 @@ void CVantrelDlg::PrepareMenu()
         flags = m_core.m_settings.saveSet[site].wFlags;
     }
     m_pMenu->PrepareSwitches(flags, site, m_core.m_bTodayPages);
+    OfferOwnPages();
+}
+
+void CVantrelDlg::OfferOwnPages()
+{
+    const QString& appDir = m_core.m_strAppDir;
+    for (const ST_PAGECOMMAND& entry : kPageCommands)
+        m_pMenu->OfferPage(entry.command, HasPage(entry.page, appDir), NoPageToolTip(entry.page));
+    QWidget* makerLink = Control(IDC_MAKERLINK);
+    const bool hasHome = HasPage(LinkAddress::Home, appDir);
+    makerLink->setEnabled(hasHome);
+    makerLink->setToolTip(hasHome ? QString() : NoPageToolTip(LinkAddress::Home));
+}
+
+void CVantrelDlg::OnInstructions()
+{
+    // Until the program has pages of its own, its manual is the one built
+    // into it; an installation may name a page instead.
+    const QString address = ReadLinkAddress(LinkAddress::Instructions, m_core.m_strAppDir);
+    if (IsWebAddress(address))
+    {
+        m_openUrl(QUrl(address));
+        return;
+    }
+    if (m_pManual == nullptr)
+        m_pManual = new CDlgManual(this);
+    m_pManual->show();
+    m_pManual->raise();
+    m_pManual->activateWindow();
 }
 
 void CVantrelDlg::OnMenuCommand(int command)
@@ -74,7 +105,7 @@ void CVantrelDlg::OnMenuCommand(int command)
         break;
     }
     case ID_INSTRUCTIONS:
-        OpenWebAddress(ReadLinkAddress(LinkAddress::Instructions, appDir));
+        OnInstructions();
         break;
     case ID_ENQUIRIES:
         OpenWebAddress(ReadLinkAddress(LinkAddress::Home, appDir));

@@ -31,11 +31,10 @@ void CVantrelDlg::ConnectFindCommands()
 
 void CVantrelDlg::OnFind()
 {
+    // The find window shows its own messages: the focus comes back to it,
+    // not to the main window, whose Enter would list the shop again.
     if (m_pFindDlg == nullptr)
-    {
         m_pFindDlg = new CDlgFind(this);
-        m_pFindDlg->m_showMessage = [this](const QString& text) { m_showMessage(text); };
-    }
     m_pFindDlg->m_pGrid = m_pGrid;
     // A found row is then selected alone, and so is a clicked one.
     m_pGrid->SetSingleRowSelection(true);

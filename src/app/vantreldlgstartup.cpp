@@ -27,9 +27,17 @@ void CVantrelDlg::BeginStartup()
 {
     m_pSplash = new CSplashScreenEx(CipherText(kStoredSplashText, CIPHER_DECIPHER), this);
     m_pSplash->m_endProgram = [this] { m_endProgram(0); };
-    m_pSplash->ShowSplash();
+    m_pSplash->m_bFade = m_bSplashFades;
+    connect(m_pSplash, &CSplashScreenEx::Shown, this,
+            [this]
+            {
+                m_bSplashShown = true;
+                EndStartupWhenDone();
+            });
+    // The window stays hidden until the start-up picture has come and gone.
     hide();
-    m_controls[IDC_MAKERLINK]->setEnabled(true);
+    m_pSplash->ShowSplash();
+    OfferOwnPages();
     // A service that never answers must not hide the window for long: at the
     // limit the start-up fetches give up and the built-in site names serve.
     m_startupLimit.start();
@@ -45,14 +53,34 @@ void CVantrelDlg::StartupFunc()
     QStringList siteNames;
     m_remoteInfo.RequestInfo(productCode, siteNames, &m_startupCancel, kStartupLimitMs);
     QMetaObject::invokeMethod(
-        this, [this, siteNames] { OnStartupDone(siteNames); }, Qt::QueuedConnection);
+        this,
+        [this, siteNames]
+        {
+            m_startupSites = siteNames;
+            m_bStartupAnswered = true;
+            EndStartupWhenDone();
+        },
+        Qt::QueuedConnection);
+}
+
+void CVantrelDlg::EndStartupWhenDone()
+{
+    // The picture has shown whole and the service has answered (or given
+    // up): the picture fades out, and the window shows once it has gone.
+    if (!m_bStartupAnswered || (!m_bSplashShown && m_pSplash != nullptr))
+        return;
+    m_startupLimit.stop();
+    if (m_pSplash == nullptr)
+    {
+        OnStartupDone(m_startupSites);
+        return;
+    }
+    connect(m_pSplash, &CSplashScreenEx::Hidden, this, [this] { OnStartupDone(m_startupSites); });
+    m_pSplash->HideSplash();
 }
 
 void CVantrelDlg::OnStartupDone(const QStringList& siteNames)
 {
-    m_startupLimit.stop();
-    if (m_pSplash != nullptr)
-        m_pSplash->HideSplash();
     show();
     m_core.m_bReady = 1;
 

@@ -30,7 +30,7 @@ void CVantrelDlg::SetupThumbnailGrid()
 
 void CVantrelDlg::OnPreviewClicked(bool checked)
 {
-    auto* preview = static_cast<QCheckBox*>(m_controls[IDC_PREVIEW]);
+    auto* preview = static_cast<QCheckBox*>(Control(IDC_PREVIEW));
     if (m_core.m_nPreviewState != JOB_IDLE)
     {
         if (m_askQuestion(QStringLiteral("模式转换未完成,是否中断?")))
@@ -43,8 +43,8 @@ void CVantrelDlg::OnPreviewClicked(bool checked)
     // Find and filter work on the list layout only.
     if (checked)
         HideFindWindow();
-    m_controls[IDC_FILTER]->setEnabled(!checked);
-    m_controls[IDC_FIND]->setEnabled(!checked);
+    Control(IDC_FILTER)->setEnabled(!checked);
+    Control(IDC_FIND)->setEnabled(!checked);
     m_core.m_bPreview = checked ? 1 : 0;
     ResetGrid();
     m_jobs.StartRefill();

@@ -85,6 +85,8 @@ CVantrelMenu::CVantrelMenu(QWidget* parent) : QMenuBar(parent)
 QMenu* CVantrelMenu::AddPopup(const QString& title)
 {
     QMenu* popup = addMenu(title);
+    // A greyed entry says why in its tooltip.
+    popup->setToolTipsVisible(true);
     connect(popup, &QMenu::aboutToShow, this, &CVantrelMenu::PopupOpening);
     return popup;
 }
@@ -110,4 +112,11 @@ void CVantrelMenu::PrepareSwitches(std::uint16_t wFlags, int site, bool bTodayPa
     m_actions.at(ID_YUPOOBIG)->setEnabled(site == kSiteYupoo);
     m_actions.at(ID_MAINONLY)->setEnabled(site == kSiteTaobao);
     m_actions.at(ID_DESCONLY)->setEnabled(site == kSiteTaobao);
+}
+
+void CVantrelMenu::OfferPage(int command, bool bOffered, const QString& whyNot)
+{
+    QAction* action = m_actions.at(command);
+    action->setEnabled(bOffered);
+    action->setToolTip(bOffered ? QString() : whyNot);
 }

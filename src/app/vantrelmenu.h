@@ -24,6 +24,9 @@ public:
     // its bit is set in flags; the switches of other sites are greyed. The
     // today's-pages switch shows bTodayPages and serves every site.
     void PrepareSwitches(std::uint16_t wFlags, int site, bool bTodayPages);
+    // An entry that opens a page: offered, or greyed with a tooltip that
+    // says why.
+    void OfferPage(int command, bool bOffered, const QString& whyNot);
 
 signals:
     void Command(int command);

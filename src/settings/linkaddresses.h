@@ -3,9 +3,11 @@
 #include <QString>
 
 // The web addresses the window opens: the login page of each site and the
-// program's own pages. Each has a built-in value; the extension settings
-// file may replace any of them in its section "网址", under the key named
-// here, so an installation can point them elsewhere without a new build.
+// program's own pages. Each login page has a built-in value; the program's
+// own pages have none while the program has no web pages. The extension
+// settings file may set any of them in its section "网址", under the key
+// named here, so an installation can point them elsewhere without a new
+// build.
 enum class LinkAddress
 {
     QzoneLogin,        // the QQ Zone user host; a QQ number may follow it
@@ -29,7 +31,7 @@ enum class LinkAddress
 QString LinkAddressKey(LinkAddress which);
 
 // The address: the extension settings file's value when it has one, else
-// the built-in value.
+// the built-in value (empty for the program's own pages).
 QString ReadLinkAddress(LinkAddress which, const QString& strAppDir);
 
 // True for an address the window may hand to the desktop's opener: an

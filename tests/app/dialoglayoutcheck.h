@@ -9,7 +9,29 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
+
+// A caption shows whole: a push button's inside its frame with the button's
+// margin (the style's smallest button is wider than that), any other
+// control's in the width it asks for.
+inline bool ShowsWholeCaption(const QWidget* control)
+{
+    const auto* button = qobject_cast<const QPushButton*>(control);
+    if (button == nullptr)
+        return control->width() >= control->sizeHint().width();
+    QStyleOptionButton option;
+    option.initFrom(button);
+    if (button->isDefault() || button->autoDefault())
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    const QStyle* style = button->style();
+    const QRect contents = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    return button->fontMetrics().horizontalAdvance(button->text()) +
+               style->pixelMetric(QStyle::PM_ButtonMargin, &option, button) <=
+           contents.width();
+}
 
 // Every caption shows whole in this font, every control lies inside the
 // dialog, and no two controls cover each other (group boxes only frame them).
@@ -28,7 +50,7 @@ inline void ExpectCaptionsFitWithoutOverlap(const QDialog& dialog)
                              QLatin1Char(' ') + control->property("text").toString();
         if (qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractButton*>(control))
         {
-            EXPECT_GE(control->width(), control->sizeHint().width()) << name.toStdString();
+            EXPECT_TRUE(ShowsWholeCaption(control)) << name.toStdString();
         }
         EXPECT_TRUE(dialog.rect().contains(control->geometry())) << name.toStdString();
         for (size_t j = i + 1; j < controls.size(); ++j)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -248,16 +249,41 @@ TEST_F(DlgSaveSetTest, EnterInAnEditPressesOk)
 }
 
 // Row by row; a radio group is one stop, its buttons are chosen with the
-// arrow keys.
+// arrow keys. The help link is a stop of its own before "确 定".
 TEST_F(DlgSaveSetTest, TabGoesRowByRow)
 {
     std::vector<int> ids(std::begin(kTextIds), std::end(kTextIds));
     ids.insert(ids.end(), std::begin(kModeIds), std::end(kModeIds));
+    ids.push_back(Dlg::IDC_NAMINGHELP);
     ids.push_back(Dlg::IDC_CONFIRM);
-    EXPECT_EQ(TabOrder(*m_pDialog, Dlg::IDC_PREFIX, ids),
-              (std::vector<int>{Dlg::IDC_PREFIX, Dlg::IDC_NAMEDESC, Dlg::IDC_SUFFIX,
-                                Dlg::IDC_REPLACEFROM, Dlg::IDC_REPLACETO, Dlg::IDC_ALBUMPREFIX,
-                                Dlg::IDC_ALBUMNAME, Dlg::IDC_ALBUMSUFFIX, Dlg::IDC_CONFIRM}));
+    EXPECT_EQ(
+        TabOrder(*m_pDialog, Dlg::IDC_PREFIX, ids),
+        (std::vector<int>{Dlg::IDC_PREFIX, Dlg::IDC_NAMEDESC, Dlg::IDC_SUFFIX, Dlg::IDC_REPLACEFROM,
+                          Dlg::IDC_REPLACETO, Dlg::IDC_ALBUMPREFIX, Dlg::IDC_ALBUMNAME,
+                          Dlg::IDC_ALBUMSUFFIX, Dlg::IDC_NAMINGHELP, Dlg::IDC_CONFIRM}));
+}
+
+// Tab from the last edit lands on the help link, where Enter shows the help
+// rather than pressing OK; the next Tab lands on "确 定", which then looks
+// different from the default button it was while an edit had the focus.
+TEST_F(DlgSaveSetTest, TabReachesTheHelpLinkAndMarksTheFocusedButton)
+{
+    m_pDialog->activateWindow();
+    QCoreApplication::processEvents();
+    auto* confirm = static_cast<QPushButton*>(m_pDialog->Control(Dlg::IDC_CONFIRM));
+    Edit(Dlg::IDC_ALBUMSUFFIX)->setFocus();
+    const QImage unfocused = confirm->grab().toImage();
+
+    QTest::keyClick(m_pDialog->focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(m_pDialog->focusWidget(), m_pDialog->Control(Dlg::IDC_NAMINGHELP));
+    QTest::keyClick(m_pDialog->focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages[0].startsWith(QStringLiteral("设置前后缀")));
+    EXPECT_TRUE(m_pDialog->isVisible());
+
+    QTest::keyClick(m_pDialog->focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(m_pDialog->focusWidget(), confirm);
+    EXPECT_NE(confirm->grab().toImage(), unfocused);
 }
 
 TEST_F(DlgSaveSetTest, CaptionsShowWholeWithoutOverlap)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 
 #include <QComboBox>
@@ -82,6 +83,7 @@ protected:
     void Restart()
     {
         m_restarted = std::make_unique<CVantrelDlg>();
+        m_restarted->m_bSplashFades = false;
         m_restarted->m_showMessage = [this](const QString& text) { m_messages.append(text); };
         m_restarted->m_endProgram = [this](int code) { m_endCodes.append(code); };
         m_restarted->m_openUrl = [this](const QUrl& address) { m_opened.append(address); };
@@ -106,6 +108,62 @@ TEST_F(StartupWithServiceTest, TheServiceGivesTheSiteNamesAndTheServiceLine)
     EXPECT_TRUE(m_endCodes.isEmpty());
     EXPECT_TRUE(m_messages.isEmpty());
     EXPECT_TRUE(m_opened.isEmpty());
+}
+
+// Records when the start-up picture and the window show and hide.
+class CShowRecorder : public QObject
+{
+public:
+    explicit CShowRecorder(const QWidget& window) : m_window(window) {}
+    QStringList m_events;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show && event->type() != QEvent::Hide)
+            return false;
+        const char* name = nullptr;
+        if (qobject_cast<CSplashScreenEx*>(watched) != nullptr)
+            name = "picture";
+        else if (watched == &m_window)
+            name = "window";
+        if (name != nullptr)
+            m_events.append(QStringLiteral("%1 %2").arg(
+                QString::fromLatin1(name), event->type() == QEvent::Show ? u"shows" : u"hides"));
+        return false;
+    }
+
+private:
+    const QWidget& m_window;
+};
+
+// However fast the service answers, the start-up picture shows first, fades
+// in whole and out again, and only then the window shows: it is never
+// painted behind the picture.
+TEST_F(StartupWithServiceTest, TheWindowShowsOnlyWhenTheStartUpPictureHasGone)
+{
+    CVantrelDlg window;
+    window.m_endProgram = [this](int code) { m_endCodes.append(code); };
+    CShowRecorder recorder(window);
+    qApp->installEventFilter(&recorder);
+    double fullest = 0;
+    window.OnInitDialog(m_dir.path());
+    ASSERT_TRUE(ServeUntil(
+        [&window, &fullest]
+        {
+            if (const auto* picture = window.findChild<CSplashScreenEx*>())
+                fullest = std::max(fullest, picture->windowOpacity());
+            return window.Core().m_bReady == 1;
+        }));
+    qApp->removeEventFilter(&recorder);
+    EXPECT_EQ(recorder.m_events,
+              (QStringList{QStringLiteral("picture shows"), QStringLiteral("picture hides"),
+                           QStringLiteral("window shows")}));
+    EXPECT_EQ(fullest, 1.0);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(static_cast<QComboBox*>(window.Control(IDC_SITE))->currentText(),
+              QStringLiteral("淘宝站"));
+    EXPECT_TRUE(m_endCodes.isEmpty());
 }
 
 TEST_F(StartupWithServiceTest, ANewerVersionIsAnnouncedOpenedAndEndsTheProgram)
@@ -173,27 +231,69 @@ TEST_F(StartupRefusedTest, AServiceThatRefusesLeavesTheBuiltInNamesAndTaobao)
     EXPECT_TRUE(m_endCodes.isEmpty());
 }
 
-// Started in the per-user data folder, hidden from the user, the window offers
-// the documents folder for the pictures, and makes nothing there before a
-// download does.
-TEST(StartupFolderTest, InThePerUserDataFolderThePicturesGoToTheDocuments)
+// Where the save path box starts, by the kind of program folder: only a
+// portable folder (the current folder, holding soft.dat) keeps the pictures
+// beside the program's own files. The others offer the documents folder and
+// make nothing in the home folder before a download does.
+TEST(StartupFolderTest, OnlyAPortableFolderIsTheSavePath)
 {
-    QTemporaryDir home;
-    const ScopedEnv homeVariable("HOME", home.path().toUtf8());
-    const ScopedEnv dataVariable("XDG_DATA_HOME", std::nullopt);
-    const ScopedEnv configVariable("XDG_CONFIG_HOME", std::nullopt);
-    const QString appDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    ASSERT_TRUE(appDir.startsWith(home.path() + QStringLiteral("/.local/share/")));
-    ASSERT_EQ(MakeProgramFolder(appDir), QString());
-    InitNetwork(appDir + QLatin1Char('/'));
-    CVantrelDlg window;
-    window.m_showMessage = [](const QString&) {};
-    window.OnInitDialog(appDir);
-    ASSERT_TRUE(ServeUntil([&window] { return window.Core().m_bReady == 1; }));
-    EXPECT_EQ(window.Core().m_strAppDir, appDir + QLatin1Char('/'));
-    EXPECT_EQ(window.ControlText(IDC_SAVEPATH),
-              home.path() + QStringLiteral("/Documents/Mirrabel/"));
-    EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
+    enum Folder
+    {
+        kUserData, // the per-user data folder
+        kNamed,    // a folder named by --home or KESTROW_HOME
+    };
+    const struct
+    {
+        const char* name;
+        Folder folder;
+        bool bStartedThere; // the current folder is the program folder
+        bool bHoldsSoftDat; // soft.dat is there before the start
+        bool bSavesThere;
+    } cases[] = {
+        {"per-user data folder", kUserData, false, true, false},
+        {"named folder holding soft.dat", kNamed, false, true, false},
+        {"named folder, first start", kNamed, false, false, false},
+        {"current folder named, first start", kNamed, true, false, false},
+        {"portable folder", kNamed, true, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        QTemporaryDir home;
+        const ScopedEnv homeVariable("HOME", home.path().toUtf8());
+        const ScopedEnv dataVariable("XDG_DATA_HOME", std::nullopt);
+        const ScopedEnv configVariable("XDG_CONFIG_HOME", std::nullopt);
+        QTemporaryDir named;
+        const QString appDir =
+            c.folder == kUserData
+                ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                : named.path();
+        ASSERT_EQ(MakeProgramFolder(appDir), QString()) << c.name;
+        if (c.bHoldsSoftDat)
+        {
+            ST_SOFTDATA settings{};
+            LoadSettings(settings, appDir + QLatin1Char('/'));
+        }
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(c.bStartedThere ? appDir : QDir::tempPath());
+        InitNetwork(appDir + QLatin1Char('/'));
+        const QStringList homeBefore =
+            QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        {
+            CVantrelDlg window;
+            window.m_showMessage = [](const QString&) {};
+            window.m_bSplashFades = false;
+            window.OnInitDialog(appDir);
+            ASSERT_TRUE(ServeUntil([&window] { return window.Core().m_bReady == 1; }));
+            EXPECT_EQ(window.Core().m_strAppDir, appDir + QLatin1Char('/')) << c.name;
+            EXPECT_EQ(window.ControlText(IDC_SAVEPATH),
+                      c.bSavesThere ? appDir + QLatin1Char('/')
+                                    : home.path() + QStringLiteral("/Documents/Mirrabel/"))
+                << c.name;
+        }
+        QDir::setCurrent(previous);
+        EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), homeBefore)
+            << c.name;
+    }
 }
 
 // The window under test starts only in the test itself, so that it can act

@@ -11,9 +11,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QTextBrowser>
 #include <QUrl>
 
 #include "app/dlgdownset.h"
+#include "app/dlgmanual.h"
 #include "app/dlgsaveset.h"
 #include "app/droppedpath.h"
 #include "app/menucommands.h"
@@ -460,8 +462,7 @@ TEST_F(WindowCommandsTest, LoginEntriesOpenTheirStartAddresses)
     Choose(ID_LOGINQZONE);
     Choose(ID_LOGINMOKO);
     Choose(ID_LOGINTAOBAO);
-    Choose(ID_LOGINCUSTOM);
-    ASSERT_EQ(m_logins.size(), 6);
+    ASSERT_EQ(m_logins.size(), 5);
     EXPECT_EQ(m_logins[0], QStringLiteral("http://user.qzone.qq.com/"));
     EXPECT_EQ(m_logins[1], QStringLiteral("http://user.qzone.qq.com/12345"));
     EXPECT_EQ(m_logins[2], QStringLiteral("http://user.qzone.qq.com/"));
@@ -469,7 +470,6 @@ TEST_F(WindowCommandsTest, LoginEntriesOpenTheirStartAddresses)
         m_logins[3],
         QStringLiteral("http://www.moko.cc/jsps/common/login.jsp?tourl=http%3A//www.moko.cc/"));
     EXPECT_EQ(m_logins[4], QStringLiteral("https://login.taobao.com/member/login.jhtml"));
-    EXPECT_TRUE(m_logins[5].startsWith(u"https://"));
     EXPECT_TRUE(m_opened.isEmpty());
 
     // Without a login window the entries do nothing.
@@ -483,7 +483,7 @@ TEST_F(WindowCommandsTest, LoginEntriesOpenTheirStartAddresses)
     EXPECT_TRUE(m_opened.isEmpty());
 }
 
-TEST_F(WindowCommandsTest, AddressCommandsOpenOnlyWebAddresses)
+TEST_F(WindowCommandsTest, TheAboutBoxRunsModally)
 {
     QString shown;
     m_window.m_runDialog = [&shown](QDialog& dialog)
@@ -493,30 +493,97 @@ TEST_F(WindowCommandsTest, AddressCommandsOpenOnlyWebAddresses)
     };
     Choose(ID_ABOUT);
     EXPECT_EQ(shown, QStringLiteral("关于"));
+}
 
+// The program has no web pages yet: the entries that would open one, and
+// link 1032, are greyed and say where an address can be set; "使用说明"
+// shows the manual built into the program. An address set in "网址" offers
+// the entry, when it is a web address.
+TEST_F(WindowCommandsTest, PagesWithoutAnAddressAreGreyedAndTheManualIsBuiltIn)
+{
+    const struct
+    {
+        int command;
+        const char* key;
+    } pages[] = {
+        {ID_ENQUIRIES, "主页"},
+        {ID_LOGINCUSTOM, "主页"},
+        {ID_FILETOOLS, "文件处理"},
+        {ID_FEEDBACK, "问题反馈"},
+    };
+    OpenSettingsPopup();
+    for (const auto& page : pages)
+    {
+        const QAction* action = m_window.Menu().Action(page.command);
+        EXPECT_FALSE(action->isEnabled()) << page.key;
+        EXPECT_TRUE(action->toolTip().contains(QStringLiteral("[网址]"))) << page.key;
+        EXPECT_TRUE(action->toolTip().contains(QString::fromUtf8(page.key))) << page.key;
+        EXPECT_TRUE(qobject_cast<QMenu*>(action->parent())->toolTipsVisible()) << page.key;
+    }
+    const QWidget* maker = m_window.Control(IDC_MAKERLINK);
+    EXPECT_FALSE(maker->isEnabled());
+    EXPECT_TRUE(maker->toolTip().contains(QStringLiteral("主页")));
+
+    EXPECT_TRUE(m_window.Menu().Action(ID_INSTRUCTIONS)->isEnabled());
     Choose(ID_INSTRUCTIONS);
-    Choose(ID_ENQUIRIES);
-    Choose(ID_FEEDBACK);
-    Choose(ID_FILETOOLS);
-    emit static_cast<QLabel*>(m_window.Control(IDC_MAKERLINK))->linkActivated(QStringLiteral("#"));
-    ASSERT_EQ(m_opened.size(), 5);
-    for (const QUrl& address : m_opened)
-        EXPECT_TRUE(address.scheme() == u"https") << address.toString().toStdString();
-    EXPECT_EQ(m_opened[1], m_opened[4]); // enquiries and the link: the program's site
+    auto* manual = m_window.findChild<CDlgManual*>();
+    ASSERT_NE(manual, nullptr);
+    EXPECT_TRUE(manual->isVisible());
+    EXPECT_TRUE(manual->Browser().toPlainText().contains(QStringLiteral("获取相册")));
+    // The manual's picture of the window goes with it.
+    EXPECT_FALSE(
+        manual->Browser()
+            .loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("docs/window.png")))
+            .isNull());
+    manual->close();
+    Choose(ID_INSTRUCTIONS);
+    EXPECT_EQ(m_window.findChildren<CDlgManual*>().size(), 1);
+    EXPECT_TRUE(manual->isVisible());
 
     QFile settings(ExtSettingsPath(m_window.Core().m_strAppDir));
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
     settings.write(QStringLiteral("[网址]\n使用说明=file:///etc/passwd\n问题反馈=javascript:x()\n"
-                                  "文件处理=https://tools.example/\n淘宝登录=file:///tmp/x\n")
+                                  "文件处理=https://tools.example/\n主页=https://pages.example/\n"
+                                  "淘宝登录=file:///tmp/x\n")
                        .toUtf8());
+    settings.close();
+    OpenSettingsPopup();
+    for (const auto& page : pages)
+    {
+        const QAction* action = m_window.Menu().Action(page.command);
+        EXPECT_EQ(action->isEnabled(), page.command != ID_FEEDBACK) << page.key;
+        if (action->isEnabled())
+        {
+            EXPECT_EQ(action->toolTip(), action->text()) << page.key;
+        }
+    }
+    manual->close();
+    for (const auto& page : pages)
+        Choose(page.command);
+    Choose(ID_INSTRUCTIONS); // no web address: the manual again
+    Choose(ID_LOGINTAOBAO);
+    EXPECT_TRUE(manual->isVisible());
+    EXPECT_EQ(m_opened, (QList<QUrl>{QUrl(QStringLiteral("https://pages.example/")),
+                                     QUrl(QStringLiteral("https://tools.example/"))}));
+    EXPECT_EQ(m_logins, QStringList{QStringLiteral("https://pages.example/")});
+
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(QStringLiteral("[网址]\n使用说明=https://manual.example/\n").toUtf8());
     settings.close();
     m_opened.clear();
     Choose(ID_INSTRUCTIONS);
-    Choose(ID_FEEDBACK);
-    Choose(ID_FILETOOLS);
-    Choose(ID_LOGINTAOBAO);
-    EXPECT_EQ(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://tools.example/"))});
-    EXPECT_TRUE(m_logins.isEmpty());
+    EXPECT_EQ(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://manual.example/"))});
+}
+
+TEST_F(WindowWithHomePageTest, LinkAtTheFootOpensTheProgramsSite)
+{
+    QList<QUrl> opened;
+    m_window.m_openUrl = [&opened](const QUrl& address) { opened.append(address); };
+    QWidget* maker = m_window.Control(IDC_MAKERLINK);
+    EXPECT_TRUE(maker->isEnabled());
+    EXPECT_TRUE(maker->toolTip().isEmpty());
+    emit static_cast<QLabel*>(maker)->linkActivated(QStringLiteral("#"));
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://pages.example/"))});
 }
 
 } // namespace

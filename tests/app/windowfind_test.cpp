@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "app/dlgfind.h"
+#include "tests/app/messageboxwatch.h"
 #include "tests/app/windowtestfixture.h"
 
 namespace
@@ -78,9 +79,15 @@ TEST_F(WindowFindTest, FindWindowKeepsTheGridToSingleRowsUntilClosed)
     Click(2, Qt::ControlModifier);
     EXPECT_EQ(m_window.SelectedGridItems(), QList<int>{2});
 
-    // Its messages are the window's.
-    static_cast<QPushButton*>(find->Control(Dlg::IDC_NEXT))->click();
-    EXPECT_EQ(m_messages, QStringList{QStringLiteral("关键字不能为空")});
+    // Its messages are its own: the box belongs to the find window, which
+    // the desktop gives the focus back to when the box closes, so that the
+    // next Enter finds rather than lists the shop again.
+    const std::optional<ST_SHOWNBOX> box = AnswerMessageBox(
+        [find] { static_cast<QPushButton*>(find->Control(Dlg::IDC_NEXT))->click(); });
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->strText, QStringLiteral("关键字不能为空"));
+    EXPECT_EQ(box->owner, find);
+    EXPECT_TRUE(m_messages.isEmpty());
 
     static_cast<QAbstractButton*>(find->Control(Dlg::IDC_CLOSE))->click();
     EXPECT_FALSE(find->isVisible());

@@ -53,7 +53,7 @@ bool ShowsColour(QWidget* control)
     return false;
 }
 
-TEST_F(WindowTest, DisabledLinksShowGreyed)
+TEST_F(WindowWithHomePageTest, DisabledLinksShowGreyed)
 {
     for (const int id : {IDC_EXPORT, IDC_FILTER, IDC_FIND, IDC_MAKERLINK})
     {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,12 +14,14 @@
 #include "core/controlids.h"
 #include "list/gridrows.h"
 #include "net/netenvironment.h"
+#include "settings/extsettings.h"
+#include "settings/softdata.h"
 #include "tests/list/listtestfixture.h"
 #include "tests/support/serveuntil.h"
 
-// The main window, started up in a program folder of its own, with a test
-// server that every shop address reaches through the proxy variable. Message
-// boxes and questions are recorded instead of shown.
+// The main window, started up in a portable program folder of its own, with
+// a test server that every shop address reaches through the proxy variable.
+// Message boxes and questions are recorded instead of shown.
 class WindowTest : public testing::Test
 {
 protected:
@@ -34,6 +37,11 @@ protected:
             m_questions.append(text);
             return m_bAnswerYes;
         };
+        // A portable folder: the program starts where its soft.dat lies.
+        ST_SOFTDATA settings{};
+        LoadSettings(settings, m_dir.path() + QLatin1Char('/'));
+        // The window shows as soon as the start-up has its answer.
+        m_window.m_bSplashFades = false;
         BeforeStart();
         m_window.OnInitDialog(m_dir.path());
         // The window shows once the start-up has asked the information
@@ -99,4 +107,17 @@ protected:
     QStringList m_questions; // asked of the user, answered with m_bAnswerYes
     bool m_bAnswerYes = false;
     CVantrelDlg m_window;
+};
+
+// The window started with the program's site named in "网址", so that link
+// 1032 is offered.
+class WindowWithHomePageTest : public WindowTest
+{
+protected:
+    void BeforeStart() override
+    {
+        QFile settings(ExtSettingsPath(m_dir.path() + QLatin1Char('/')));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(QStringLiteral("[网址]\n主页=https://pages.example/\n").toUtf8());
+    }
 };

@@ -1,5 +1,7 @@
 #include "settings/linkaddresses.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -18,7 +20,16 @@ const LinkAddress kEveryAddress[] = {
     LinkAddress::Instructions, LinkAddress::FileTools,         LinkAddress::Feedback,
 };
 
-TEST(LinkAddresses, EveryBuiltInAddressIsAWebAddressUnderItsOwnKey)
+const LinkAddress kOwnPages[] = {
+    LinkAddress::Home,
+    LinkAddress::Instructions,
+    LinkAddress::FileTools,
+    LinkAddress::Feedback,
+};
+
+// The program has no web pages of its own yet: an address that names none
+// would lead the user to a page that answers nothing.
+TEST(LinkAddresses, EveryLoginPageIsAWebAddressAndTheProgramsOwnPagesHaveNone)
 {
     const QTemporaryDir dir;
     const QString appDir = dir.path() + QLatin1Char('/');
@@ -26,13 +37,17 @@ TEST(LinkAddresses, EveryBuiltInAddressIsAWebAddressUnderItsOwnKey)
     for (const LinkAddress which : kEveryAddress)
     {
         const QString address = ReadLinkAddress(which, appDir);
-        EXPECT_TRUE(IsWebAddress(address)) << address.toStdString();
+        if (std::find(std::begin(kOwnPages), std::end(kOwnPages), which) != std::end(kOwnPages))
+        {
+            EXPECT_TRUE(address.isEmpty()) << address.toStdString();
+        }
+        else
+        {
+            EXPECT_TRUE(IsWebAddress(address)) << address.toStdString();
+        }
         EXPECT_FALSE(keys.contains(LinkAddressKey(which)));
         keys.append(LinkAddressKey(which));
     }
-    // The program's own pages are kept enciphered and read back whole.
-    EXPECT_TRUE(ReadLinkAddress(LinkAddress::Instructions, appDir)
-                    .startsWith(ReadLinkAddress(LinkAddress::Home, appDir)));
 }
 
 TEST(LinkAddresses, TheExtensionSettingsFileReplacesAnAddress)

@@ -1,0 +1,55 @@
+#include "app/messagebox.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QSpacerItem>
+
+namespace
+{
+
+// A caption bar holds the window's icon and up to three buttons beside the
+// caption, each about as wide as the bar is high, with gaps and the frame
+// around them: room of eight lines of the caption's font serves the themes
+// of the common window managers.
+constexpr int kCaptionBarRoomLines = 8;
+
+// Runs the box; its first button is the default, as Enter expects.
+int RunBox(QWidget& owner, QMessageBox::Icon icon, const QString& text,
+           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    const QString caption = owner.window()->windowTitle();
+    QMessageBox box(icon, caption, text, buttons, &owner);
+    box.setDefaultButton(defaultButton);
+    // The box sizes itself to its layout when it shows: a spacer across it
+    // keeps it at least that wide.
+    auto* layout = static_cast<QGridLayout*>(box.layout());
+    layout->addItem(
+        new QSpacerItem(MessageBoxMinimumWidth(caption), 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+        layout->rowCount(), 0, 1, layout->columnCount());
+    return box.exec();
+}
+
+} // namespace
+
+int MessageBoxMinimumWidth(const QString& caption)
+{
+    // Desktops draw captions bold, mostly in a font no smaller than the
+    // program's.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(caption) + kCaptionBarRoomLines * metrics.height();
+}
+
+void ShowMessageBox(QWidget& owner, const QString& text)
+{
+    RunBox(owner, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool AskQuestionBox(QWidget& owner, const QString& text)
+{
+    return RunBox(owner, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
+                  QMessageBox::Yes) == QMessageBox::Yes;
+}

@@ -1,0 +1,152 @@
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTemporaryDir>
+
+#include "app/aboutdlg.h"
+#include "app/dlgdownset.h"
+#include "app/dlgfind.h"
+#include "app/dlgsaveset.h"
+#include "app/mygridctrl.h"
+#include "app/vantreldlg.h"
+#include "core/controlids.h"
+#include "core/listrecord.h"
+#include "list/gridrows.h"
+#include "net/netenvironment.h"
+#include "settings/softdata.h"
+#include "tests/app/dialoglayoutcheck.h"
+#include "tests/app/userfonts.h"
+#include "tests/support/serveuntil.h"
+
+namespace
+{
+
+// The texts that change while the program runs; every other label, button,
+// check box and link has a fixed caption.
+bool HasFixedCaption(const QWidget* control, const CVantrelDlg& window)
+{
+    for (const int id : {IDC_STATE1, IDC_STATE2, IDC_NOTICE, IDC_SERVICE})
+    {
+        if (window.Control(id) == control)
+            return false;
+    }
+    return qobject_cast<const QLabel*>(control) != nullptr ||
+           qobject_cast<const QAbstractButton*>(control) != nullptr;
+}
+
+// The main window in each of the users' fonts: every caption whole, every
+// control inside the window, the row above the grid inside the frame of the
+// album list, and the grid's columns all in view beside its vertical scroll
+// bar, with no horizontal scroll bar hiding "备注".
+TEST(WindowLocale, EveryControlIsWholeInTheUsersFonts)
+{
+    for (const ST_USERFONT& userFont : kUserFonts)
+    {
+        const std::string name =
+            std::string(userFont.family) + " " + std::to_string(userFont.nPointSize);
+        if (!CScopedAppFont::IsInstalled(userFont))
+        {
+            ADD_FAILURE() << name << " is not installed";
+            continue;
+        }
+        const CScopedAppFont scopedFont(userFont);
+        QTemporaryDir dir;
+        const QString appDir = dir.path() + QLatin1Char('/');
+        InitNetwork(appDir);
+        CVantrelDlg window;
+        window.m_showMessage = [](const QString&) {};
+        window.OnInitDialog(dir.path());
+        ASSERT_TRUE(ServeUntil([&window] { return window.Core().m_bReady == 1; })) << name;
+
+        for (const QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        {
+            if (!control->isVisibleTo(&window))
+                continue;
+            const std::string caption =
+                name + ": " + control->property("text").toString().toStdString();
+            EXPECT_TRUE(window.rect().contains(control->geometry())) << caption;
+            if (HasFixedCaption(control, window))
+            {
+                EXPECT_TRUE(ShowsWholeCaption(control)) << caption;
+            }
+        }
+        // The job buttons' captions while the jobs run.
+        window.SetControlText(IDC_GETLIST, QStringLiteral("终止获取"));
+        window.SetControlText(IDC_DOWNLOAD, QStringLiteral("终止下载"));
+        for (const int id : {IDC_GETLIST, IDC_DOWNLOAD})
+        {
+            EXPECT_TRUE(ShowsWholeCaption(window.Control(id))) << name << " " << id;
+        }
+
+        const QRect album = window.Control(IDC_ALBUMBOX)->geometry();
+        const int row[] = {IDC_EXPORT, IDC_FILTER, IDC_FIND, IDC_PREVIEW, IDC_SELECTALL};
+        for (size_t i = 0; i + 1 < std::size(row); ++i)
+        {
+            EXPECT_LT(window.Control(row[i])->geometry().right(),
+                      window.Control(row[i + 1])->geometry().left())
+                << name << " " << row[i];
+        }
+        for (const int id : row)
+        {
+            const QRect control = window.Control(id)->geometry();
+            EXPECT_LT(control.right(),
+                      album.right() - window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth))
+                << name << " " << id;
+        }
+
+        CVantrelCore& core = window.Core();
+        for (int i = 0; i < 60; ++i)
+        {
+            ST_PERLISTRECORD record;
+            record.strTitle = QStringLiteral("毛线帽子");
+            record.nPicCount = 5;
+            AddListRecord(core.m_itemList, record);
+        }
+        window.ResetGrid();
+        RefillGrid(core);
+        window.AutoSizeGridRows();
+        const CMyGridCtrl& grid = window.Grid();
+        // The view lays its items out a moment later.
+        EXPECT_TRUE(ServeUntil([&grid] { return grid.verticalScrollBar()->isVisible(); })) << name;
+        EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0) << name;
+    }
+}
+
+// The option dialogs, the About box and the find window in each of the
+// users' fonts: every caption whole, nothing outside the dialog, no control
+// over another.
+TEST(WindowLocale, DialogsShowWholeInTheUsersFonts)
+{
+    const std::function<std::unique_ptr<QDialog>()> dialogs[] = {
+        [] { return std::make_unique<CDlgDownSet>(ST_DOWNSET{}); },
+        [] { return std::make_unique<CDlgSaveSet>(ST_SAVESET{}); },
+        [] { return std::make_unique<CAboutDlg>(); },
+        [] { return std::make_unique<CDlgFind>(); },
+        []
+        {
+            auto filter = std::make_unique<CDlgFind>();
+            filter->SetFindMode(false);
+            return filter;
+        },
+    };
+    for (const ST_USERFONT& userFont : kUserFonts)
+    {
+        const CScopedAppFont scopedFont(userFont);
+        for (const auto& make : dialogs)
+        {
+            const std::unique_ptr<QDialog> dialog = make();
+            SCOPED_TRACE(std::string(userFont.family) + " " + std::to_string(userFont.nPointSize) +
+                         " " + dialog->windowTitle().toStdString());
+            ExpectCaptionsFitWithoutOverlap(*dialog);
+        }
+    }
+}
+
+} // namespace
