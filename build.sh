@@ -24,8 +24,9 @@ PACKAGES=(
 
 # The tools the benchmarks compare with.
 BENCH_PACKAGES=(aria2)
-# What the screenshot script drives the real window with.
-SCREENSHOT_PACKAGES=(imagemagick xdotool)
+# What the screenshot script drives the real window with, the window manager
+# it runs under, and the zh_CN.UTF-8 locale of the users' own screenshots.
+SCREENSHOT_PACKAGES=(imagemagick xdotool openbox locales)
 # What CPack's Debian generator runs, and what packaging/check-package.sh
 # builds a fresh Debian with.
 PACKAGE_PACKAGES=(dpkg-dev file debootstrap)
@@ -91,6 +92,11 @@ bench)
     ;;
 screenshots)
     install_packages "${SCREENSHOT_PACKAGES[@]}"
+    if ! locale -a | grep -qix 'zh_CN.utf8'; then
+        sudo=()
+        [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+        "${sudo[@]}" localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+    fi
     build build
     tools/screenshots.sh "${2:-screenshots}"
     ;;

@@ -66,8 +66,3 @@ QString MakeProgramFolder(const QString& folder)
         return qt_error_string(errno);
     return QFileInfo(path).isDir() ? QString() : QStringLiteral("not a folder");
 }
-
-bool IsUserDataFolder(const QString& folder)
-{
-    return QDir::cleanPath(folder) == QDir::cleanPath(UserDataFolder());
-}

@@ -27,7 +27,3 @@ QString ChooseProgramFolder(const ST_FOLDERPLACES& places);
 // (the folders above it as usual); an existing folder is kept as it is.
 // Returns why the folder cannot be used, or an empty text.
 QString MakeProgramFolder(const QString& folder);
-
-// Whether the folder is the per-user data folder, which is no place for the
-// user's own pictures.
-bool IsUserDataFolder(const QString& folder);
