@@ -42,12 +42,13 @@ enum : int
     ID_DESCONLY = 32814,     // "只下载宝贝描述里的图片"
     ID_LOGINHUPU = 32815,    // "虎扑"
     ID_TODAYPAGES = 32816,   // "读取新版页面"
+    ID_CHOICEPICTURES = 32817, // "下载颜色分类图片"
     ID_LASTCOMMAND = 32823,
 };
 
 // The option switches: each command flips one bit of the current slot's
-// wFlags. ID_TODAYPAGES is a switch of the program, not of a slot: it is kept
-// in kestrow.ini and has no bit here.
+// wFlags. ID_TODAYPAGES and ID_CHOICEPICTURES are switches of the program,
+// not of a slot: they are kept in kestrow.ini and have no bit here.
 struct ST_SWITCHCOMMAND
 {
     int command;

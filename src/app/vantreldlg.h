@@ -151,6 +151,7 @@ private:
     // Turns today's mode over and keeps it in kestrow.ini; tells the user
     // when the file could not be written.
     void ToggleTodayPages();
+    void ToggleChoicePictures();
     void ToggleSwitch(std::uint16_t bit);
     // Runs an option dialog on the current slot's record of the settings
     // and saves the settings when it was accepted.

@@ -48,7 +48,7 @@ void CVantrelDlg::PrepareMenu()
         std::lock_guard lock(m_core.m_settingsMutex);
         flags = m_core.m_settings.saveSet[site].wFlags;
     }
-    m_pMenu->PrepareSwitches(flags, site, m_core.m_bTodayPages);
+    m_pMenu->PrepareSwitches(flags, site, m_core.m_bTodayPages, m_core.m_bChoicePictures);
     OfferOwnPages();
 }
 
@@ -119,6 +119,9 @@ void CVantrelDlg::OnMenuCommand(int command)
     case ID_TODAYPAGES:
         ToggleTodayPages();
         break;
+    case ID_CHOICEPICTURES:
+        ToggleChoicePictures();
+        break;
     default:
         OpenLogin(command);
         break;
@@ -142,6 +145,13 @@ void CVantrelDlg::ToggleTodayPages()
 {
     // The mode changes for this run even when kestrow.ini cannot keep it.
     if (!m_core.SetTodayPages(!m_core.m_bTodayPages))
+        m_showMessage(QStringLiteral("无法保存设置：") +
+                      QDir::toNativeSeparators(ProgramOptionsPath(m_core.m_strAppDir)));
+}
+
+void CVantrelDlg::ToggleChoicePictures()
+{
+    if (!m_core.SetChoicePictures(!m_core.m_bChoicePictures))
         m_showMessage(QStringLiteral("无法保存设置：") +
                       QDir::toNativeSeparators(ProgramOptionsPath(m_core.m_strAppDir)));
 }

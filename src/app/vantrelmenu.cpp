@@ -56,9 +56,11 @@ CVantrelMenu::CVantrelMenu(QWidget* parent) : QMenuBar(parent)
                QStringLiteral("又拍相册下载大图（不勾选为下载原图，下载原图速度更慢）"));
     settings->addSeparator();
     AddCommand(settings, ID_TODAYPAGES, QStringLiteral("读取新版页面"));
+    AddCommand(settings, ID_CHOICEPICTURES, QStringLiteral("下载颜色分类图片"));
     for (const ST_SWITCHCOMMAND& entry : kSwitchCommands)
         m_actions.at(entry.command)->setCheckable(true);
     m_actions.at(ID_TODAYPAGES)->setCheckable(true);
+    m_actions.at(ID_CHOICEPICTURES)->setCheckable(true);
 
     // Import and export are not offered: the pop-up is greyed and its
     // commands have no action.
@@ -104,11 +106,13 @@ QAction* CVantrelMenu::Action(int command) const
     return found == m_actions.end() ? nullptr : found->second;
 }
 
-void CVantrelMenu::PrepareSwitches(std::uint16_t wFlags, int site, bool bTodayPages)
+void CVantrelMenu::PrepareSwitches(std::uint16_t wFlags, int site, bool bTodayPages,
+                                   bool bChoicePictures)
 {
     for (const ST_SWITCHCOMMAND& entry : kSwitchCommands)
         m_actions.at(entry.command)->setChecked((wFlags & entry.bit) != 0);
     m_actions.at(ID_TODAYPAGES)->setChecked(bTodayPages);
+    m_actions.at(ID_CHOICEPICTURES)->setChecked(bChoicePictures);
     m_actions.at(ID_YUPOOBIG)->setEnabled(site == kSiteYupoo);
     m_actions.at(ID_MAINONLY)->setEnabled(site == kSiteTaobao);
     m_actions.at(ID_DESCONLY)->setEnabled(site == kSiteTaobao);

@@ -22,8 +22,10 @@ public:
 
     // Pop-up preparation: each option switch gets its check mark exactly when
     // its bit is set in flags; the switches of other sites are greyed. The
-    // today's-pages switch shows bTodayPages and serves every site.
-    void PrepareSwitches(std::uint16_t wFlags, int site, bool bTodayPages);
+    // today's-pages and choice-pictures switches show the program's own
+    // switches and serve every site.
+    void PrepareSwitches(std::uint16_t wFlags, int site, bool bTodayPages,
+                         bool bChoicePictures = false);
     // An entry that opens a page: offered, or greyed with a tooltip that
     // says why.
     void OfferPage(int command, bool bOffered, const QString& whyNot);

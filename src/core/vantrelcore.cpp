@@ -1,10 +1,19 @@
 #include "core/vantrelcore.h"
 
+#include "net/hostpacing.h"
+#include "net/netenvironment.h"
 #include "settings/programoptions.h"
 
 void CVantrelCore::LoadSettings()
 {
-    m_bTodayPages = ReadProgramOptions(m_strAppDir).bTodayPages;
+    const ST_PROGRAMOPTIONS options = ReadProgramOptions(m_strAppDir);
+    m_bTodayPages = options.bTodayPages;
+    m_bChoicePictures = options.bChoicePictures;
+    m_strDataAppKey.Set(options.strDataAppKey);
+    ST_PACE pace;
+    pace.gap = std::chrono::milliseconds(options.nDataGapMs);
+    pace.jitter = std::chrono::milliseconds(options.nDataJitterMs);
+    SetHostPace(pace);
     std::lock_guard lock(m_settingsMutex);
     ::LoadSettings(m_settings, m_strAppDir);
     for (const auto& entry : m_settings.szUrlHistory)
@@ -54,5 +63,13 @@ bool CVantrelCore::SetTodayPages(bool bToday)
     m_bTodayPages = bToday;
     ST_PROGRAMOPTIONS options = ReadProgramOptions(m_strAppDir);
     options.bTodayPages = bToday;
+    return SaveProgramOptions(options, m_strAppDir);
+}
+
+bool CVantrelCore::SetChoicePictures(bool bChoices)
+{
+    m_bChoicePictures = bChoices;
+    ST_PROGRAMOPTIONS options = ReadProgramOptions(m_strAppDir);
+    options.bChoicePictures = bChoices;
     return SaveProgramOptions(options, m_strAppDir);
 }

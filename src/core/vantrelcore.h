@@ -58,6 +58,8 @@ public:
     // Turns today's mode on or off and keeps the choice for the next start;
     // false when it could not be kept.
     bool SetTodayPages(bool bToday);
+    // The same for the pictures of the items' choices.
+    bool SetChoicePictures(bool bChoices);
 
     std::atomic<std::uint8_t> m_nListState{JOB_IDLE};
     std::atomic<std::uint8_t> m_nDownState{JOB_IDLE};
@@ -80,6 +82,8 @@ public:
     // The readers take the pages as shops serve them today (CPageForms);
     // each job reads it once at its start and hands it to its readers.
     std::atomic<bool> m_bTodayPages{false};
+    // Today's items bring the pictures of their colour and size choices too.
+    std::atomic<bool> m_bChoicePictures{false};
     // Pictures the last download job could not store on this machine.
     std::atomic<std::uint32_t> m_nUnstored{0};
 
@@ -92,6 +96,8 @@ public:
     CGuardedText m_strFilter;
     CGuardedText m_strPricePrefix;
     CGuardedText m_strDoneFirst;
+    // The key the data calls name the program's pages with.
+    CGuardedText m_strDataAppKey;
 
     // The settings block and the extension settings; hold the mutex while
     // reading or changing them.

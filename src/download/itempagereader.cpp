@@ -7,6 +7,7 @@
 
 #include "core/vantrelcore.h"
 #include "download/descriptionreader.h"
+#include "download/itemdatareader.h"
 #include "download/itempages.h"
 #include "download/downpool.h"
 #include "download/picturenaming.h"
@@ -212,6 +213,10 @@ ST_HTTPREQUEST ItemPageRequest(const QString& address)
 void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForms& forms,
                   CItemPages& pages, int item)
 {
+    // Today an item's page shows what its data calls bring; the page itself
+    // is read only where they bring nothing.
+    if (forms.Today() && ReadItemData(window, rules, pages, item) != ItemDataResult::Nothing)
+        return;
     ST_HTTPREQUEST request = ItemPageRequest(window.m_itemList.At(item).strUrl);
     CUrlSource source;
     if (!pages.FetchItemPage(request, source))

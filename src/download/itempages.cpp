@@ -49,6 +49,11 @@ CItemPages::~CItemPages()
         thread.join();
 }
 
+const CStopSignal* CItemPages::StopSignal() const
+{
+    return m_pPool != nullptr ? m_pPool->StopSignal() : nullptr;
+}
+
 void CItemPages::FetchAhead(std::vector<ST_HTTPREQUEST> requests)
 {
     if (m_pPool == nullptr)

@@ -32,6 +32,8 @@ public:
     CItemPages& operator=(const CItemPages&) = delete;
 
     const CStopSignal* CancelSignal() const { return m_pCancel; }
+    // The stop request of the job whose pages these are; none without a pool.
+    const CStopSignal* StopSignal() const;
 
     // Starts fetching these items' pages ahead, in this order, the order
     // the reader will ask for them.

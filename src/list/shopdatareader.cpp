@@ -101,7 +101,8 @@ bool ShopDataReader(CVantrelCore& core, const CPageForms& forms, const ST_SHOPID
                        [&port](int seconds) {
                            port.SetControlText(
                                IDC_STATE2, QStringLiteral("访问过于频繁，%1秒后继续").arg(seconds));
-                       });
+                       },
+                       core.m_strDataAppKey.Get());
     const ST_LISTFILTER filter = FilterOf(shopAddress);
     QSet<QString> listed;
     for (int page = 1; page <= kMaxPages && core.m_nListState != LIST_STOP; ++page)

@@ -68,7 +68,7 @@ QString DataCallAddress(const ST_DATACALL& call, const QByteArray& token, qint64
 CDataClient::CDataClient(const CStopSignal* pCancel, const CStopSignal* pStop,
                          std::function<void(int)> onWaiting, QString appKey)
     : m_pCancel(pCancel), m_pStop(pStop), m_onWaiting(std::move(onWaiting)),
-      m_strAppKey(std::move(appKey))
+      m_strAppKey(appKey.isEmpty() ? kWebAppKey : std::move(appKey))
 {
 }
 

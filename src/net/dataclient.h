@@ -49,7 +49,7 @@ class CDataClient
 {
 public:
     // pCancel: the program is ending; pStop: the job was stopped. Either
-    // ends a wait and a call at once.
+    // ends a wait and a call at once. An empty key is the web pages' own.
     CDataClient(const CStopSignal* pCancel, const CStopSignal* pStop,
                 std::function<void(int)> onWaiting = {}, QString appKey = kWebAppKey);
 

@@ -1,6 +1,7 @@
 #include "settings/programoptions.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include "settings/ini.h"
 #include "text/partfile.h"
@@ -10,6 +11,23 @@ namespace
 
 constexpr QStringView kPagesSection = u"页面";
 constexpr QStringView kTodayPagesKey = u"读取新版页面";
+constexpr QStringView kChoicePicturesKey = u"下载颜色分类图片";
+constexpr QStringView kDataSection = u"数据服务";
+constexpr QStringView kGapKey = u"间隔毫秒";
+constexpr QStringView kJitterKey = u"随机毫秒";
+constexpr QStringView kAppKeyKey = u"appKey";
+// A pace beyond a minute between calls would stall a shop for hours.
+constexpr int kLongestGapMs = 60000;
+
+int Within(std::uint32_t value, int fallback)
+{
+    return value <= kLongestGapMs ? static_cast<int>(value) : fallback;
+}
+
+QString Flag(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 } // namespace
 
@@ -26,14 +44,28 @@ ST_PROGRAMOPTIONS ReadProgramOptions(const QString& strAppDir)
         return options;
     CIni ini(path);
     options.bTodayPages = ini.GetInt(kPagesSection, kTodayPagesKey, 0) != 0;
+    options.bChoicePictures = ini.GetInt(kPagesSection, kChoicePicturesKey, 0) != 0;
+    options.nDataGapMs =
+        Within(ini.GetInt(kDataSection, kGapKey, options.nDataGapMs), options.nDataGapMs);
+    options.nDataJitterMs =
+        Within(ini.GetInt(kDataSection, kJitterKey, options.nDataJitterMs), options.nDataJitterMs);
+    if (const QString key = ini.GetString(kDataSection, kAppKeyKey, QString()).trimmed();
+        !key.isEmpty())
+        options.strDataAppKey = key;
     return options;
 }
 
 bool SaveProgramOptions(const ST_PROGRAMOPTIONS& options, const QString& strAppDir)
 {
-    const QString text =
-        QStringLiteral("; Kestrow's own switches (soft.dat keeps the others)\n[%1]\n%2=%3\n")
-            .arg(kPagesSection, kTodayPagesKey,
-                 options.bTodayPages ? QStringLiteral("1") : QStringLiteral("0"));
-    return SaveFileAtomically(ProgramOptionsPath(strAppDir), text.toUtf8());
+    const QStringList lines = {
+        QStringLiteral("; Kestrow's own switches (soft.dat keeps the others)"),
+        QStringLiteral("[%1]").arg(kPagesSection),
+        QStringLiteral("%1=%2").arg(kTodayPagesKey, Flag(options.bTodayPages)),
+        QStringLiteral("%1=%2").arg(kChoicePicturesKey, Flag(options.bChoicePictures)),
+        QStringLiteral("[%1]").arg(kDataSection),
+        QStringLiteral("%1=%2").arg(kGapKey).arg(options.nDataGapMs),
+        QStringLiteral("%1=%2").arg(kJitterKey).arg(options.nDataJitterMs),
+        QStringLiteral("%1=%2").arg(kAppKeyKey, options.strDataAppKey),
+    };
+    return SaveFileAtomically(ProgramOptionsPath(strAppDir), (lines.join(u'\n') + u'\n').toUtf8());
 }

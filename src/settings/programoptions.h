@@ -10,11 +10,20 @@ struct ST_PROGRAMOPTIONS
     // Read pages as the shops serve them today (https, scheme-less and lazy
     // addresses, script data) besides the forms of the older pages.
     bool bTodayPages = false;
+    // Today's items bring the pictures of their colour and size choices too.
+    bool bChoicePictures = false;
+    // The pace of the calls to the sites' data service: at least nDataGapMs
+    // between two calls to a host, plus up to nDataJitterMs chosen at random.
+    int nDataGapMs = 1500;
+    int nDataJitterMs = 1500;
+    // The key the sites' web pages name themselves with to the data service.
+    QString strDataAppKey = QStringLiteral("12574478");
 };
 
 QString ProgramOptionsPath(const QString& strAppDir);
 
-// The options of the file; the defaults when it is missing or unreadable.
+// The options of the file; the defaults when it is missing or unreadable,
+// and for each value it lacks or holds out of range.
 ST_PROGRAMOPTIONS ReadProgramOptions(const QString& strAppDir);
 
 // Replaces the file; false when it could not be written.

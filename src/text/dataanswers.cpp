@@ -59,12 +59,13 @@ QString PictureAddress(const QString& found)
     return kToday.FullPicture(kToday.Absolute(found.trimmed(), QString()));
 }
 
-void AppendOnce(QStringList& pictures, QSet<QString>& seen, const QString& address)
+void AppendOnce(QList<ST_ITEMPICTURE>& pictures, QSet<QString>& seen, const QString& address,
+                const QString& choice = {})
 {
     if (!address.isEmpty() && !seen.contains(address))
     {
         seen.insert(address);
-        pictures.append(address);
+        pictures.append({address, choice});
     }
 }
 
@@ -154,10 +155,10 @@ ST_ITEMLISTPAGE ReadOfferList(QByteArrayView json)
     return page;
 }
 
-QStringList ReadItemPictures(QByteArrayView json, bool bChoices)
+QList<ST_ITEMPICTURE> ReadItemPictures(QByteArrayView json, bool bChoices)
 {
     const QJsonObject data = DataOf(json);
-    QStringList pictures;
+    QList<ST_ITEMPICTURE> pictures;
     QSet<QString> seen;
     for (const QJsonValue& image : At(data, {u"item", u"images"}).toArray())
         AppendOnce(pictures, seen, PictureAddress(image.toString()));
@@ -166,7 +167,11 @@ QStringList ReadItemPictures(QByteArrayView json, bool bChoices)
     for (const QJsonValue& prop : At(data, {u"skuBase", u"props"}).toArray())
     {
         for (const QJsonValue& value : prop.toObject().value(u"values").toArray())
-            AppendOnce(pictures, seen, PictureAddress(value.toObject().value(u"image").toString()));
+        {
+            const QJsonObject choice = value.toObject();
+            AppendOnce(pictures, seen, PictureAddress(choice.value(u"image").toString()),
+                       choice.value(u"name").toString());
+        }
     }
     return pictures;
 }

@@ -39,10 +39,20 @@ ST_ITEMLISTPAGE ReadShopItemList(QByteArrayView json);
 // nTotal is the shop's offer count where the answer gives it.
 ST_ITEMLISTPAGE ReadOfferList(QByteArrayView json);
 
+// A picture of an item: its address, and for the picture of a colour or
+// size choice, the choice's name ("白色").
+struct ST_ITEMPICTURE
+{
+    QString strAddress;
+    QString strChoice;
+
+    bool operator==(const ST_ITEMPICTURE&) const = default;
+};
+
 // An item's pictures (mtop.taobao.pcdetail.data.get): its main pictures
 // (data.item.images), then, with bChoices, the pictures of its colour and
 // size choices (data.skuBase.props[].values[].image), each once.
-QStringList ReadItemPictures(QByteArrayView json, bool bChoices);
+QList<ST_ITEMPICTURE> ReadItemPictures(QByteArrayView json, bool bChoices);
 
 // A description's pictures in the order the page shows them
 // (mtop.taobao.detail.getdesc): version 7 lays out componentData blocks by

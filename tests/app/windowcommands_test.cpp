@@ -218,6 +218,31 @@ TEST_F(WindowCommandsTest, TodayPagesSwitchFlipsTheModeAndKeepsItOutOfSoftDat)
     EXPECT_EQ(SoftDat(), softDat);
 }
 
+// The pictures of the items' choices are a switch of the program as well,
+// kept beside today's mode.
+TEST_F(WindowCommandsTest, ChoicePicturesSwitchIsKeptBesideTodaysMode)
+{
+    QAction* choices = m_window.Menu().Action(ID_CHOICEPICTURES);
+    ASSERT_NE(choices, nullptr);
+    EXPECT_EQ(choices->text(), QStringLiteral("下载颜色分类图片"));
+    EXPECT_TRUE(choices->isCheckable());
+    CVantrelCore& core = m_window.Core();
+    Choose(ID_TODAYPAGES);
+    for (const bool expected : {true, false, true})
+    {
+        Choose(ID_CHOICEPICTURES);
+        EXPECT_EQ(core.m_bChoicePictures, expected);
+        const ST_PROGRAMOPTIONS kept = ReadProgramOptions(core.m_strAppDir);
+        EXPECT_EQ(kept.bChoicePictures, expected);
+        EXPECT_TRUE(kept.bTodayPages);
+        OpenSettingsPopup();
+        EXPECT_EQ(choices->isChecked(), expected);
+    }
+    CVantrelDlg restarted;
+    restarted.OnInitDialog(m_dir.path());
+    EXPECT_TRUE(restarted.Core().m_bChoicePictures);
+}
+
 TEST_F(WindowCommandsTest, TodayPagesSwitchTellsWhenKestrowIniCannotBeWritten)
 {
     // A folder in the file's place: no write can replace it.
@@ -256,7 +281,8 @@ TEST_F(WindowCommandsTest, EveryPopupHasAnAcceleratorAndItsCommandsInOrder)
                            QString(13, u' '), QStringLiteral("<帮助>(&H)")}));
     const QList<QList<int>> expected{
         {32781, 32782, 32789, 32790, 32791, 32792, 32793, 32794, 32803, 32813, 32815, 32795},
-        {32778, 32779, 32802, 32804, 32799, 32800, 32774, 32812, 32808, 32814, 32776, 32816},
+        {32778, 32779, 32802, 32804, 32799, 32800, 32774, 32812, 32808, 32814, 32776, 32816,
+         32817},
         {32811, 32809, 32810},
         {32807},
         {},

@@ -34,6 +34,37 @@ TEST_F(ProgramOptionsTest, TodaysModeIsOffUntilItIsSaved)
     EXPECT_FALSE(ReadProgramOptions(AppDir()).bTodayPages);
 }
 
+// Every option survives a save, and saving one keeps the others.
+TEST_F(ProgramOptionsTest, EveryOptionIsKeptAsSaved)
+{
+    ST_PROGRAMOPTIONS options;
+    options.bChoicePictures = true;
+    options.nDataGapMs = 0;
+    options.nDataJitterMs = 250;
+    options.strDataAppKey = QStringLiteral("24679788");
+    ASSERT_TRUE(SaveProgramOptions(options, AppDir()));
+    const ST_PROGRAMOPTIONS read = ReadProgramOptions(AppDir());
+    EXPECT_FALSE(read.bTodayPages);
+    EXPECT_TRUE(read.bChoicePictures);
+    EXPECT_EQ(read.nDataGapMs, 0);
+    EXPECT_EQ(read.nDataJitterMs, 250);
+    EXPECT_EQ(read.strDataAppKey, QStringLiteral("24679788"));
+}
+
+// A pace out of range, or a file of the earlier form, gives the defaults of
+// what it lacks.
+TEST_F(ProgramOptionsTest, MissingOrWrongValuesGiveTheirDefaults)
+{
+    Write("[页面]\n读取新版页面=1\n[数据服务]\n间隔毫秒=-5\n随机毫秒=99999999\nappKey=  \n");
+    const ST_PROGRAMOPTIONS read = ReadProgramOptions(AppDir());
+    const ST_PROGRAMOPTIONS defaults;
+    EXPECT_TRUE(read.bTodayPages);
+    EXPECT_FALSE(read.bChoicePictures);
+    EXPECT_EQ(read.nDataGapMs, defaults.nDataGapMs);
+    EXPECT_EQ(read.nDataJitterMs, defaults.nDataJitterMs);
+    EXPECT_EQ(read.strDataAppKey, QStringLiteral("12574478"));
+}
+
 TEST_F(ProgramOptionsTest, AnUnreadableFileGivesTheDefaults)
 {
     for (const QByteArray& bytes : {QByteArray("\xFF\xFE\x00garbage", 10),

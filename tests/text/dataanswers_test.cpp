@@ -49,15 +49,19 @@ TEST(DataAnswers, TheShopCallsFirstPageAndLooseFormsAreRead)
 TEST(DataAnswers, AnItemsMainPicturesAndThoseOfItsChoices)
 {
     const QByteArray withChoices = ReadRealPage(QStringLiteral("taobao-itemdata-2024-1.json"));
-    const QStringList main = ReadItemPictures(withChoices, false);
+    const QList<ST_ITEMPICTURE> main = ReadItemPictures(withChoices, false);
     ASSERT_EQ(main.size(), 5);
-    EXPECT_EQ(main.first(), QStringLiteral("https://img.alicdn.com/imgextra/i3/2881505300/"
-                                           "O1CN01viFvgz1p1RvBjjyqS_!!2881505300.jpg"));
-    const QStringList all = ReadItemPictures(withChoices, true);
+    EXPECT_EQ(main.first().strAddress,
+              QStringLiteral("https://img.alicdn.com/imgextra/i3/2881505300/"
+                             "O1CN01viFvgz1p1RvBjjyqS_!!2881505300.jpg"));
+    EXPECT_TRUE(main.first().strChoice.isEmpty());
+    const QList<ST_ITEMPICTURE> all = ReadItemPictures(withChoices, true);
     ASSERT_EQ(all.size(), 11);
     EXPECT_EQ(all.mid(0, 5), main);
-    EXPECT_EQ(all.last(), QStringLiteral("https://gw.alicdn.com/bao/uploaded/i1/2881505300/"
-                                         "O1CN01Ss4BHf1p1RvFx652M_!!2881505300.jpg"));
+    EXPECT_EQ(all[5].strChoice, QStringLiteral("白色"));
+    EXPECT_EQ(all.last().strAddress,
+              QStringLiteral("https://gw.alicdn.com/bao/uploaded/i1/2881505300/"
+                             "O1CN01Ss4BHf1p1RvFx652M_!!2881505300.jpg"));
     // Choices without pictures add none.
     const QByteArray without = ReadRealPage(QStringLiteral("taobao-itemdata-2024-2.json"));
     EXPECT_EQ(ReadItemPictures(without, true), ReadItemPictures(without, false));

@@ -1,0 +1,147 @@
+#include "download/itemdatareader.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "core/controlids.h"
+#include "core/vantrelcore.h"
+#include "download/downtask.h"
+#include "download/itempages.h"
+#include "download/picturenaming.h"
+#include "net/dataclient.h"
+#include "text/dataanswers.h"
+#include "text/pagegate.h"
+
+namespace
+{
+
+const QString kItemCall = QStringLiteral("mtop.taobao.pcdetail.data.get");
+const QString kDescriptionCall = QStringLiteral("mtop.taobao.detail.getdesc");
+
+bool Closed(const CVantrelCore& window)
+{
+    return window.m_nDownState == DOWN_ITEMCLOSED || window.m_nDownState == DOWN_STOP;
+}
+
+// The item's number and the data host of its site, from an https item page
+// of Taobao or Tmall; empty when the address is none.
+struct ST_ITEMADDRESS
+{
+    QString strId;
+    QString strHost;
+};
+
+ST_ITEMADDRESS ItemAddress(const QString& address)
+{
+    const QUrl url(address);
+    const QString id = QUrlQuery(url).queryItemValue(QStringLiteral("id"));
+    bool bNumber = false;
+    id.toULongLong(&bNumber);
+    if (url.scheme() != u"https" || !bNumber)
+        return {};
+    if (url.host() == u"item.taobao.com")
+        return {id, QStringLiteral("h5api.m.taobao.com")};
+    if (url.host() == u"detail.tmall.com")
+        return {id, QStringLiteral("h5api.m.tmall.com")};
+    return {};
+}
+
+QByteArray CallData(std::initializer_list<std::pair<QString, QString>> fields)
+{
+    QJsonObject data;
+    for (const auto& [key, value] : fields)
+        data.insert(key, value);
+    return QJsonDocument(data).toJson(QJsonDocument::Compact);
+}
+
+// A login or a check stops the job: every other item would meet it too.
+ItemDataResult Stop(CVantrelCore& window, const ST_DATAVERDICT& verdict)
+{
+    window.Port().MessageBox(PageGateMessage(
+        verdict.eVerdict == DataVerdict::Login ? PageGate::Login : PageGate::Verification));
+    if (verdict.eVerdict == DataVerdict::Check && !verdict.strCheckAddress.isEmpty())
+        window.Port().SetControlText(IDC_STATE2, verdict.strCheckAddress);
+    window.m_nDownState = DOWN_STOP;
+    return ItemDataResult::Stopped;
+}
+
+bool IsGate(const ST_DATAVERDICT& verdict)
+{
+    return verdict.eVerdict == DataVerdict::Login || verdict.eVerdict == DataVerdict::Check;
+}
+
+} // namespace
+
+ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItemPages& pages,
+                            int item)
+{
+    const QString address = window.m_itemList.At(item).strUrl;
+    const ST_ITEMADDRESS target = ItemAddress(address);
+    if (target.strId.isEmpty())
+        return ItemDataResult::Nothing;
+    IWindowPort& port = window.Port();
+    const auto onWaiting = [&port](int seconds)
+    {
+        if (!g_pDownTask->bReadingAhead)
+            port.SetControlText(IDC_STATE2,
+                                QStringLiteral("访问过于频繁，%1秒后继续").arg(seconds));
+    };
+    CDataClient client(pages.CancelSignal(), pages.StopSignal(), onWaiting,
+                       window.m_strDataAppKey.Get());
+
+    const ST_DATAANSWER data =
+        client.Call({target.strHost, kItemCall, QStringLiteral("1.0"),
+                     CallData({{QStringLiteral("id"), target.strId}}), address});
+    if (Closed(window))
+        return ItemDataResult::Read;
+    if (IsGate(data.verdict))
+        return Stop(window, data.verdict);
+    const QList<ST_ITEMPICTURE> pictures =
+        data.verdict.eVerdict == DataVerdict::Success
+            ? ReadItemPictures(data.body, window.m_bChoicePictures)
+            : QList<ST_ITEMPICTURE>();
+    if (pictures.isEmpty())
+        return ItemDataResult::Nothing;
+
+    window.m_strItemInfo.Set({});
+    window.m_strPricePrefix.Set({});
+    const std::uint16_t flags = rules.wFlags;
+    if ((flags & SAVE_DESCONLY) == 0)
+    {
+        int main = 0;
+        for (const ST_ITEMPICTURE& picture : pictures)
+        {
+            const QString name = picture.strChoice.isEmpty() ? QStringLiteral("主图_%1").arg(++main)
+                                                             : picture.strChoice;
+            AddPictureInfo(window, rules, picture.strAddress, name, QString(), item);
+            if (Closed(window))
+                return ItemDataResult::Read;
+        }
+    }
+    if (flags & SAVE_MAINONLY)
+        return ItemDataResult::Read;
+
+    const ST_DATAANSWER description =
+        client.Call({target.strHost, kDescriptionCall, QStringLiteral("7.0"),
+                     CallData({{QStringLiteral("id"), target.strId},
+                               {QStringLiteral("detail_v"), QStringLiteral("3.3.0")},
+                               {QStringLiteral("preferWireless"), QStringLiteral("true")}}),
+                     address});
+    if (Closed(window))
+        return ItemDataResult::Read;
+    if (IsGate(description.verdict))
+        return Stop(window, description.verdict);
+    if (description.verdict.eVerdict != DataVerdict::Success)
+        return ItemDataResult::Read;
+    const QStringList described = ReadDescriptionPictures(description.body);
+    for (qsizetype n = 0; n < described.size(); ++n)
+    {
+        AddPictureInfo(window, rules, described[n], QStringLiteral("描述_%1").arg(n + 1), QString(),
+                       item);
+        if (Closed(window))
+            break;
+    }
+    return ItemDataResult::Read;
+}

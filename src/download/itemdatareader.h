@@ -1,0 +1,23 @@
+#pragma once
+
+class CItemPages;
+class CVantrelCore;
+struct ST_SAVESET;
+
+// How the reading of an item through its data calls went.
+enum class ItemDataResult
+{
+    Read,    // its pictures are in the task (or the item was closed or stopped)
+    Stopped, // the site wants a login or a check; the user was told, the job stops
+    Nothing, // no data for it: the item page is read instead
+};
+
+// Reads an item of today (an https item page of Taobao or Tmall) as its page
+// does: the item's data call gives its main pictures, with the switch on the
+// pictures of its colour and size choices as well, and the description's
+// data call its description pictures, named and added to the task as the
+// page reader adds them ("主图_N", the choice's name, "描述_N"). The calls
+// are paced with every other call to their host, and the job's stop ends
+// them at once. Called on the download job's thread.
+ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItemPages& pages,
+                            int item);

@@ -1,0 +1,150 @@
+#include "download/itemdatareader.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+
+#include "net/hostpacing.h"
+#include "net/netenvironment.h"
+#include "tests/download/downloadtestfixture.h"
+#include "tests/support/dataservice.h"
+#include "tests/support/httpsshops.h"
+#include "text/dataanswers.h"
+
+namespace
+{
+
+using namespace std::chrono_literals;
+
+const QString kDataHost = QStringLiteral("h5api.m.taobao.com");
+const QString kItemCall = QStringLiteral("mtop.taobao.pcdetail.data.get");
+const QString kDescriptionCall = QStringLiteral("mtop.taobao.detail.getdesc");
+const QString kItem = QStringLiteral("https://item.taobao.com/item.htm?id=680735409296");
+
+// The bytes a picture is served with: its own, from its address.
+std::string PictureBytes(const QString& address)
+{
+    return std::string("\xFF\xD8\xFF\xE0", 4) +
+           QCryptographicHash::hash(address.toUtf8(), QCryptographicHash::Sha256)
+               .toHex()
+               .toStdString();
+}
+
+// An item of today in today's mode: its page names nothing, its data calls
+// answer what the real service answered for it, and its pictures come from
+// the picture hosts, all over https.
+class ItemDataReaderTest : public DownloadTest
+{
+protected:
+    void SetUp() override
+    {
+        DownloadTest::SetUp();
+        ASSERT_TRUE(m_https.Error().isEmpty()) << m_https.Error().toStdString();
+        ST_PACE pace;
+        pace.gap = 0ms;
+        pace.jitter = 0ms;
+        SetHostPace(pace);
+        m_core.m_bTodayPages = true;
+        m_port.SetControlText(IDC_SAVEPATH, SaveDir());
+        AddItem(kItem, QStringLiteral("包包"));
+        m_itemData = ReadRealPage(QStringLiteral("taobao-itemdata-2024-1.json"));
+        m_description = ReadRealPage(QStringLiteral("taobao-descdata-2024-1.json"));
+        m_service.Serve(kItemCall, QStringLiteral("1.0"),
+                        [this](const QJsonObject&) { return m_itemData; });
+        m_service.Serve(kDescriptionCall, QStringLiteral("7.0"),
+                        [this](const QJsonObject&) { return m_description; });
+        for (const ST_ITEMPICTURE& picture : ReadItemPictures(m_itemData, true))
+            ServePicture(picture.strAddress);
+        for (const QString& address : ReadDescriptionPictures(m_description))
+            ServePicture(address);
+    }
+    void TearDown() override
+    {
+        SetHostPace({});
+        DownloadTest::TearDown();
+    }
+
+    void ServePicture(const QString& address)
+    {
+        m_https.Server().Route(address.toStdString(),
+                               TestHttpServer::Body(PictureBytes(address), "image/jpeg"));
+    }
+
+    void Download()
+    {
+        m_port.SetSelectedItems({0});
+        m_jobs.OnDownload();
+        m_jobs.WaitForJobs();
+    }
+
+    QStringList Pictures() const
+    {
+        return QDir(SaveDir()).entryList({QStringLiteral("*.jpg"), QStringLiteral("*.png")},
+                                         QDir::Files, QDir::Name);
+    }
+
+    HttpsShops m_https{m_appDir.path(), {kDataHost}};
+    DataServiceStandIn m_service{m_https.Server(), kDataHost};
+    QByteArray m_itemData;
+    QByteArray m_description;
+};
+
+// The main pictures and the description's come from the data calls, every
+// one stored byte for byte under its name; the page is never asked for.
+TEST_F(ItemDataReaderTest, AnItemOfTodayIsStoredFromItsDataCalls)
+{
+    Download();
+    const QStringList pictures = Pictures();
+    ASSERT_EQ(pictures.size(), 5 + 71) << pictures.join(u' ').toStdString();
+    EXPECT_TRUE(pictures.contains(QStringLiteral("主图_1.jpg")));
+    EXPECT_TRUE(pictures.contains(QStringLiteral("主图_5.jpg")));
+    EXPECT_TRUE(pictures.contains(QStringLiteral("描述_71.jpg")));
+    const QList<ST_ITEMPICTURE> main = ReadItemPictures(m_itemData, false);
+    EXPECT_EQ(ReadBytes(SaveDir() + QStringLiteral("主图_1.jpg")),
+              QByteArray::fromStdString(PictureBytes(main.first().strAddress)));
+    const QStringList described = ReadDescriptionPictures(m_description);
+    EXPECT_EQ(ReadBytes(SaveDir() + QStringLiteral("描述_71.jpg")),
+              QByteArray::fromStdString(PictureBytes(described.last())));
+    EXPECT_EQ(m_https.Server().Requests(kItem.toStdString()), 0);
+    EXPECT_TRUE(m_port.Messages().isEmpty());
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+}
+
+// With the switch on, the pictures of the colour choices follow the main
+// ones, named by their choice; the switch alone decides.
+TEST_F(ItemDataReaderTest, TheChoicesPicturesFollowTheSwitch)
+{
+    m_core.m_bChoicePictures = true;
+    SaveSet().wFlags = SAVE_MAINONLY;
+    Download();
+    const QStringList pictures = Pictures();
+    EXPECT_EQ(pictures.size(), 11) << pictures.join(u' ').toStdString();
+    EXPECT_TRUE(pictures.contains(QStringLiteral("白色.jpg")));
+    EXPECT_TRUE(pictures.contains(QStringLiteral("焦糖.jpg")));
+}
+
+// A service that wants a login stops the job with "需要登录"; one that
+// answers nothing for the item leaves it to its page.
+TEST_F(ItemDataReaderTest, ALoginStopsTheJobAndNoDataReadsThePage)
+{
+    m_itemData = DataServiceStandIn::Success(kItemCall, QStringLiteral("1.0"), "{}");
+    m_https.Server().Route(
+        kItem.toStdString(),
+        TestHttpServer::Body(
+            "<html><ul id=\"J_UlThumb\"><li><img "
+            "data-src=\"//img.alicdn.com/p/page1.jpg_50x50.jpg\"></li></ul></html>",
+            "text/html; charset=utf-8"));
+    ServePicture(QStringLiteral("https://img.alicdn.com/p/page1.jpg"));
+    Download();
+    EXPECT_EQ(Pictures(), QStringList{QStringLiteral("主图_1.jpg")});
+    EXPECT_EQ(m_https.Server().Requests(kItem.toStdString()), 1);
+
+    m_service.Serve(
+        kItemCall, QStringLiteral("1.0"), [](const QJsonObject&) { return QByteArray(); }, true);
+    QDir(SaveDir()).removeRecursively();
+    QDir().mkpath(SaveDir());
+    Download();
+    EXPECT_EQ(m_port.Messages(), QStringList{QStringLiteral("需要登录")});
+    EXPECT_TRUE(Pictures().isEmpty());
+}
+
+} // namespace
