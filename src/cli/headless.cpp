@@ -147,6 +147,18 @@ QList<int> ParseItemNumbers(const QString& list)
 namespace
 {
 
+// A check the shop asked for ends the run: the page to pass it on is
+// printed for the window's login window.
+int TellCheck(CVantrelCore& core, QTextStream& err)
+{
+    const QString check = core.m_strCheckAddress.Get();
+    if (check.isEmpty())
+        return HEADLESS_DONE;
+    err << QStringLiteral("请在窗口的登录菜单里打开以下页面完成验证，然后再次运行：") << '\n'
+        << check << Qt::endl;
+    return HEADLESS_CHECK;
+}
+
 // Prints one line per listed item.
 int PrintList(CVantrelCore& core, const CHeadlessPort& port, QTextStream& out, QTextStream& err)
 {
@@ -236,8 +248,12 @@ int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err
     core.m_bReady = 1;
     jobs.OnGetList();
     jobs.WaitForJobs();
+    if (const int status = TellCheck(core, err); status != HEADLESS_DONE)
+        return status;
 
     if (options->bListOnly)
         return PrintList(core, port, out, err);
-    return Download(*options, core, jobs, port, err);
+    const int status = Download(*options, core, jobs, port, err);
+    const int checked = TellCheck(core, err);
+    return checked != HEADLESS_DONE ? checked : status;
 }

@@ -9,6 +9,7 @@ enum : int
     HEADLESS_DONE = 0,
     HEADLESS_PROBLEM = 1, // a job reported a problem or found nothing
     HEADLESS_USAGE = 2,
+    HEADLESS_CHECK = 3, // a shop asks for a check that the login window must pass
 };
 
 class CVantrelCore;

@@ -98,6 +98,9 @@ public:
     CGuardedText m_strDoneFirst;
     // The key the data calls name the program's pages with.
     CGuardedText m_strDataAppKey;
+    // The page of the check a shop asked for, which stopped the last job;
+    // empty when none did. Each job starts without one.
+    CGuardedText m_strCheckAddress;
 
     // The settings block and the extension settings; hold the mutex while
     // reading or changing them.

@@ -57,12 +57,15 @@ QByteArray CallData(std::initializer_list<std::pair<QString, QString>> fields)
 }
 
 // A login or a check stops the job: every other item would meet it too.
-ItemDataResult Stop(CVantrelCore& window, const ST_DATAVERDICT& verdict)
+ItemDataResult Stop(CVantrelCore& window, const ST_DATAVERDICT& verdict, const QString& address)
 {
-    window.Port().MessageBox(PageGateMessage(
-        verdict.eVerdict == DataVerdict::Login ? PageGate::Login : PageGate::Verification));
-    if (verdict.eVerdict == DataVerdict::Check && !verdict.strCheckAddress.isEmpty())
-        window.Port().SetControlText(IDC_STATE2, verdict.strCheckAddress);
+    const bool bCheck = verdict.eVerdict == DataVerdict::Check;
+    if (bCheck)
+        window.m_strCheckAddress.Set(verdict.strCheckAddress.isEmpty() ? address
+                                                                       : verdict.strCheckAddress);
+    window.Port().MessageBox(PageGateMessage(bCheck ? PageGate::Verification : PageGate::Login));
+    if (bCheck)
+        window.Port().SetControlText(IDC_STATE2, window.m_strCheckAddress.Get());
     window.m_nDownState = DOWN_STOP;
     return ItemDataResult::Stopped;
 }
@@ -97,7 +100,7 @@ ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItem
     if (Closed(window))
         return ItemDataResult::Read;
     if (IsGate(data.verdict))
-        return Stop(window, data.verdict);
+        return Stop(window, data.verdict, address);
     const QList<ST_ITEMPICTURE> pictures =
         data.verdict.eVerdict == DataVerdict::Success
             ? ReadItemPictures(data.body, window.m_bChoicePictures)
@@ -132,7 +135,7 @@ ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItem
     if (Closed(window))
         return ItemDataResult::Read;
     if (IsGate(description.verdict))
-        return Stop(window, description.verdict);
+        return Stop(window, description.verdict, address);
     if (description.verdict.eVerdict != DataVerdict::Success)
         return ItemDataResult::Read;
     const QStringList described = ReadDescriptionPictures(description.body);

@@ -123,6 +123,7 @@ void CJobControl::OnGetList()
         port.ClearThumbnails();
         m_core.m_nListState = JOB_RUNNING;
         m_core.m_listCancel.Lower();
+        m_core.m_strCheckAddress.Set({});
         m_core.m_nListType = -1;
         m_core.m_nSite = kSiteTaobao;
         if (TryStartThread(m_list, [this] { ListThread(); }))
@@ -172,6 +173,7 @@ bool CJobControl::StartDownloadJob()
     if (m_down.bAlive)
         return true;
     m_core.m_nDownState = JOB_RUNNING;
+    m_core.m_strCheckAddress.Set({});
     if (TryStartThread(m_down, [this] { DownPicFunc(m_core, m_pool); }))
         return true;
     m_core.m_nDownState = JOB_IDLE;

@@ -19,6 +19,8 @@ bool TellPageGate(const CPageForms& forms, CVantrelCore& core, const QString& fi
     const PageGate gate = DetectPageGate(finalAddress, page);
     if (gate == PageGate::None)
         return false;
+    if (gate == PageGate::Verification)
+        core.m_strCheckAddress.Set(finalAddress);
     core.Port().MessageBox(PageGateMessage(gate));
     return true;
 }

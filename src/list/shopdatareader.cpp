@@ -69,7 +69,7 @@ QByteArray PageData(const ST_SHOPIDS& ids, const ST_LISTFILTER& filter, int page
 }
 
 // Tells the user what a refused call means; false for every refusal.
-bool TellRefusal(CVantrelCore& core, const ST_DATAVERDICT& verdict)
+bool TellRefusal(CVantrelCore& core, const ST_DATAVERDICT& verdict, const QString& shopAddress)
 {
     IWindowPort& port = core.Port();
     switch (verdict.eVerdict)
@@ -78,9 +78,10 @@ bool TellRefusal(CVantrelCore& core, const ST_DATAVERDICT& verdict)
         port.MessageBox(PageGateMessage(PageGate::Login));
         break;
     case DataVerdict::Check:
+        core.m_strCheckAddress.Set(verdict.strCheckAddress.isEmpty() ? shopAddress
+                                                                     : verdict.strCheckAddress);
         port.MessageBox(PageGateMessage(PageGate::Verification));
-        if (!verdict.strCheckAddress.isEmpty())
-            port.SetControlText(IDC_STATE2, verdict.strCheckAddress);
+        port.SetControlText(IDC_STATE2, core.m_strCheckAddress.Get());
         break;
     default:
         port.SetControlText(IDC_STATE2, verdict.strText);
@@ -97,12 +98,13 @@ bool ShopDataReader(CVantrelCore& core, const CPageForms& forms, const ST_SHOPID
                     const QString& shopAddress)
 {
     IWindowPort& port = core.Port();
-    CDataClient client(&core.m_listCancel, nullptr,
-                       [&port](int seconds) {
-                           port.SetControlText(
-                               IDC_STATE2, QStringLiteral("访问过于频繁，%1秒后继续").arg(seconds));
-                       },
-                       core.m_strDataAppKey.Get());
+    CDataClient client(
+        &core.m_listCancel, nullptr,
+        [&port](int seconds) {
+            port.SetControlText(IDC_STATE2,
+                                QStringLiteral("访问过于频繁，%1秒后继续").arg(seconds));
+        },
+        core.m_strDataAppKey.Get());
     const ST_LISTFILTER filter = FilterOf(shopAddress);
     QSet<QString> listed;
     for (int page = 1; page <= kMaxPages && core.m_nListState != LIST_STOP; ++page)
@@ -114,7 +116,7 @@ bool ShopDataReader(CVantrelCore& core, const CPageForms& forms, const ST_SHOPID
         if (core.m_nListState == LIST_STOP)
             return true;
         if (answer.verdict.eVerdict != DataVerdict::Success)
-            return TellRefusal(core, answer.verdict);
+            return TellRefusal(core, answer.verdict, shopAddress);
         const ST_ITEMLISTPAGE items = ReadShopItemList(answer.body);
         int added = 0;
         for (const ST_LISTEDITEM& item : items.items)

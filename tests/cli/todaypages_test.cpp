@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "tests/cli/headlesstestfixture.h"
+#include "tests/support/dataservice.h"
 #include "tests/support/httpsshops.h"
 
 namespace
@@ -113,6 +114,46 @@ TEST_F(TodayShopTest, AShopInTodaysFormsIsListedAndDownloaded)
               HEADLESS_PROBLEM);
     EXPECT_TRUE(m_err.contains(QStringLiteral("读取新版页面")));
     EXPECT_TRUE(m_err.contains(QStringLiteral("--today")));
+}
+
+// A shop whose data service asks for a check ends the run with status 3 and
+// the page to open in the login window; the next run, after the check,
+// lists the shop.
+class TodayShopCheckTest : public HeadlessRunTest
+{
+protected:
+    const QString m_strDataHost = QStringLiteral("h5api.m.taobao.com");
+    HttpsShops m_https{m_dir.path(), {m_strDataHost}};
+    DataServiceStandIn m_service{m_https.Server(), m_strDataHost};
+};
+
+TEST_F(TodayShopCheckTest, ACheckEndsTheRunWithItsOwnStatusAndAddress)
+{
+    ASSERT_TRUE(m_https.Error().isEmpty()) << m_https.Error().toStdString();
+    m_https.Server().Route("https://shop9.taobao.com/?search=y&viewType=grid&pageNum=1",
+                           TestHttpServer::Body("<html><meta name=\"microscope-data\" "
+                                                "content=\"shopId=9;userid=99;\"></html>",
+                                                "text/html; charset=utf-8"));
+    const QString api = QStringLiteral("mtop.taobao.shop.simple.fetch");
+    m_service.Serve(api, QStringLiteral("1.0"),
+                    [api](const QJsonObject&)
+                    {
+                        return DataServiceStandIn::Success(
+                            api, QStringLiteral("1.0"),
+                            R"({"itemInfoDTO":{"totalCnt":1,"data":[{"itemId":5,"title":"帽子",)"
+                            R"("itemUrl":"https://item.taobao.com/item.htm?id=5"}]}})");
+                    });
+    const QString check = QStringLiteral("https://h5api.m.taobao.com:443//h5/") + api +
+                          QStringLiteral("/1.0/_____tmd_____/punish?x5step=2");
+    m_service.CheckNext(check);
+    const QStringList arguments = {QStringLiteral("--today"), QStringLiteral("--list-only"),
+                                   QStringLiteral("https://shop9.taobao.com/")};
+    EXPECT_EQ(Run(arguments), HEADLESS_CHECK);
+    EXPECT_TRUE(m_err.contains(check)) << m_err.toStdString();
+    EXPECT_TRUE(m_out.isEmpty());
+
+    EXPECT_EQ(Run(arguments), HEADLESS_DONE) << m_err.toStdString();
+    EXPECT_EQ(m_out, QStringLiteral("0001\t帽子\thttps://item.taobao.com/item.htm?id=5\n"));
 }
 
 } // namespace
