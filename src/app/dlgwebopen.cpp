@@ -16,6 +16,7 @@
 #include "app/cookiemirror.h"
 #include "app/pushbutton.h"
 #include "net/netenvironment.h"
+#include "settings/programoptions.h"
 
 namespace
 {
@@ -35,6 +36,10 @@ std::unique_ptr<QWebEngineProfile> CreateProfile(const QString& strAppDir)
     auto profile = std::make_unique<QWebEngineProfile>(QStringLiteral("login"));
     profile->setPersistentStoragePath(folder);
     profile->setCachePath(folder + QStringLiteral("/cache"));
+    // In today's mode the browser and the program's fetches are one visitor
+    // to the sites, so a login or a passed check holds for both.
+    if (const ST_PROGRAMOPTIONS options = ReadProgramOptions(strAppDir); options.bTodayPages)
+        profile->setHttpUserAgent(options.strUserAgent);
     return profile;
 }
 

@@ -17,6 +17,7 @@
 #include "core/vantrelcore.h"
 #include "jobs/jobcontrol.h"
 #include "net/netenvironment.h"
+#include "settings/programoptions.h"
 
 namespace
 {
@@ -220,9 +221,13 @@ void PrepareHeadlessCore(CVantrelCore& core, const QString& appDir, bool bToday)
     core.m_bAutoDownload = false;
     core.LoadSettings();
     // After the settings, which bring the mode kestrow.ini keeps; --today
-    // holds for this run only and is not saved.
+    // holds for this run only and is not saved. Today's fetches send the
+    // login browser's identity.
     if (bToday)
+    {
         core.m_bTodayPages = true;
+        SetFetchAgent(ReadProgramOptions(appDir).strUserAgent);
+    }
 }
 
 int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err)

@@ -14,6 +14,7 @@ void CVantrelCore::LoadSettings()
     pace.gap = std::chrono::milliseconds(options.nDataGapMs);
     pace.jitter = std::chrono::milliseconds(options.nDataJitterMs);
     SetHostPace(pace);
+    SetFetchAgent(options.bTodayPages ? options.strUserAgent : QString());
     std::lock_guard lock(m_settingsMutex);
     ::LoadSettings(m_settings, m_strAppDir);
     for (const auto& entry : m_settings.szUrlHistory)
@@ -63,6 +64,7 @@ bool CVantrelCore::SetTodayPages(bool bToday)
     m_bTodayPages = bToday;
     ST_PROGRAMOPTIONS options = ReadProgramOptions(m_strAppDir);
     options.bTodayPages = bToday;
+    SetFetchAgent(bToday ? options.strUserAgent : QString());
     return SaveProgramOptions(options, m_strAppDir);
 }
 

@@ -17,6 +17,7 @@ struct SharedNetwork
     std::shared_ptr<CCookieStore> cookies;
     std::shared_ptr<CResponseCache> cache;
     std::shared_ptr<CHostPacing> pacing = std::make_shared<CHostPacing>();
+    QByteArray agent;
 };
 
 SharedNetwork& Shared()
@@ -65,6 +66,20 @@ std::shared_ptr<CHostPacing> SharedHostPacing()
     SharedNetwork& shared = Shared();
     std::lock_guard lock(shared.mutex);
     return shared.pacing;
+}
+
+void SetFetchAgent(const QString& agent)
+{
+    SharedNetwork& shared = Shared();
+    std::lock_guard lock(shared.mutex);
+    shared.agent = agent.toUtf8();
+}
+
+QByteArray FetchAgent()
+{
+    SharedNetwork& shared = Shared();
+    std::lock_guard lock(shared.mutex);
+    return shared.agent;
 }
 
 void SetHostPace(const ST_PACE& pace)

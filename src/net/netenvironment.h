@@ -31,3 +31,7 @@ std::shared_ptr<CResponseCache> SharedResponseCache();
 std::shared_ptr<CHostPacing> SharedHostPacing();
 // Starts a pacing of its own at this pace; calls under way keep theirs.
 void SetHostPace(const ST_PACE& pace);
+
+// The User-Agent every later fetch sends; empty: the program's own.
+void SetFetchAgent(const QString& agent);
+QByteArray FetchAgent();

@@ -329,14 +329,15 @@ void PauseAfterFailure(const ST_HTTPREQUEST& request)
 }
 
 // Everything the attempt asks of the transfer: address, agent, headers,
-// redirects, time-outs, the callbacks and the verb with its data. address and
-// verb must outlive the transfer.
+// redirects, time-outs, the callbacks and the verb with its data. address,
+// verb and agent must outlive the transfer.
 void ConfigureHandle(CURL* curl, const ST_HTTPREQUEST& request, const QByteArray& address,
-                     const QByteArray& verb, curl_slist* headers, ST_TRANSFER& transfer)
+                     const QByteArray& verb, const QByteArray& agent, curl_slist* headers,
+                     ST_TRANSFER& transfer)
 {
     curl_easy_setopt(curl, CURLOPT_URL, address.constData());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, kAgent);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.isEmpty() ? kAgent : agent.constData());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
@@ -469,7 +470,8 @@ bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
                          !file || cacheWrite || NeedsValidation(request), cacheWrite);
 
     const QByteArray verb = request.strVerb.toUtf8();
-    ConfigureHandle(curl, request, address, verb, headers.get(), transfer);
+    const QByteArray agent = FetchAgent();
+    ConfigureHandle(curl, request, address, verb, agent, headers.get(), transfer);
     if (cookies)
         cookies->Attach(curl);
 

@@ -16,6 +16,7 @@ constexpr QStringView kDataSection = u"数据服务";
 constexpr QStringView kGapKey = u"间隔毫秒";
 constexpr QStringView kJitterKey = u"随机毫秒";
 constexpr QStringView kAppKeyKey = u"appKey";
+constexpr QStringView kUserAgentKey = u"浏览器标识";
 // A pace beyond a minute between calls would stall a shop for hours.
 constexpr int kLongestGapMs = 60000;
 
@@ -52,6 +53,9 @@ ST_PROGRAMOPTIONS ReadProgramOptions(const QString& strAppDir)
     if (const QString key = ini.GetString(kDataSection, kAppKeyKey, QString()).trimmed();
         !key.isEmpty())
         options.strDataAppKey = key;
+    if (const QString agent = ini.GetString(kPagesSection, kUserAgentKey, QString()).trimmed();
+        !agent.isEmpty())
+        options.strUserAgent = agent;
     return options;
 }
 
@@ -62,6 +66,7 @@ bool SaveProgramOptions(const ST_PROGRAMOPTIONS& options, const QString& strAppD
         QStringLiteral("[%1]").arg(kPagesSection),
         QStringLiteral("%1=%2").arg(kTodayPagesKey, Flag(options.bTodayPages)),
         QStringLiteral("%1=%2").arg(kChoicePicturesKey, Flag(options.bChoicePictures)),
+        QStringLiteral("%1=%2").arg(kUserAgentKey, options.strUserAgent),
         QStringLiteral("[%1]").arg(kDataSection),
         QStringLiteral("%1=%2").arg(kGapKey).arg(options.nDataGapMs),
         QStringLiteral("%1=%2").arg(kJitterKey).arg(options.nDataJitterMs),

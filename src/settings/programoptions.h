@@ -18,6 +18,12 @@ struct ST_PROGRAMOPTIONS
     int nDataJitterMs = 1500;
     // The key the sites' web pages name themselves with to the data service.
     QString strDataAppKey = QStringLiteral("12574478");
+    // The identity that today's fetches and the login window's browser both
+    // send, so that a login or a passed check holds for either: the
+    // browser's own Chromium on Linux unless the file names another.
+    QString strUserAgent =
+        QStringLiteral("Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) "
+                       "Chrome/102.0.5005.177 Safari/537.36");
 };
 
 QString ProgramOptionsPath(const QString& strAppDir);

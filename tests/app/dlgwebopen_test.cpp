@@ -12,8 +12,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineProfile>
 
 #include "app/dialogunits.h"
+#include "settings/programoptions.h"
 #include "tests/app/dialoglayoutcheck.h"
 #include "tests/app/logintestfixture.h"
 
@@ -224,6 +226,25 @@ TEST_F(DlgWebOpenTest, BrowserFolderIsOwnerOnly)
         };
         ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0700u) << bExisting;
+    }
+}
+
+// In today's mode the browser is the same visitor as the program's fetches:
+// it sends the identity kestrow.ini keeps; otherwise its own.
+TEST_F(DlgWebOpenTest, TodaysModeGivesTheBrowserTheProgramsIdentity)
+{
+    ST_PROGRAMOPTIONS options;
+    options.strUserAgent =
+        QStringLiteral("Mozilla/5.0 (X11; Linux x86_64) Chrome/102 Safari/537.36");
+    for (const bool bToday : {false, true})
+    {
+        options.bTodayPages = bToday;
+        ASSERT_TRUE(SaveProgramOptions(options, AppDir()));
+        const CDlgWebOpen dialog(QString(), AppDir());
+        const auto* view = dialog.findChild<QWebEngineView*>();
+        ASSERT_NE(view, nullptr);
+        const QString agent = view->page()->profile()->httpUserAgent();
+        EXPECT_EQ(agent == options.strUserAgent, bToday) << agent.toStdString();
     }
 }
 

@@ -40,6 +40,30 @@ TEST_F(UrlSourceTest, FetchesAPageWithTheAgentAndTheExtraHeaders)
     EXPECT_EQ(seen.get_header_value("Accept-Encoding"), "gzip, deflate");
 }
 
+// Today's fetches send the identity the login browser sends; without one
+// set, the program's own goes.
+TEST_F(UrlSourceTest, TheAgentSetForTodaysFetchesGoesWithEveryFetch)
+{
+    m_server.Route("/page", TestHttpServer::Body(kPage, "text/html; charset=utf-8"));
+    const QString browser =
+        QStringLiteral("Mozilla/5.0 (X11; Linux x86_64) Chrome/102 Safari/537.36");
+    for (const QString& agent : {browser, QString()})
+    {
+        SetFetchAgent(agent);
+        CUrlSource source;
+        ASSERT_TRUE(source.Fetch(PageRequest(m_server.Url("/page")), 0));
+        const std::string sent = m_server.LastRequest("/page").get_header_value("User-Agent");
+        if (agent.isEmpty())
+        {
+            EXPECT_NE(sent.find("Windows NT 5.1"), std::string::npos) << sent;
+        }
+        else
+        {
+            EXPECT_EQ(sent, agent.toStdString());
+        }
+    }
+}
+
 TEST_F(UrlSourceTest, GzipAnswerIsKeptCompressedAndInflatedAsText)
 {
     const QByteArray gbk = WideToGbk(u"<title>店铺首页</title>");

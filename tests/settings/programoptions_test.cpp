@@ -42,6 +42,7 @@ TEST_F(ProgramOptionsTest, EveryOptionIsKeptAsSaved)
     options.nDataGapMs = 0;
     options.nDataJitterMs = 250;
     options.strDataAppKey = QStringLiteral("24679788");
+    options.strUserAgent = QStringLiteral("Mozilla/5.0 (X11; Linux x86_64) Firefox/128.0");
     ASSERT_TRUE(SaveProgramOptions(options, AppDir()));
     const ST_PROGRAMOPTIONS read = ReadProgramOptions(AppDir());
     EXPECT_FALSE(read.bTodayPages);
@@ -49,6 +50,7 @@ TEST_F(ProgramOptionsTest, EveryOptionIsKeptAsSaved)
     EXPECT_EQ(read.nDataGapMs, 0);
     EXPECT_EQ(read.nDataJitterMs, 250);
     EXPECT_EQ(read.strDataAppKey, QStringLiteral("24679788"));
+    EXPECT_EQ(read.strUserAgent, options.strUserAgent);
 }
 
 // A pace out of range, or a file of the earlier form, gives the defaults of
