@@ -121,6 +121,18 @@ protected:
         m_server.Route(address, TestHttpServer::Body(bytes, "image/jpeg"));
     }
 
+    // The pages of items by their number, each naming its pictures, with a
+    // description of text alone.
+    void ServeItemPages(const std::vector<std::pair<std::string, QStringList>>& items)
+    {
+        for (const auto& [id, pictures] : items)
+        {
+            ServeGbk("http://item.taobao.com/item.htm?id=" + id,
+                     ItemPage(QString::fromStdString(id).toInt(), pictures));
+            ServeGbk("http://dsc.example/" + id + ".js", QStringLiteral("var desc='<p>text</p>';"));
+        }
+    }
+
     void ListShop()
     {
         m_port.SetControlText(IDC_URL, QStringLiteral("http://shop123.taobao.com/"));
@@ -415,12 +427,7 @@ TEST_F(DownJobTest, TheNextItemsPicturesAreStoredWhileAnEarlierItemsAreUnderWay)
         {"23",
          {QStringLiteral("http://img.example/x1.jpg"),
           QStringLiteral("http://img.example/x2.jpg")}}};
-    for (const auto& [id, pictures] : items)
-    {
-        ServeGbk("http://item.taobao.com/item.htm?id=" + id,
-                 ItemPage(QString::fromStdString(id).toInt(), pictures));
-        ServeGbk("http://dsc.example/" + id + ".js", QStringLiteral("var desc='<p>text</p>';"));
-    }
+    ServeItemPages(items);
     ServePicture("http://img.example/h1.jpg", Bytes('h', 2000));
     ServePicture("http://img.example/q1.jpg", kPng); // stored as .jpg, fixed to .png
     ServePicture("http://img.example/x1.jpg", kPng);
@@ -536,12 +543,10 @@ TEST_F(DownJobTest, AStopDuringAnItemStartsNoPictureOfALaterOne)
          {QStringLiteral("http://img.example/x1.jpg"),
           QStringLiteral("http://img.example/x2.jpg")}},
         {"24", {QStringLiteral("http://img.example/y1.jpg")}}};
-    for (const auto& [id, pictures] : items)
+    ServeItemPages(items);
+    for (const auto& item : items)
     {
-        ServeGbk("http://item.taobao.com/item.htm?id=" + id,
-                 ItemPage(QString::fromStdString(id).toInt(), pictures));
-        ServeGbk("http://dsc.example/" + id + ".js", QStringLiteral("var desc='<p>text</p>';"));
-        for (const QString& picture : pictures)
+        for (const QString& picture : item.second)
             ServePicture(picture.toStdString(), Bytes('p', 2000));
     }
     std::mutex mutex;

@@ -3,17 +3,14 @@
 #include <QCryptographicHash>
 #include <QDir>
 
-#include "net/hostpacing.h"
-#include "net/netenvironment.h"
 #include "tests/download/downloadtestfixture.h"
 #include "tests/support/dataservice.h"
 #include "tests/support/httpsshops.h"
+#include "tests/support/quickpace.h"
 #include "text/dataanswers.h"
 
 namespace
 {
-
-using namespace std::chrono_literals;
 
 const QString kDataHost = QStringLiteral("h5api.m.taobao.com");
 const QString kItemCall = QStringLiteral("mtop.taobao.pcdetail.data.get");
@@ -39,10 +36,6 @@ protected:
     {
         DownloadTest::SetUp();
         ASSERT_TRUE(m_https.Error().isEmpty()) << m_https.Error().toStdString();
-        ST_PACE pace;
-        pace.gap = 0ms;
-        pace.jitter = 0ms;
-        SetHostPace(pace);
         m_core.m_bTodayPages = true;
         m_port.SetControlText(IDC_SAVEPATH, SaveDir());
         AddItem(kItem, QStringLiteral("包包"));
@@ -56,11 +49,6 @@ protected:
             ServePicture(picture.strAddress);
         for (const QString& address : ReadDescriptionPictures(m_description))
             ServePicture(address);
-    }
-    void TearDown() override
-    {
-        SetHostPace({});
-        DownloadTest::TearDown();
     }
 
     void ServePicture(const QString& address)
@@ -82,6 +70,7 @@ protected:
                                          QDir::Files, QDir::Name);
     }
 
+    CQuickPace m_pace;
     HttpsShops m_https{m_appDir.path(), {kDataHost}};
     DataServiceStandIn m_service{m_https.Server(), kDataHost};
     QByteArray m_itemData;

@@ -4,15 +4,13 @@
 #include <QJsonDocument>
 
 #include "net/cookiestore.h"
-#include "net/hostpacing.h"
 #include "tests/list/listtestfixture.h"
 #include "tests/support/dataservice.h"
 #include "tests/support/httpsshops.h"
+#include "tests/support/quickpace.h"
 
 namespace
 {
-
-using namespace std::chrono_literals;
 
 const QString kDataHost = QStringLiteral("h5api.m.taobao.com");
 const QString kFirstPageCall = QStringLiteral("mtop.taobao.shop.simple.fetch");
@@ -49,11 +47,6 @@ protected:
     {
         ListTest::SetUp();
         ASSERT_TRUE(m_https.Error().isEmpty()) << m_https.Error().toStdString();
-        ST_PACE pace;
-        pace.gap = 0ms;
-        pace.jitter = 0ms;
-        pace.firstCoolDown = 1s;
-        SetHostPace(pace);
         m_core.m_bTodayPages = true;
         m_https.Server().Route(
             kShopPage,
@@ -75,17 +68,13 @@ protected:
             },
             true);
     }
-    void TearDown() override
-    {
-        SetHostPace({});
-        ListTest::TearDown();
-    }
 
     void LogIn()
     {
         SharedCookieStore()->Add("Set-Cookie: cookie2=session; Domain=.taobao.com; Path=/");
     }
 
+    CQuickPace m_pace;
     HttpsShops m_https{m_dir.path(), {kDataHost}};
     DataServiceStandIn m_service{m_https.Server(), kDataHost};
 };

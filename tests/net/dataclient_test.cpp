@@ -5,12 +5,12 @@
 
 #include <QUrlQuery>
 
-#include "net/hostpacing.h"
 #include "net/netenvironment.h"
 #include "net/stopsignal.h"
 #include "tests/net/nettestfixture.h"
 #include "tests/support/dataservice.h"
 #include "tests/support/httpsshops.h"
+#include "tests/support/quickpace.h"
 
 namespace
 {
@@ -48,11 +48,6 @@ protected:
     {
         NetTest::SetUp();
         ASSERT_TRUE(m_https.Error().isEmpty()) << m_https.Error().toStdString();
-        ST_PACE pace;
-        pace.gap = 0ms;
-        pace.jitter = 0ms;
-        pace.firstCoolDown = 1s;
-        SetHostPace(pace);
         m_service.Serve(kItemApi, QStringLiteral("1.0"),
                         [](const QJsonObject& data)
                         {
@@ -62,7 +57,6 @@ protected:
                                     "\"}}");
                         });
     }
-    void TearDown() override { SetHostPace({}); }
 
     static ST_DATACALL ItemCall(const char* id)
     {
@@ -70,6 +64,7 @@ protected:
                 QStringLiteral("https://item.taobao.com/item.htm?id=") + QLatin1String(id)};
     }
 
+    CQuickPace m_pace;
     HttpsShops m_https{m_dir.path(), {kDataHost}};
     DataServiceStandIn m_service{m_https.Server(), kDataHost};
 };
