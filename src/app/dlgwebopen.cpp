@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QUrl>
@@ -43,6 +44,17 @@ std::unique_ptr<QWebEngineProfile> CreateProfile(const QString& strAppDir)
     return profile;
 }
 
+// The login window's page: a link or a script that opens a new window opens
+// it here, in the one window the user watches, as a login's steps expect.
+class CLoginPage : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    QWebEnginePage* createWindow(WebWindowType) override { return this; }
+};
+
 } // namespace
 
 CDlgWebOpen::CDlgWebOpen(const QString& startAddress, const QString& strAppDir, QWidget* parent)
@@ -54,7 +66,7 @@ CDlgWebOpen::CDlgWebOpen(const QString& startAddress, const QString& strAppDir, 
     // The cookies go in before the first page is asked for.
     if (std::shared_ptr<CCookieStore> store = SharedCookieStore())
         m_pCookies = std::make_unique<CCookieMirror>(*m_pProfile->cookieStore(), std::move(store));
-    m_pPage = std::make_unique<QWebEnginePage>(m_pProfile.get());
+    m_pPage = std::make_unique<CLoginPage>(m_pProfile.get());
     CreateControls();
     if (startAddress.isEmpty())
     {
@@ -79,8 +91,28 @@ void CDlgWebOpen::CreateControls()
     m_pOpen->setDefault(true);
     m_pBrowser = m_controls.Place(IDC_BROWSER, new QWebEngineView(this), 0, 17, 470, 364);
     m_pBrowser->setPage(m_pPage.get());
+    // A thin bar across the top of the browser while a page loads.
+    m_pProgress = m_controls.Place(IDC_PROGRESS, new QProgressBar(m_pBrowser), 0, 0, 470, 2);
+    m_pProgress->setTextVisible(false);
+    m_pProgress->setRange(0, 100);
+    m_pProgress->hide();
     resize(DialogUnitsToPixels(font(), 0, 0, 470, 381).size());
     connect(m_pOpen, &QPushButton::clicked, this, [this] { OnOpen(); });
+    // The address line shows where the page is, after redirects and links.
+    connect(m_pPage.get(), &QWebEnginePage::urlChanged, this,
+            [this](const QUrl& url)
+            {
+                if (!url.isEmpty())
+                    m_pUrl->setText(url.toString());
+            });
+    connect(m_pPage.get(), &QWebEnginePage::loadStarted, m_pProgress,
+            [this]
+            {
+                m_pProgress->setValue(0);
+                m_pProgress->show();
+            });
+    connect(m_pPage.get(), &QWebEnginePage::loadProgress, m_pProgress, &QProgressBar::setValue);
+    connect(m_pPage.get(), &QWebEnginePage::loadFinished, m_pProgress, &QProgressBar::hide);
 }
 
 void CDlgWebOpen::OnOpen()
@@ -99,6 +131,7 @@ void CDlgWebOpen::resizeEvent(QResizeEvent* event)
     const QRect browser = m_pBrowser->geometry();
     m_pBrowser->setGeometry(browser.left(), browser.top(), size.width() - browser.left(),
                             size.height() - browser.top());
+    m_pProgress->setGeometry(0, 0, m_pBrowser->width(), m_pProgress->height());
     m_pOpen->move(size.width() - m_pOpen->width(), m_pOpen->y());
     const QRect url = m_pUrl->geometry();
     m_pUrl->setGeometry(url.left(), url.top(), m_pOpen->x() - kUrlGap - url.left(), url.height());

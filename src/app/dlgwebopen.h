@@ -8,6 +8,7 @@
 
 class CCookieMirror;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QWebEnginePage;
 class QWebEngineProfile;
@@ -25,9 +26,10 @@ class CDlgWebOpen : public QDialog
 public:
     enum : int
     {
-        IDC_URL = 1001,     // the address to open
-        IDC_BROWSER = 1025, // the web browser
-        IDC_OPEN = 1026,    // "打开", the default button: opens the address
+        IDC_URL = 1001,      // the address to open
+        IDC_BROWSER = 1025,  // the web browser
+        IDC_OPEN = 1026,     // "打开", the default button: opens the address
+        IDC_PROGRESS = 1027, // shows while a page loads
     };
 
     // An empty start address shows the clipboard's text in the address line
@@ -55,12 +57,13 @@ private:
     // it: members go in the reverse order, the view last with the dialog's
     // children.
     std::unique_ptr<QWebEngineProfile> m_pProfile;
-    std::unique_ptr<QWebEnginePage> m_pPage;
+    std::unique_ptr<QWebEnginePage> m_pPage; // a CLoginPage
     std::unique_ptr<CCookieMirror> m_pCookies;
     CDialogControls m_controls{*this};
     QLineEdit* m_pUrl = nullptr;
     QPushButton* m_pOpen = nullptr;
     QWebEngineView* m_pBrowser = nullptr;
+    QProgressBar* m_pProgress = nullptr;
 };
 
 // Runs the login window modally over its owner, opening the start address.

@@ -229,6 +229,29 @@ TEST_F(DlgWebOpenTest, BrowserFolderIsOwnerOnly)
     }
 }
 
+// A login's steps stay in the one window: a page that opens a new window
+// opens it here, and the address line follows the page through redirects.
+TEST_F(DlgWebOpenTest, NewWindowsAndRedirectsStayInTheWindowAndItsAddressLine)
+{
+    m_server.Route("/start.htm", ScriptPage(""));
+    m_server.Route("/old.htm", TestHttpServer::Redirect("/new.htm"));
+    m_server.Route("/new.htm", ScriptPage("document.title='moved';"));
+    m_server.Route("/second.htm", ScriptPage("document.title='second';"));
+    Open(m_server.Url("/start.htm"));
+    ASSERT_TRUE(ServeUntilReady());
+    Page().runJavaScript(QStringLiteral("window.open('/second.htm', '_blank');"));
+    ASSERT_TRUE(ServeUntil([&] { return Page().title() == QStringLiteral("second"); }));
+    EXPECT_EQ(Url()->text(), m_server.Url("/second.htm"));
+
+    Url()->setText(m_server.Url("/old.htm"));
+    m_pDialog->OnOpen();
+    ASSERT_TRUE(ServeUntil([&] { return Page().title() == QStringLiteral("moved"); }));
+    EXPECT_EQ(Url()->text(), m_server.Url("/new.htm"));
+    // The bar that showed while the page loaded goes once it has.
+    QWidget* progress = m_pDialog->Control(Dlg::IDC_PROGRESS);
+    EXPECT_TRUE(ServeUntil([&] { return !progress->isVisible(); }));
+}
+
 // In today's mode the browser is the same visitor as the program's fetches:
 // it sends the identity kestrow.ini keeps; otherwise its own.
 TEST_F(DlgWebOpenTest, TodaysModeGivesTheBrowserTheProgramsIdentity)
