@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -98,6 +99,10 @@ void CDlgWebOpen::CreateControls()
     m_pProgress->hide();
     resize(DialogUnitsToPixels(font(), 0, 0, 470, 381).size());
     connect(m_pOpen, &QPushButton::clicked, this, [this] { OnOpen(); });
+    // Escape closes the window wherever the focus is: the browser would take
+    // the key for its page first and leave it there.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QDialog::reject);
     // The address line shows where the page is, after redirects and links.
     connect(m_pPage.get(), &QWebEnginePage::urlChanged, this,
             [this](const QUrl& url)
