@@ -152,6 +152,7 @@ private:
     // when the file could not be written.
     void ToggleTodayPages();
     void ToggleChoicePictures();
+    void TellSwitchNotKept(bool bKept);
     void ToggleSwitch(std::uint16_t bit);
     // Runs an option dialog on the current slot's record of the settings
     // and saves the settings when it was accepted.

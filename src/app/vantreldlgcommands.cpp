@@ -143,15 +143,18 @@ void CVantrelDlg::ToggleSwitch(std::uint16_t bit)
 
 void CVantrelDlg::ToggleTodayPages()
 {
-    // The mode changes for this run even when kestrow.ini cannot keep it.
-    if (!m_core.SetTodayPages(!m_core.m_bTodayPages))
-        m_showMessage(QStringLiteral("无法保存设置：") +
-                      QDir::toNativeSeparators(ProgramOptionsPath(m_core.m_strAppDir)));
+    TellSwitchNotKept(m_core.SetTodayPages(!m_core.m_bTodayPages));
 }
 
 void CVantrelDlg::ToggleChoicePictures()
 {
-    if (!m_core.SetChoicePictures(!m_core.m_bChoicePictures))
+    TellSwitchNotKept(m_core.SetChoicePictures(!m_core.m_bChoicePictures));
+}
+
+void CVantrelDlg::TellSwitchNotKept(bool bKept)
+{
+    // The switch holds for this run even when kestrow.ini cannot keep it.
+    if (!bKept)
         m_showMessage(QStringLiteral("无法保存设置：") +
                       QDir::toNativeSeparators(ProgramOptionsPath(m_core.m_strAppDir)));
 }

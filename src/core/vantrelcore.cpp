@@ -59,19 +59,29 @@ void CVantrelCore::RememberSavePath(const QString& path)
         SaveSettings();
 }
 
+namespace
+{
+
+// Changes one switch of kestrow.ini and keeps the rest as the file has it;
+// false when the file could not be written.
+bool SaveProgramSwitch(const QString& appDir, bool ST_PROGRAMOPTIONS::*field, bool value)
+{
+    ST_PROGRAMOPTIONS options = ReadProgramOptions(appDir);
+    options.*field = value;
+    return SaveProgramOptions(options, appDir);
+}
+
+} // namespace
+
 bool CVantrelCore::SetTodayPages(bool bToday)
 {
     m_bTodayPages = bToday;
-    ST_PROGRAMOPTIONS options = ReadProgramOptions(m_strAppDir);
-    options.bTodayPages = bToday;
-    SetFetchAgent(bToday ? options.strUserAgent : QString());
-    return SaveProgramOptions(options, m_strAppDir);
+    SetFetchAgent(bToday ? ReadProgramOptions(m_strAppDir).strUserAgent : QString());
+    return SaveProgramSwitch(m_strAppDir, &ST_PROGRAMOPTIONS::bTodayPages, bToday);
 }
 
 bool CVantrelCore::SetChoicePictures(bool bChoices)
 {
     m_bChoicePictures = bChoices;
-    ST_PROGRAMOPTIONS options = ReadProgramOptions(m_strAppDir);
-    options.bChoicePictures = bChoices;
-    return SaveProgramOptions(options, m_strAppDir);
+    return SaveProgramSwitch(m_strAppDir, &ST_PROGRAMOPTIONS::bChoicePictures, bChoices);
 }

@@ -12,7 +12,7 @@
 #include "download/picturenaming.h"
 #include "net/dataclient.h"
 #include "text/dataanswers.h"
-#include "text/pagegate.h"
+#include "list/pagereading.h"
 
 namespace
 {
@@ -56,23 +56,14 @@ QByteArray CallData(std::initializer_list<std::pair<QString, QString>> fields)
     return QJsonDocument(data).toJson(QJsonDocument::Compact);
 }
 
-// A login or a check stops the job: every other item would meet it too.
-ItemDataResult Stop(CVantrelCore& window, const ST_DATAVERDICT& verdict, const QString& address)
+// A login or a check stops the job, once the user was told: every other
+// item would meet it too.
+bool StopsAtGate(CVantrelCore& window, const ST_DATAVERDICT& verdict, const QString& address)
 {
-    const bool bCheck = verdict.eVerdict == DataVerdict::Check;
-    if (bCheck)
-        window.m_strCheckAddress.Set(verdict.strCheckAddress.isEmpty() ? address
-                                                                       : verdict.strCheckAddress);
-    window.Port().MessageBox(PageGateMessage(bCheck ? PageGate::Verification : PageGate::Login));
-    if (bCheck)
-        window.Port().SetControlText(IDC_STATE2, window.m_strCheckAddress.Get());
+    if (!TellDataGate(window, verdict, address))
+        return false;
     window.m_nDownState = DOWN_STOP;
-    return ItemDataResult::Stopped;
-}
-
-bool IsGate(const ST_DATAVERDICT& verdict)
-{
-    return verdict.eVerdict == DataVerdict::Login || verdict.eVerdict == DataVerdict::Check;
+    return true;
 }
 
 } // namespace
@@ -88,8 +79,7 @@ ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItem
     const auto onWaiting = [&port](int seconds)
     {
         if (!g_pDownTask->bReadingAhead)
-            port.SetControlText(IDC_STATE2,
-                                QStringLiteral("访问过于频繁，%1秒后继续").arg(seconds));
+            port.SetControlText(IDC_STATE2, CoolDownText(seconds));
     };
     CDataClient client(pages.CancelSignal(), pages.StopSignal(), onWaiting,
                        window.m_strDataAppKey.Get());
@@ -99,8 +89,8 @@ ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItem
                      CallData({{QStringLiteral("id"), target.strId}}), address});
     if (Closed(window))
         return ItemDataResult::Read;
-    if (IsGate(data.verdict))
-        return Stop(window, data.verdict, address);
+    if (StopsAtGate(window, data.verdict, address))
+        return ItemDataResult::Stopped;
     const QList<ST_ITEMPICTURE> pictures =
         data.verdict.eVerdict == DataVerdict::Success
             ? ReadItemPictures(data.body, window.m_bChoicePictures)
@@ -134,8 +124,8 @@ ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItem
                      address});
     if (Closed(window))
         return ItemDataResult::Read;
-    if (IsGate(description.verdict))
-        return Stop(window, description.verdict, address);
+    if (StopsAtGate(window, description.verdict, address))
+        return ItemDataResult::Stopped;
     if (description.verdict.eVerdict != DataVerdict::Success)
         return ItemDataResult::Read;
     const QStringList described = ReadDescriptionPictures(description.body);

@@ -5,6 +5,7 @@
 class CPageForms;
 class CUrlSource;
 class CVantrelCore;
+struct ST_DATAVERDICT;
 
 // What the list and download readers share about reading a page in the
 // forms of the mode.
@@ -20,6 +21,14 @@ int PageTextOptions(const CPageForms& forms, int options);
 // ask: their readers report as they always have.
 bool TellPageGate(const CPageForms& forms, CVantrelCore& core, const QString& finalAddress,
                   const QString& page);
+
+// When a data call of the shop at address wants a login or a check, tells
+// the user so ("需要登录", or the check, whose page is kept in
+// m_strCheckAddress and shown on the status line); true when it did.
+bool TellDataGate(CVantrelCore& core, const ST_DATAVERDICT& verdict, const QString& address);
+
+// What the status line says while a site's cool-down holds its calls.
+QString CoolDownText(int seconds);
 
 // Tells the user why a listing page could not be fetched at all (no
 // connection, a time-out, no such server...), so that a page that never came

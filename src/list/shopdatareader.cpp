@@ -13,7 +13,7 @@
 #include "net/dataclient.h"
 #include "text/dataanswers.h"
 #include "text/pagedump.h"
-#include "text/pagegate.h"
+#include "list/pagereading.h"
 #include "text/pageforms.h"
 #include "text/shopids.h"
 
@@ -71,24 +71,11 @@ QByteArray PageData(const ST_SHOPIDS& ids, const ST_LISTFILTER& filter, int page
 // Tells the user what a refused call means; false for every refusal.
 bool TellRefusal(CVantrelCore& core, const ST_DATAVERDICT& verdict, const QString& shopAddress)
 {
-    IWindowPort& port = core.Port();
-    switch (verdict.eVerdict)
-    {
-    case DataVerdict::Login:
-        port.MessageBox(PageGateMessage(PageGate::Login));
-        break;
-    case DataVerdict::Check:
-        core.m_strCheckAddress.Set(verdict.strCheckAddress.isEmpty() ? shopAddress
-                                                                     : verdict.strCheckAddress);
-        port.MessageBox(PageGateMessage(PageGate::Verification));
-        port.SetControlText(IDC_STATE2, core.m_strCheckAddress.Get());
-        break;
-    default:
-        port.SetControlText(IDC_STATE2, verdict.strText);
-        AppendLogLine(core.m_strAppDir + QStringLiteral("log.err"),
-                      QStringLiteral("店铺列表读取失败：%1").arg(verdict.strText));
-        break;
-    }
+    if (TellDataGate(core, verdict, shopAddress))
+        return false;
+    core.Port().SetControlText(IDC_STATE2, verdict.strText);
+    AppendLogLine(core.m_strAppDir + QStringLiteral("log.err"),
+                  QStringLiteral("店铺列表读取失败：%1").arg(verdict.strText));
     return false;
 }
 
@@ -100,10 +87,7 @@ bool ShopDataReader(CVantrelCore& core, const CPageForms& forms, const ST_SHOPID
     IWindowPort& port = core.Port();
     CDataClient client(
         &core.m_listCancel, nullptr,
-        [&port](int seconds) {
-            port.SetControlText(IDC_STATE2,
-                                QStringLiteral("访问过于频繁，%1秒后继续").arg(seconds));
-        },
+        [&port](int seconds) { port.SetControlText(IDC_STATE2, CoolDownText(seconds)); },
         core.m_strDataAppKey.Get());
     const ST_LISTFILTER filter = FilterOf(shopAddress);
     QSet<QString> listed;

@@ -15,6 +15,7 @@
 #include "net/cookiestore.h"
 #include "net/curlhandles.h"
 #include "net/gunzip.h"
+#include "net/headerblock.h"
 #include "net/netenvironment.h"
 #include "net/responsecache.h"
 #include "net/systemerror.h"
@@ -103,24 +104,6 @@ bool WithinLimits(qint64 size, const ST_HTTPREQUEST& request)
     return size >= qint64(request.nMinSizeKB) * 1024 && size <= MaxBodyBytes(request);
 }
 
-// The status of an answer's status line ("HTTP/1.1 302 Found"); 0 when it
-// has none.
-int StatusOfBlock(const QByteArray& block)
-{
-    const qsizetype space = block.indexOf(' ');
-    return space < 0 ? 0 : block.mid(space + 1, 3).toInt();
-}
-
-bool HasHeaderLine(const QString& lines, QStringView name)
-{
-    for (QStringView line : QStringView(lines).tokenize(u"\r\n", Qt::SkipEmptyParts))
-    {
-        if (line.trimmed().startsWith(name, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 // What one transfer's callbacks share with the attempt.
@@ -186,7 +169,7 @@ bool StartsWithName(const QByteArray& line, const char* name)
 // A redirect from a public host into a private network is not followed.
 bool RefusesRedirect(const ST_TRANSFER& transfer, const QByteArray& line)
 {
-    const int status = StatusOfBlock(transfer.headerBlock);
+    const int status = StatusCode(QString::fromLatin1(transfer.headerBlock));
     if (status < 300 || status > 399)
         return false;
     char* current = nullptr;
@@ -450,7 +433,8 @@ bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
         headers.Append(line.toUtf8().constData());
     // The decoding of a file's body asks the server for nothing it did not
     // ask for before.
-    if (!request.strFilePath.isEmpty() && !HasHeaderLine(request.strHeaders, u"Accept-Encoding:"))
+    if (!request.strFilePath.isEmpty() &&
+        HeaderValue(request.strHeaders, u"Accept-Encoding").isEmpty())
         headers.Append("Accept-Encoding:");
     if (cached)
     {
