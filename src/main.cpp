@@ -44,8 +44,8 @@ int main(int argc, char* argv[])
     // job thread runs.
     InitNetwork(folder.strFolder);
     CVantrelDlg window;
-    window.m_openLoginWindow = [&window](const QString& startAddress)
-    { OpenLoginWindow(startAddress, window.Core().m_strAppDir, &window); };
+    window.m_openLoginWindow = [&window](const QString& startAddress, const QString& title)
+    { OpenLoginWindow(startAddress, window.Core().m_strAppDir, &window, title); };
     window.OnInitDialog(folder.strFolder);
     return app.exec();
 }

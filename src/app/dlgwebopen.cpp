@@ -150,8 +150,11 @@ void CDlgWebOpen::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void OpenLoginWindow(const QString& startAddress, const QString& strAppDir, QWidget* parent)
+void OpenLoginWindow(const QString& startAddress, const QString& strAppDir, QWidget* parent,
+                     const QString& title)
 {
     CDlgWebOpen dialog(startAddress, strAppDir, parent);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
     dialog.exec();
 }

@@ -66,5 +66,7 @@ private:
     QProgressBar* m_pProgress = nullptr;
 };
 
-// Runs the login window modally over its owner, opening the start address.
-void OpenLoginWindow(const QString& startAddress, const QString& strAppDir, QWidget* parent);
+// Runs the login window modally over its owner, opening the start address;
+// a title given tells the user what to do there instead of the window's own.
+void OpenLoginWindow(const QString& startAddress, const QString& strAppDir, QWidget* parent,
+                     const QString& title = QString());

@@ -442,6 +442,21 @@ void CVantrelDlg::MessageBox(const QString& text)
     OnWindowThread([this, text] { m_showMessage(text); }, true);
 }
 
+bool CVantrelDlg::AskInLoginWindow(const QString& address, const QString& title)
+{
+    bool bShown = false;
+    OnWindowThread(
+        [this, &address, &title, &bShown]
+        {
+            if (!m_openLoginWindow)
+                return;
+            m_openLoginWindow(address, title);
+            bShown = true;
+        },
+        true);
+    return bShown;
+}
+
 void CVantrelDlg::ResetGrid()
 {
     OnWindowThread(

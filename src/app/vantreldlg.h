@@ -78,9 +78,11 @@ public:
     std::function<void(const QUrl&)> m_openUrl;
     // Runs a modal dialog and returns its result.
     std::function<int(QDialog&)> m_runDialog;
-    // Opens the login window at a start address; while no login window is
-    // set, the login commands do nothing.
-    std::function<void(const QString&)> m_openLoginWindow;
+    // Opens the login window at a start address with a title that tells the
+    // user what to do there (empty: the window's own), and returns once the
+    // user closed it; while no login window is set, the login commands do
+    // nothing and a job's login or check is told in a message.
+    std::function<void(const QString&, const QString&)> m_openLoginWindow;
     // Ends the program with an exit code (a newer version, Escape on the
     // start-up picture).
     std::function<void(int)> m_endProgram;
@@ -105,6 +107,7 @@ public:
     bool IsControlVisible(int id) override;
     int CurrentSelection(int id) override;
     void MessageBox(const QString& text) override;
+    bool AskInLoginWindow(const QString& address, const QString& title) override;
     void ResetGrid() override;
     void AppendGridRow(int position, const QStringList& columns) override;
     void AutoSizeGridRows() override;

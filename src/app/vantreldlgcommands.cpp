@@ -194,7 +194,7 @@ void CVantrelDlg::OpenLogin(int command)
     }
     const QString address = LoginStartAddress(command, m_core.m_strAppDir, number);
     if (IsWebAddress(address) && m_openLoginWindow)
-        m_openLoginWindow(address);
+        m_openLoginWindow(address, QString());
 }
 
 void CVantrelDlg::OpenWebAddress(const QString& address)

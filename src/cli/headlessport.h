@@ -32,6 +32,7 @@ public:
     bool IsControlVisible(int) override { return false; }
     int CurrentSelection(int) override { return 0; }
     void MessageBox(const QString& text) override;
+    bool AskInLoginWindow(const QString&, const QString&) override { return false; }
     void ResetGrid() override;
     void AppendGridRow(int position, const QStringList& columns) override;
     void AutoSizeGridRows() override {}

@@ -24,6 +24,12 @@ public:
     // A message box; returns when the user has answered it.
     virtual void MessageBox(const QString& text) = 0;
 
+    // Opens address in the login window, whose title tells the user what to
+    // do there (log in, pass a check), and returns true once the user has
+    // closed it. False where there is no login window to show (headless):
+    // the job then tells the user instead.
+    virtual bool AskInLoginWindow(const QString& address, const QString& title) = 0;
+
     // The grid in its list layout: SetupGrid's reset, and one new last row
     // for the record at position (column 0 shows "%04d" of the row's index
     // and carries position as its data value; columns holds columns 1 to 5).

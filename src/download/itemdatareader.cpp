@@ -83,6 +83,7 @@ ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItem
     };
     CDataClient client(pages.CancelSignal(), pages.StopSignal(), onWaiting,
                        window.m_strDataAppKey.Get());
+    client.SetGatePasser(LoginWindowGate(window, address));
 
     const ST_DATAANSWER data =
         client.Call({target.strHost, kItemCall, QStringLiteral("1.0"),

@@ -1,10 +1,13 @@
 #include "list/pagereading.h"
 
+#include <QUrl>
+
 #include "core/vantrelcore.h"
 #include "core/controlids.h"
 #include "net/dataverdict.h"
 #include "net/failurewords.h"
 #include "net/urlsource.h"
+#include "settings/linkaddresses.h"
 #include "text/pageforms.h"
 #include "text/pagegate.h"
 
@@ -42,6 +45,25 @@ bool TellDataGate(CVantrelCore& core, const ST_DATAVERDICT& verdict, const QStri
     port.MessageBox(PageGateMessage(PageGate::Verification));
     port.SetControlText(IDC_STATE2, check);
     return true;
+}
+
+std::function<bool(const ST_DATAVERDICT&)> LoginWindowGate(CVantrelCore& core,
+                                                           const QString& address)
+{
+    return [&core, address](const ST_DATAVERDICT& verdict)
+    {
+        if (verdict.eVerdict == DataVerdict::Check)
+        {
+            const QString check =
+                verdict.strCheckAddress.isEmpty() ? address : verdict.strCheckAddress;
+            return core.Port().AskInLoginWindow(check, QStringLiteral("请完成验证后关闭此窗口"));
+        }
+        const QString login = QUrl(address).host().endsWith(u"1688.com")
+                                  ? QStringLiteral("https://login.1688.com/member/signin.htm")
+                                  : ReadLinkAddress(LinkAddress::TaobaoLogin, core.m_strAppDir);
+        return core.Port().AskInLoginWindow(login,
+                                            QStringLiteral("需要登录：登录成功后关闭此窗口"));
+    };
 }
 
 QString CoolDownText(int seconds)

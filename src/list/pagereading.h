@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 class CPageForms;
@@ -26,6 +28,14 @@ bool TellPageGate(const CPageForms& forms, CVantrelCore& core, const QString& fi
 // the user so ("需要登录", or the check, whose page is kept in
 // m_strCheckAddress and shown on the status line); true when it did.
 bool TellDataGate(CVantrelCore& core, const ST_DATAVERDICT& verdict, const QString& address);
+
+// Has the user pass a data call's login or check in the window's login
+// window: the check's page, or the login page of the site of the shop at
+// address, opens there with a title that says what to do, and the call is
+// made again once the user has closed it. Without a login window (headless)
+// it returns false and the refusal is told as TellDataGate tells it.
+std::function<bool(const ST_DATAVERDICT&)> LoginWindowGate(CVantrelCore& core,
+                                                           const QString& address);
 
 // What the status line says while a site's cool-down holds its calls.
 QString CoolDownText(int seconds);

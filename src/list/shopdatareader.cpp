@@ -89,6 +89,7 @@ bool ShopDataReader(CVantrelCore& core, const CPageForms& forms, const ST_SHOPID
         &core.m_listCancel, nullptr,
         [&port](int seconds) { port.SetControlText(IDC_STATE2, CoolDownText(seconds)); },
         core.m_strDataAppKey.Get());
+    client.SetGatePasser(LoginWindowGate(core, shopAddress));
     const ST_LISTFILTER filter = FilterOf(shopAddress);
     QSet<QString> listed;
     for (int page = 1; page <= kMaxPages && core.m_nListState != LIST_STOP; ++page)

@@ -18,6 +18,9 @@ namespace
 
 const QByteArray kTokenCookie = QByteArrayLiteral("_m_h5_tk");
 constexpr std::uint32_t kCallTimeoutMs = 20000;
+// A user who closed the login window without passing its login or check
+// is asked again, but not for ever.
+constexpr int kMostGatesPerCall = 3;
 const auto kLongestRetryAfter = std::chrono::seconds(15 * 60);
 
 // The token is the token cookie's value up to its "_" (what follows is
@@ -72,6 +75,11 @@ CDataClient::CDataClient(const CStopSignal* pCancel, const CStopSignal* pStop,
 {
 }
 
+void CDataClient::SetGatePasser(std::function<bool(const ST_DATAVERDICT&)> passGate)
+{
+    m_passGate = std::move(passGate);
+}
+
 ST_DATAANSWER CDataClient::Call(const ST_DATACALL& call)
 {
     const std::shared_ptr<CHostPacing> pacing = SharedHostPacing();
@@ -84,6 +92,7 @@ ST_DATAANSWER CDataClient::Call(const ST_DATACALL& call)
     request.pStop = m_pStop;
     CUrlSource source;
     bool bSignedAgain = false;
+    int gates = 0;
     for (;;)
     {
         ST_DATAANSWER answer;
@@ -120,6 +129,14 @@ ST_DATAANSWER CDataClient::Call(const ST_DATACALL& call)
             continue;
         case DataVerdict::Throttled:
             pacing->CoolDown(call.strHost, retryAfter);
+            continue;
+        case DataVerdict::Login:
+        case DataVerdict::Check:
+            if (!m_passGate || gates == kMostGatesPerCall || !m_passGate(answer.verdict))
+                return answer;
+            // A new login brings a new token with its first answer.
+            ++gates;
+            bSignedAgain = false;
             continue;
         case DataVerdict::Success:
             pacing->Calm(call.strHost);

@@ -53,11 +53,17 @@ public:
     CDataClient(const CStopSignal* pCancel, const CStopSignal* pStop,
                 std::function<void(int)> onWaiting = {}, QString appKey = kWebAppKey);
 
+    // Where a call meets a login or a check, passGate is asked to have the
+    // user deal with it; when it returns true the call is made again (a few
+    // times at most), else the answer is returned as it came.
+    void SetGatePasser(std::function<bool(const ST_DATAVERDICT&)> passGate);
+
     ST_DATAANSWER Call(const ST_DATACALL& call);
 
 private:
     const CStopSignal* m_pCancel;
     const CStopSignal* m_pStop;
     std::function<void(int)> m_onWaiting;
+    std::function<bool(const ST_DATAVERDICT&)> m_passGate;
     QString m_strAppKey;
 };

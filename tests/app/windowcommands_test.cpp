@@ -1,6 +1,7 @@
 #include <atomic>
 #include <cstring>
 #include <future>
+#include <thread>
 
 #include <QAction>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTextBrowser>
+#include <QThread>
 #include <QUrl>
 
 #include "app/dlgdownset.h"
@@ -40,7 +42,8 @@ protected:
     {
         WindowTest::SetUp();
         m_window.m_openUrl = [this](const QUrl& address) { m_opened.append(address); };
-        m_window.m_openLoginWindow = [this](const QString& address) { m_logins.append(address); };
+        m_window.m_openLoginWindow = [this](const QString& address, const QString&)
+        { m_logins.append(address); };
     }
 
     QByteArray SoftDat() const
@@ -281,8 +284,7 @@ TEST_F(WindowCommandsTest, EveryPopupHasAnAcceleratorAndItsCommandsInOrder)
                            QString(13, u' '), QStringLiteral("<帮助>(&H)")}));
     const QList<QList<int>> expected{
         {32781, 32782, 32789, 32790, 32791, 32792, 32793, 32794, 32803, 32813, 32815, 32795},
-        {32778, 32779, 32802, 32804, 32799, 32800, 32774, 32812, 32808, 32814, 32776, 32816,
-         32817},
+        {32778, 32779, 32802, 32804, 32799, 32800, 32774, 32812, 32808, 32814, 32776, 32816, 32817},
         {32811, 32809, 32810},
         {32807},
         {},
@@ -507,6 +509,40 @@ TEST_F(WindowCommandsTest, LoginEntriesOpenTheirStartAddresses)
             action->trigger();
     }
     EXPECT_TRUE(m_opened.isEmpty());
+}
+
+// A job that meets a login or a check asks from its own thread: the login
+// window opens on the window's thread with the job's title, and the job
+// waits until it has been closed. Without a login window the job is told so.
+TEST_F(WindowCommandsTest, AJobAsksTheUserInTheLoginWindow)
+{
+    QString title;
+    bool bOnWindowThread = false;
+    m_window.m_openLoginWindow = [&](const QString& address, const QString& given)
+    {
+        m_logins.append(address);
+        title = given;
+        bOnWindowThread = QThread::currentThread() == m_window.thread();
+    };
+    std::atomic<bool> bShown{false};
+    std::atomic<bool> bDone{false};
+    std::thread job(
+        [&]
+        {
+            bShown = m_window.AskInLoginWindow(QStringLiteral("https://h5api.m.taobao.com/check"),
+                                               QStringLiteral("请完成验证后关闭此窗口"));
+            bDone = true;
+        });
+    ASSERT_TRUE(ServeUntil([&] { return bDone.load(); }));
+    job.join();
+    EXPECT_TRUE(bShown);
+    EXPECT_TRUE(bOnWindowThread);
+    EXPECT_EQ(m_logins, QStringList{QStringLiteral("https://h5api.m.taobao.com/check")});
+    EXPECT_EQ(title, QStringLiteral("请完成验证后关闭此窗口"));
+
+    m_window.m_openLoginWindow = nullptr;
+    EXPECT_FALSE(
+        m_window.AskInLoginWindow(QStringLiteral("https://h5api.m.taobao.com/check"), QString()));
 }
 
 TEST_F(WindowCommandsTest, TheAboutBoxRunsModally)

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "net/urlsource.h"
 #include "tests/cli/headlesstestfixture.h"
 #include "tests/support/dataservice.h"
 #include "tests/support/httpsshops.h"
@@ -117,8 +118,8 @@ TEST_F(TodayShopTest, AShopInTodaysFormsIsListedAndDownloaded)
 }
 
 // A shop whose data service asks for a check ends the run with status 3 and
-// the page to open in the login window; the next run, after the check,
-// lists the shop.
+// the page to open in the login window, run after run, until the check is
+// passed there; the next run lists the shop.
 class TodayShopCheckTest : public HeadlessRunTest
 {
 protected:
@@ -151,7 +152,12 @@ TEST_F(TodayShopCheckTest, ACheckEndsTheRunWithItsOwnStatusAndAddress)
     EXPECT_EQ(Run(arguments), HEADLESS_CHECK);
     EXPECT_TRUE(m_err.contains(check)) << m_err.toStdString();
     EXPECT_TRUE(m_out.isEmpty());
+    EXPECT_EQ(Run(arguments), HEADLESS_CHECK);
 
+    // The user passes the check in the window's login window, whose browser
+    // shares the program's cookie file.
+    CUrlSource browser;
+    ASSERT_TRUE(browser.Fetch(ST_HTTPREQUEST(check, QString(), 20000), 0));
     EXPECT_EQ(Run(arguments), HEADLESS_DONE) << m_err.toStdString();
     EXPECT_EQ(m_out, QStringLiteral("0001\t帽子\thttps://item.taobao.com/item.htm?id=5\n"));
 }

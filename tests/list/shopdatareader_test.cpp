@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 
 #include "net/cookiestore.h"
+#include "net/urlsource.h"
 #include "tests/list/listtestfixture.h"
 #include "tests/support/dataservice.h"
 #include "tests/support/httpsshops.h"
@@ -128,6 +129,47 @@ TEST_F(ShopDataReaderTest, AThrottledShopWaitsAndACheckedOneIsTold)
     EXPECT_EQ(m_core.m_itemList.Count(), 0);
     EXPECT_EQ(m_port.Messages(), QStringList{QStringLiteral("需要验证，请在登录窗口中打开该页面")});
     EXPECT_EQ(m_port.ControlText(IDC_STATE2), check);
+}
+
+// In the window, a login or a check opens the login window; once the user
+// has logged in or passed the check there and closed it, the reading goes on
+// from the call that met it. A user who closes it without doing so is asked
+// a few times, then told.
+TEST_F(ShopDataReaderTest, ALoginOrACheckPassedInTheLoginWindowLetsTheReadingGoOn)
+{
+    m_port.OnLoginWindow([this](const QString&) { LogIn(); });
+    RunListJob(QStringLiteral("https://shop123.taobao.com/"));
+    EXPECT_EQ(m_core.m_itemList.Count(), 54);
+    EXPECT_TRUE(m_port.Messages().isEmpty()) << m_port.Messages().join(u' ').toStdString();
+    using Window = std::pair<QString, QString>;
+    EXPECT_EQ(m_port.LoginWindows(),
+              (QList<Window>{{QStringLiteral("https://login.taobao.com/member/login.jhtml"),
+                              QStringLiteral("需要登录：登录成功后关闭此窗口")}}));
+
+    // The check's page sets its cookie in the browser, which the program's
+    // store shares.
+    const QString check = QStringLiteral("https://h5api.m.taobao.com/_____tmd_____/punish?x=1");
+    m_service.CheckNext(check);
+    m_port.OnLoginWindow(
+        [](const QString& address)
+        {
+            CUrlSource browser;
+            browser.Fetch(ST_HTTPREQUEST(address, QString(), 20000), 0);
+        });
+    RunListJob(QStringLiteral("https://shop123.taobao.com/"));
+    EXPECT_EQ(m_core.m_itemList.Count(), 54);
+    EXPECT_TRUE(m_port.Messages().isEmpty()) << m_port.Messages().join(u' ').toStdString();
+    EXPECT_EQ(m_port.LoginWindows().size(), 2);
+    EXPECT_EQ(m_port.LoginWindows().back(),
+              Window(check, QStringLiteral("请完成验证后关闭此窗口")));
+
+    m_service.CheckNext(check + QStringLiteral("2"));
+    SharedCookieStore()->Add("Set-Cookie: x5sec=; Domain=.taobao.com; Path=/; Max-Age=0");
+    m_port.OnLoginWindow([](const QString&) {});
+    RunListJob(QStringLiteral("https://shop123.taobao.com/"));
+    EXPECT_EQ(m_core.m_itemList.Count(), 0);
+    EXPECT_EQ(m_port.LoginWindows().size(), 5);
+    EXPECT_EQ(m_port.Messages(), QStringList{QStringLiteral("需要验证，请在登录窗口中打开该页面")});
 }
 
 } // namespace

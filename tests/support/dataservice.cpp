@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
+#include <QUrl>
 
 namespace
 {
@@ -68,8 +69,18 @@ void DataServiceStandIn::ThrottleNext(int count)
 
 void DataServiceStandIn::CheckNext(const QString& url)
 {
-    std::lock_guard lock(m_mutex);
-    m_strCheck = url;
+    {
+        std::lock_guard lock(m_mutex);
+        m_strCheck = url;
+    }
+    const std::string cookie = "x5sec=passed; Domain=." + m_strDomain.toStdString() + "; Path=/";
+    // Keyed as the server names a request: the host as its Host line gives
+    // it, a default port left out.
+    const QUrl page(url);
+    m_server.Route(
+        (page.scheme() + QStringLiteral("://") + page.host() + page.path()).toStdString(),
+        TestHttpServer::Body("<html><title>ok</title></html>", "text/html",
+                             {{"Set-Cookie", cookie}}));
 }
 
 void DataServiceStandIn::RenewToken()
@@ -152,12 +163,13 @@ void DataServiceStandIn::Handle(const QString& api, const QString& version, cons
                QStringLiteral("FAIL_SYS_TRAFFIC_LIMIT::哎哟喂,被挤爆啦,请稍后重试"), false);
         return;
     }
+    if (!m_strCheck.isEmpty() && !CookieOf(request, "x5sec").empty())
+        m_strCheck.clear();
     if (!m_strCheck.isEmpty())
     {
         const QByteArray body = "{\"ret\":[\"FAIL_SYS_USER_VALIDATE\",\"RGV587_ERROR::SM::哎哟喂,"
                                 "被挤爆啦,请稍后重试\"],\"data\":{\"url\":\"" +
                                 m_strCheck.toUtf8() + "\"}}";
-        m_strCheck.clear();
         response.set_content(body.toStdString(), "application/json;charset=UTF-8");
         return;
     }

@@ -31,7 +31,10 @@ public:
     void Serve(const QString& api, const QString& version, Answer answer, bool bLogin = false);
 
     // The next calls that pass the checks are refused instead: count times as
-    // too many ("FAIL_SYS_TRAFFIC_LIMIT"), or with a check naming url.
+    // too many ("FAIL_SYS_TRAFFIC_LIMIT"), or with a check naming url until a
+    // call carries the check cookie "x5sec". The check's page at url (on
+    // this server) sets that cookie for the site's domain, as passing the
+    // check in a browser does.
     void ThrottleNext(int count);
     void CheckNext(const QString& url);
     // The token of the cookie set so far grows old: the next call signed

@@ -76,6 +76,21 @@ public:
         std::lock_guard lock(m_mutex);
         m_messages.append(text);
     }
+    // The login window: every address asked for is recorded; the user's
+    // work there is the hook's, on the job's thread (none: no window).
+    bool AskInLoginWindow(const QString& address, const QString& title) override
+    {
+        std::function<void(const QString&)> user;
+        {
+            std::lock_guard lock(m_mutex);
+            m_loginWindows.append({address, title});
+            user = m_loginUser;
+        }
+        if (!user)
+            return false;
+        user(address);
+        return true;
+    }
     void ResetGrid() override
     {
         std::lock_guard lock(m_mutex);
@@ -232,6 +247,19 @@ public:
         m_textHistory.clear();
         m_enableHistory.clear();
     }
+    // What the login window was opened on, and its title, in order.
+    QList<std::pair<QString, QString>> LoginWindows() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_loginWindows;
+    }
+    // Makes the window show a login window: the user does hook's work there
+    // and closes it.
+    void OnLoginWindow(std::function<void(const QString&)> hook)
+    {
+        std::lock_guard lock(m_mutex);
+        m_loginUser = std::move(hook);
+    }
     // Called after every SetControlText, on the thread that set the text, so
     // that a test can act on what the window shows as a user would (for
     // example stop the job at a given status).
@@ -253,6 +281,8 @@ private:
     std::map<int, int> m_selection;
     std::map<int, QStringList> m_history;
     QStringList m_messages;
+    QList<std::pair<QString, QString>> m_loginWindows;
+    std::function<void(const QString&)> m_loginUser;
     std::vector<GridRow> m_rows;
     QStringList m_thumbnailFiles;
     std::vector<ThumbnailCell> m_thumbnailCells;
