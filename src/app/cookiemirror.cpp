@@ -16,6 +16,9 @@ CCookieMirror::CCookieMirror(QWebEngineCookieStore& browser, std::shared_ptr<CCo
     connect(&m_saveTimer, &QTimer::timeout, this, [this] { m_pStore->Save(); });
     connect(&browser, &QWebEngineCookieStore::cookieAdded, this, &CCookieMirror::OnCookieAdded);
     connect(&browser, &QWebEngineCookieStore::cookieRemoved, this, &CCookieMirror::OnCookieRemoved);
+    // The store first takes what other processes wrote to the file since,
+    // so the browser starts with the newest login.
+    m_pStore->Save();
     for (const QByteArray& line : m_pStore->Lines())
     {
         if (const std::optional<ST_BROWSERCOOKIE> cookie = BrowserCookieFromLine(line))

@@ -11,10 +11,11 @@ class QWebEngineCookieStore;
 
 // Keeps the login browser's cookies and the program's cookie store in step,
 // so that a login in the browser goes with the program's own requests and
-// survives a restart: the browser starts with every cookie of the store, and
-// every cookie the browser then receives or deletes is added to or removed
-// from the store. The store's file is written once a burst of changes has
-// been taken in, and again at the end.
+// survives a restart: the browser starts with every cookie of the store (as
+// the file holds it then, with what other processes wrote), and every cookie
+// the browser then receives or deletes is added to or removed from the
+// store. The store's file is written when the mirror starts, once a burst of
+// changes has been taken in, and again at the end.
 class CCookieMirror : public QObject
 {
     Q_OBJECT

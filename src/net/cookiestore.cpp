@@ -1,11 +1,14 @@
 #include "net/cookiestore.h"
 
 #include <memory>
+#include <optional>
 
 #include <QDateTime>
 #include <QFile>
+#include <QSet>
 
 #include "net/curlhandles.h"
+#include "net/filelock.h"
 #include "text/partfile.h"
 
 namespace
@@ -25,6 +28,46 @@ bool HasExpired(const QByteArray& line, qint64 now)
         return false;
     const qint64 expiry = fields[kExpiryField].toLongLong();
     return expiry != 0 && expiry < now;
+}
+
+// What makes a cookie one: its domain (a leading dot kept, the marker of a
+// cookie scripts may not read left out), path and name. Empty for a line
+// that is no cookie.
+QByteArray CookieKey(const QByteArray& line)
+{
+    const QList<QByteArray> fields = line.split('\t');
+    if (fields.size() < 7)
+        return {};
+    QByteArray domain = fields[0].toLower();
+    if (domain.startsWith("#httponly_"))
+        domain = domain.mid(10);
+    else if (domain.startsWith('#'))
+        return {};
+    return domain + '\t' + fields[2] + '\t' + fields[5];
+}
+
+// The cookies of Netscape lines that have not expired, by key.
+QMap<QByteArray, QByteArray> CookiesByKey(const QList<QByteArray>& lines)
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QMap<QByteArray, QByteArray> cookies;
+    for (QByteArray line : lines)
+    {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (const QByteArray key = CookieKey(line); !key.isEmpty() && !HasExpired(line, now))
+            cookies.insert(key, line);
+    }
+    return cookies;
+}
+
+// Nothing when there is no file to read: then nobody removed anything.
+std::optional<QMap<QByteArray, QByteArray>> FileCookies(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return CookiesByKey(file.readAll().split('\n'));
 }
 
 } // namespace
@@ -48,6 +91,7 @@ CCookieStore::CCookieStore(QString strFilePath)
     const QByteArray path = QFile::encodeName(m_strFilePath);
     curl_easy_setopt(loader.get(), CURLOPT_COOKIEFILE, path.constData());
     curl_easy_setopt(loader.get(), CURLOPT_COOKIELIST, "RELOAD");
+    m_fileCookies = FileCookies(m_strFilePath).value_or(QMap<QByteArray, QByteArray>());
 }
 
 CCookieStore::~CCookieStore()
@@ -146,14 +190,52 @@ QByteArray CCookieStore::Value(const QString& host, const QByteArray& name) cons
     return value;
 }
 
-bool CCookieStore::Save() const
+bool CCookieStore::Save()
 {
     std::lock_guard lock(m_saveMutex);
-    QByteArray content(kFileHeader);
-    for (const QByteArray& line : Lines())
-        content.append(line).append('\n');
+    const CFileLock fileLock(m_strFilePath + QStringLiteral(".lock"));
+    const QMap<QByteArray, QByteArray> mine = CookiesByKey(Lines());
+    // A file that went away holds no change of another process: this
+    // process's cookies make it anew.
+    const std::optional<QMap<QByteArray, QByteArray>> onDisk = FileCookies(m_strFilePath);
+    const QMap<QByteArray, QByteArray> file = onDisk.value_or(mine);
+    QMap<QByteArray, QByteArray> merged = file;
 
+    QSet<QByteArray> keys(mine.keyBegin(), mine.keyEnd());
+    for (auto it = m_fileCookies.keyBegin(); it != m_fileCookies.keyEnd(); ++it)
+        keys.insert(*it);
+    for (auto it = file.keyBegin(); it != file.keyEnd(); ++it)
+        keys.insert(*it);
+    for (const QByteArray& key : keys)
+    {
+        const QByteArray ours = mine.value(key);
+        const QByteArray before = m_fileCookies.value(key);
+        const QByteArray theirs = file.value(key);
+        if (ours != before || !onDisk)
+        {
+            // Changed here since the file was last read or written.
+            if (ours.isEmpty())
+                merged.remove(key);
+            else
+                merged.insert(key, ours);
+        }
+        else if (theirs != ours)
+        {
+            // Changed by another process meanwhile: taken in.
+            if (theirs.isEmpty())
+                Remove(ours);
+            else
+                Add(theirs);
+        }
+    }
+
+    QByteArray content(kFileHeader);
+    for (const QByteArray& line : std::as_const(merged))
+        content.append(line).append('\n');
     // Owner-only from its creation on, so the logins are never readable by
     // others.
-    return SaveFileAtomically(m_strFilePath, content, 0600);
+    if (!SaveFileAtomically(m_strFilePath, content, 0600))
+        return false;
+    m_fileCookies = merged;
+    return true;
 }

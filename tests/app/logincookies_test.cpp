@@ -89,6 +89,27 @@ TEST_F(LoginWindowTest, CookiesTheBrowserDeletesLeaveTheStore)
     EXPECT_EQ(CookiesSentTo("/check"), Cookies{"stay=v"});
 }
 
+// A cookie another process wrote to the file meanwhile (kestrow-cli, a
+// second window) reaches the browser as the window opens, and the window's
+// own logins join it in the file without dropping it.
+TEST_F(LoginWindowTest, AnotherProcesssCookiesReachTheBrowserAndStayInTheFile)
+{
+    Store()->Add("127.0.0.1\tFALSE\t/\tFALSE\t0\tmine\tm1");
+    ASSERT_TRUE(Store()->Save());
+    CCookieStore other(CookieFile());
+    other.Add("127.0.0.1\tFALSE\t/\tFALSE\t0\ttheirs\tt1");
+    ASSERT_TRUE(other.Save());
+
+    m_server.Route("/login.htm", ScriptPage("", {{"Set-Cookie", "session=s1; Path=/"}}));
+    Open(m_server.Url("/login.htm"));
+    ASSERT_TRUE(ServeUntilReady());
+    EXPECT_EQ(CookiesOf(m_server.LastRequest("/login.htm")), (Cookies{"mine=m1", "theirs=t1"}));
+    Close();
+    const QByteArray file = CookieFileText();
+    for (const QByteArray cookie : {"\tmine\tm1\n", "\ttheirs\tt1\n", "\tsession\ts1\n"})
+        EXPECT_TRUE(file.contains(cookie)) << file.toStdString();
+}
+
 // Shop hosts reach the server as a proxy: the browser's requests through the
 // application's proxy, the program's through the proxy variable.
 class ShopHostsTest : public LoginWindowTest

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "net/filelock.h"
 #include "tests/net/nettestfixture.h"
 
 namespace
@@ -168,6 +169,73 @@ TEST_F(CookieStoreTest, FifteenThreadsFetchWhileCookiesChange)
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(served.load(), 120);
     EXPECT_TRUE(ReadAll(CookieFile()).contains("visit"));
+}
+
+// Two processes on one cookie file (two windows, or the window and
+// kestrow-cli), each with a view of the file from its start: neither drops
+// the other's login, a logout in one reaches the other, and of one cookie
+// both changed the later saved change holds.
+TEST_F(CookieStoreTest, TwoProcessesOnOneFileKeepEachOthersChanges)
+{
+    const QString host = QStringLiteral("h5api.m.taobao.com");
+    const auto line = [](const char* name, const char* value)
+    { return QByteArray(".taobao.com\tTRUE\t/\tFALSE\t0\t") + name + '\t' + value; };
+    CCookieStore window(CookieFile());
+    CCookieStore cli(CookieFile());
+
+    window.Add(line("cookie2", "login"));
+    ASSERT_TRUE(window.Save());
+    cli.Add(line("_m_h5_tk", "t1_1"));
+    ASSERT_TRUE(cli.Save());
+    EXPECT_EQ(cli.Value(host, "cookie2"), "login");
+    EXPECT_TRUE(ReadAll(CookieFile()).contains("\tcookie2\tlogin\n"));
+    EXPECT_TRUE(ReadAll(CookieFile()).contains("\t_m_h5_tk\tt1_1\n"));
+    ASSERT_TRUE(window.Save());
+    EXPECT_EQ(window.Value(host, "_m_h5_tk"), "t1_1");
+
+    // Both change one cookie: the later saved change holds, and reaches
+    // the other at its next save.
+    window.Add(line("_m_h5_tk", "t2_1"));
+    cli.Add(line("_m_h5_tk", "t3_1"));
+    ASSERT_TRUE(window.Save());
+    ASSERT_TRUE(cli.Save());
+    ASSERT_TRUE(window.Save());
+    EXPECT_EQ(window.Value(host, "_m_h5_tk"), "t3_1");
+    EXPECT_FALSE(ReadAll(CookieFile()).contains("t2_1"));
+
+    // A logout in one leaves the file and, at its next save, the other.
+    window.Remove(line("cookie2", "login"));
+    ASSERT_TRUE(window.Save());
+    ASSERT_TRUE(cli.Save());
+    EXPECT_EQ(cli.Value(host, "cookie2"), "");
+    EXPECT_FALSE(ReadAll(CookieFile()).contains("cookie2"));
+
+    // A file that went away is written whole again, nothing taken as removed.
+    ASSERT_TRUE(QFile::remove(CookieFile()));
+    ASSERT_TRUE(cli.Save());
+    EXPECT_EQ(cli.Value(host, "_m_h5_tk"), "t3_1");
+    EXPECT_TRUE(ReadAll(CookieFile()).contains("\t_m_h5_tk\tt3_1\n"));
+}
+
+// A save waits while another process holds the file's lock, so that it
+// never writes over a file the other is in the middle of changing.
+TEST_F(CookieStoreTest, ASaveWaitsForTheFilesLock)
+{
+    CCookieStore store(CookieFile());
+    store.Add(".taobao.com\tTRUE\t/\tFALSE\t0\tcookie2\tlogin");
+    std::atomic<bool> bSaved{false};
+    std::thread saver;
+    {
+        const CFileLock other(CookieFile() + QStringLiteral(".lock"));
+        ASSERT_TRUE(other.IsHeld());
+        saver = std::thread([&] { bSaved = store.Save(); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_FALSE(bSaved.load());
+        EXPECT_FALSE(QFile::exists(CookieFile()));
+    }
+    saver.join();
+    EXPECT_TRUE(bSaved.load());
+    EXPECT_TRUE(ReadAll(CookieFile()).contains("\tcookie2\tlogin\n"));
 }
 
 } // namespace
