@@ -38,6 +38,8 @@ std::unique_ptr<QWebEngineProfile> CreateProfile(const QString& strAppDir)
     auto profile = std::make_unique<QWebEngineProfile>(QStringLiteral("login"));
     profile->setPersistentStoragePath(folder);
     profile->setCachePath(folder + QStringLiteral("/cache"));
+    // Sites answer in the window's language.
+    profile->setHttpAcceptLanguage(QStringLiteral("zh-CN,zh;q=0.9"));
     // In today's mode the browser and the program's fetches are one visitor
     // to the sites, so a login or a passed check holds for both.
     if (const ST_PROGRAMOPTIONS options = ReadProgramOptions(strAppDir); options.bTodayPages)

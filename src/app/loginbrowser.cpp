@@ -4,6 +4,15 @@
 
 void PrepareLoginBrowser(QTextStream& err, uid_t euid)
 {
+    // The browser's own pages (a page that cannot be reached, a certificate
+    // warning) speak the program's language; a language the user gave the
+    // browser in its flags stays.
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--lang="))
+    {
+        flags += flags.isEmpty() ? "--lang=zh-CN" : " --lang=zh-CN";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
     if (euid != 0)
         return;
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

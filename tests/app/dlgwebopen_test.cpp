@@ -268,7 +268,31 @@ TEST_F(DlgWebOpenTest, TodaysModeGivesTheBrowserTheProgramsIdentity)
         ASSERT_NE(view, nullptr);
         const QString agent = view->page()->profile()->httpUserAgent();
         EXPECT_EQ(agent == options.strUserAgent, bToday) << agent.toStdString();
+        EXPECT_TRUE(view->page()->profile()->httpAcceptLanguage().startsWith(u"zh-CN"));
     }
+}
+
+// The browser's own pages speak the window's language: a page that cannot
+// be reached is told in Chinese.
+TEST_F(DlgWebOpenTest, TheBrowsersOwnPagesSpeakTheWindowsLanguage)
+{
+    m_pDialog = std::make_unique<CDlgWebOpen>(QStringLiteral("http://127.0.0.1:1/"), AppDir());
+    m_pDialog->show();
+    QString text;
+    ASSERT_TRUE(ServeUntil(
+        [&]
+        {
+            bool bAnswered = false;
+            Page().runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
+                                 [&](const QVariant& result)
+                                 {
+                                     text = result.toString();
+                                     bAnswered = true;
+                                 });
+            ServeUntil([&] { return bAnswered; });
+            return text.contains(QStringLiteral("127.0.0.1"));
+        }));
+    EXPECT_TRUE(text.contains(QStringLiteral("无法访问"))) << text.toStdString();
 }
 
 } // namespace

@@ -43,4 +43,36 @@ TEST(PrepareLoginBrowser, TurnsTheSandboxOffForRootAlone)
         qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
 }
 
+// The browser's own pages speak the window's language, unless the user's
+// flags for the browser name one; other flags stay.
+TEST(PrepareLoginBrowser, GivesTheBrowserTheWindowsLanguage)
+{
+    const bool bWasSet = qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS");
+    const QByteArray previous = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const struct Case
+    {
+        const char* flags; // nullptr: none set
+        const char* result;
+    } cases[] = {
+        {nullptr, "--lang=zh-CN"},
+        {"--proxy-server=127.0.0.1:9", "--proxy-server=127.0.0.1:9 --lang=zh-CN"},
+        {"--lang=en-US", "--lang=en-US"},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.flags == nullptr)
+            qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        else
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", c.flags);
+        QString text;
+        QTextStream err(&text);
+        PrepareLoginBrowser(err, 1000);
+        EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), QByteArray(c.result));
+    }
+    if (bWasSet)
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", previous);
+    else
+        qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+}
+
 } // namespace
