@@ -103,6 +103,9 @@ bool ShopDataReader(CVantrelCore& core, const CPageForms& forms, const ST_SHOPID
         if (answer.verdict.eVerdict != DataVerdict::Success)
             return TellRefusal(core, answer.verdict, shopAddress);
         const ST_ITEMLISTPAGE items = ReadShopItemList(answer.body);
+        // A shop whose page named no seller is named by the shop's name.
+        if (core.m_strShopDir.Get().isEmpty() && !items.strShopName.isEmpty())
+            core.m_strShopDir.Set(forms.NameText(items.strShopName));
         int added = 0;
         for (const ST_LISTEDITEM& item : items.items)
         {

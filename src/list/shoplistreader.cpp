@@ -28,14 +28,21 @@ ST_HTTPREQUEST ListingRequest()
     return request;
 }
 
-// The seller's nickname, as the shop folder.
-QString ShopFolder(const CPageForms& forms, QString& page)
+// The seller's nickname as the page names it; empty where it names none.
+QString SellerNick(const CPageForms& forms, QString& page)
 {
     QString nick = TextBetween(u"nickName:", u",", 0, page);
     if (nick.isEmpty())
         nick = TextBetween(u"NickName\"", u",", 0, page);
     nick.remove(u'\'');
-    QString folder = forms.NameText(PercentDecodeUtf8(nick.trimmed()));
+    return forms.NameText(PercentDecodeUtf8(nick.trimmed()));
+}
+
+// The seller's nickname, as the shop folder; a time where the page names
+// no seller.
+QString ShopFolder(const CPageForms& forms, QString& page)
+{
+    QString folder = SellerNick(forms, page);
     CleanFileName(folder, true);
     return folder;
 }
@@ -124,7 +131,18 @@ bool ShopListReader(const QString& address, CVantrelCore& core, const CPageForms
                     // by the numbers its page carries.
                     if (const ST_SHOPIDS ids = FindShopIds(whole, answered);
                         pageNumber == 1 && ids.IsComplete())
-                        return ShopDataReader(core, forms, ids, address);
+                    {
+                        // Where the page names no seller, the shop's data
+                        // calls name the shop, so that its folder is the same
+                        // at every run; else a time does, as for any page.
+                        QString named = whole;
+                        if (SellerNick(forms, named).isEmpty())
+                            core.m_strShopDir.Set({});
+                        const bool bRead = ShopDataReader(core, forms, ids, address);
+                        if (core.m_strShopDir.Get().isEmpty())
+                            core.m_strShopDir.Set(ShopFolder(forms, named));
+                        return bRead;
+                    }
                 }
                 DumpPageToLog(core.m_strAppDir + QStringLiteral("taobao.tmp"), page);
                 return true;

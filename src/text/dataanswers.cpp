@@ -122,6 +122,8 @@ ST_ITEMLISTPAGE ReadShopItemList(QByteArrayView json)
         const QJsonObject first = data.value(u"itemInfoDTO").toObject();
         items = first.value(u"data").toArray();
         total = first.value(u"totalCnt");
+        page.strShopName =
+            data.value(u"signInfoDTO").toObject().value(u"shopName").toString().trimmed();
     }
     for (const QJsonValue& item : items)
     {

@@ -28,11 +28,12 @@ struct ST_ITEMLISTPAGE
 {
     QList<ST_LISTEDITEM> items;
     qint64 nTotal = -1;
+    QString strShopName; // where the answer names the shop
 };
 
 // A Taobao or Tmall shop's item list (mtop.taobao.shop.simple.item.fetch,
 // items in data.data; the first page of mtop.taobao.shop.simple.fetch, in
-// data.itemInfoDTO.data).
+// data.itemInfoDTO.data, the shop's name in data.signInfoDTO.shopName).
 ST_ITEMLISTPAGE ReadShopItemList(QByteArrayView json);
 
 // A 1688 shop's offer list (the module service's data.content.offerList);

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 
 #include "net/urlsource.h"
+#include "settings/programoptions.h"
+#include "settings/softdata.h"
 #include "tests/cli/headlesstestfixture.h"
 #include "tests/support/dataservice.h"
 #include "tests/support/httpsshops.h"
@@ -160,6 +162,105 @@ TEST_F(TodayShopCheckTest, ACheckEndsTheRunWithItsOwnStatusAndAddress)
     ASSERT_TRUE(browser.Fetch(ST_HTTPREQUEST(check, QString(), 20000), 0));
     EXPECT_EQ(Run(arguments), HEADLESS_DONE) << m_err.toStdString();
     EXPECT_EQ(m_out, QStringLiteral("0001\t帽子\thttps://item.taobao.com/item.htm?id=5\n"));
+}
+
+// A whole shop of today, headless: three list pages through the shop's data
+// calls, five items through theirs, a check at the third item. The run stores
+// items 1 and 2 in the shop's folder (named by the shop call), stops with
+// status 3 and the check's page; once the check is
+// passed in the window's login window, the next run (with 不下载以前下载过的
+// 图片) stores the rest and fetches nothing of the first two again.
+TEST_F(TodayShopCheckTest, AWholeShopStopsAtACheckAndTheNextRunCompletesIt)
+{
+    ASSERT_TRUE(m_https.Error().isEmpty()) << m_https.Error().toStdString();
+    {
+        // The data calls' pace shortened through the setting.
+        ST_PROGRAMOPTIONS options = ReadProgramOptions(AppDir());
+        options.nDataGapMs = 0;
+        options.nDataJitterMs = 0;
+        ASSERT_TRUE(SaveProgramOptions(options, AppDir()));
+        ST_SOFTDATA settings{};
+        LoadSettings(settings, AppDir());
+        settings.saveSet[kSiteTaobao].wFlags |= SAVE_SKIPDONE;
+        ASSERT_TRUE(SaveSettings(settings, AppDir()));
+    }
+    m_https.Server().Route("https://shop9.taobao.com/?search=y&viewType=grid&pageNum=1",
+                           TestHttpServer::Body("<html><meta name=\"microscope-data\" "
+                                                "content=\"shopId=9;userid=99;\"></html>",
+                                                "text/html; charset=utf-8"));
+    const auto itemsOf = [](std::initializer_list<int> numbers)
+    {
+        QStringList items;
+        for (const int n : numbers)
+            items.append(QStringLiteral(R"({"itemId":900%1,"title":"宝贝%1",)"
+                                        R"("itemUrl":"https://item.taobao.com/item.htm?id=900%1"})")
+                             .arg(n));
+        return items.join(u',').toUtf8();
+    };
+    const QString first = QStringLiteral("mtop.taobao.shop.simple.fetch");
+    const QString next = QStringLiteral("mtop.taobao.shop.simple.item.fetch");
+    m_service.Serve(
+        first, QStringLiteral("1.0"),
+        [=](const QJsonObject&)
+        {
+            return DataServiceStandIn::Success(
+                first, QStringLiteral("1.0"),
+                R"({"signInfoDTO":{"shopName":"九号店"},"itemInfoDTO":{"totalCnt":5,"data":[)" +
+                    itemsOf({1, 2}) + "]}}");
+        });
+    m_service.Serve(next, QStringLiteral("1.0"),
+                    [=](const QJsonObject& data)
+                    {
+                        const int page = data.value(u"page").toInt();
+                        return DataServiceStandIn::Success(
+                            next, QStringLiteral("1.0"),
+                            R"({"totalCnt":5,"data":[)" +
+                                (page == 2 ? itemsOf({3, 4}) : itemsOf({5})) + "]}");
+                    });
+    const QString itemCall = QStringLiteral("mtop.taobao.pcdetail.data.get");
+    m_service.Serve(itemCall, QStringLiteral("1.0"),
+                    [=](const QJsonObject& data)
+                    {
+                        return DataServiceStandIn::Success(
+                            itemCall, QStringLiteral("1.0"),
+                            QStringLiteral(R"({"item":{"images":["//img.alicdn.com/%1.jpg"]}})")
+                                .arg(data.value(u"id").toString())
+                                .toUtf8());
+                    });
+    const QString descriptionCall = QStringLiteral("mtop.taobao.detail.getdesc");
+    m_service.Serve(
+        descriptionCall, QStringLiteral("7.0"),
+        [=](const QJsonObject&)
+        { return DataServiceStandIn::Success(descriptionCall, QStringLiteral("7.0"), "{}"); });
+    for (int n = 1; n <= 5; ++n)
+    {
+        const std::string address = "https://img.alicdn.com/900" + std::to_string(n) + ".jpg";
+        m_https.Server().Route(address, TestHttpServer::Body(address, "image/jpeg"));
+    }
+    const QString check = QStringLiteral("https://h5api.m.taobao.com/_____tmd_____/punish?x5=3");
+    m_service.CheckCallsWith(R"("id":"9003")", check);
+    QTemporaryDir save;
+    const QStringList arguments = {QStringLiteral("--today"), QStringLiteral("--save"), save.path(),
+                                   QStringLiteral("https://shop9.taobao.com/")};
+    const auto stored = [&](int n)
+    {
+        QFile file(save.filePath(QStringLiteral("九号店/宝贝%1/主图_1.jpg").arg(n)));
+        return file.open(QIODevice::ReadOnly) &&
+               file.readAll() == QStringLiteral("https://img.alicdn.com/900%1.jpg").arg(n).toUtf8();
+    };
+
+    EXPECT_EQ(Run(arguments), HEADLESS_CHECK) << m_err.toStdString();
+    EXPECT_TRUE(m_err.contains(check)) << m_err.toStdString();
+    EXPECT_TRUE(stored(1) && stored(2));
+    EXPECT_FALSE(QDir(save.filePath(QStringLiteral("九号店/宝贝3"))).exists());
+
+    CUrlSource browser;
+    ASSERT_TRUE(browser.Fetch(ST_HTTPREQUEST(check, QString(), 20000), 0));
+    EXPECT_EQ(Run(arguments), HEADLESS_DONE) << m_err.toStdString();
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_TRUE(stored(n)) << n;
+    EXPECT_EQ(m_https.Server().Requests("https://img.alicdn.com/9001.jpg"), 1);
+    EXPECT_EQ(m_https.Server().Requests("https://img.alicdn.com/9005.jpg"), 1);
 }
 
 } // namespace

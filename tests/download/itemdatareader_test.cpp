@@ -7,6 +7,7 @@
 #include "tests/support/dataservice.h"
 #include "tests/support/httpsshops.h"
 #include "tests/support/quickpace.h"
+#include "net/urlsource.h"
 #include "text/dataanswers.h"
 
 namespace
@@ -134,6 +135,86 @@ TEST_F(ItemDataReaderTest, ALoginStopsTheJobAndNoDataReadsThePage)
     Download();
     EXPECT_EQ(m_port.Messages(), QStringList{QStringLiteral("需要登录")});
     EXPECT_TRUE(Pictures().isEmpty());
+}
+
+// A shop of five items of today: the service cools the first call down, and
+// asks for a check at the third item. The login window opens on the check's
+// page; once the user has passed it there, the job goes on from that item
+// and stores every item whole, byte for byte.
+TEST_F(ItemDataReaderTest, AWholeShopGoesOnPastACoolDownAndACheck)
+{
+    SaveSet().nAlbumMode = 0; // a folder per item, named by its title
+    QList<int> items;
+    for (int n = 1; n <= 5; ++n)
+    {
+        const QString id = QStringLiteral("900%1").arg(n);
+        items.append(AddItem(QStringLiteral("https://item.taobao.com/item.htm?id=") + id,
+                             QStringLiteral("宝贝%1").arg(n)));
+        for (const QString& picture : {QStringLiteral("i/%1_1.jpg"), QStringLiteral("i/%1_2.jpg"),
+                                       QStringLiteral("d/%1.jpg")})
+            ServePicture(QStringLiteral("https://img.alicdn.com/") + picture.arg(id));
+    }
+    m_service.Serve(kItemCall, QStringLiteral("1.0"),
+                    [](const QJsonObject& data)
+                    {
+                        const QString id = data.value(u"id").toString();
+                        return DataServiceStandIn::Success(
+                            kItemCall, QStringLiteral("1.0"),
+                            QStringLiteral(R"({"item":{"images":["//img.alicdn.com/i/%1_1.jpg",)"
+                                           R"("//img.alicdn.com/i/%1_2.jpg"]}})")
+                                .arg(id)
+                                .toUtf8());
+                    });
+    m_service.Serve(kDescriptionCall, QStringLiteral("7.0"),
+                    [](const QJsonObject& data)
+                    {
+                        const QString id = data.value(u"id").toString();
+                        return DataServiceStandIn::Success(
+                            kDescriptionCall, QStringLiteral("7.0"),
+                            QStringLiteral(R"({"pcDescContent":"<p><img src=\"https://img.)"
+                                           R"(alicdn.com/d/%1.jpg\"></p>"})")
+                                .arg(id)
+                                .toUtf8());
+                    });
+    const QString check = QStringLiteral("https://h5api.m.taobao.com/_____tmd_____/punish?x5=3");
+    m_service.CheckCallsWith(R"("id":"9003")", check);
+    m_service.ThrottleNext(1);
+    m_port.OnLoginWindow(
+        [](const QString& address)
+        {
+            CUrlSource browser;
+            browser.Fetch(ST_HTTPREQUEST(address, QString(), 20000), 0);
+        });
+
+    m_port.SetSelectedItems(items);
+    m_jobs.OnDownload();
+    m_jobs.WaitForJobs();
+
+    EXPECT_TRUE(m_port.Messages().isEmpty()) << m_port.Messages().join(u' ').toStdString();
+    EXPECT_EQ(m_port.LoginWindows(), (QList<std::pair<QString, QString>>{
+                                         {check, QStringLiteral("请完成验证后关闭此窗口")}}));
+    EXPECT_TRUE(m_port.TextHistory(IDC_STATE2).contains(QStringLiteral("访问过于频繁，1秒后继续")));
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    for (int n = 1; n <= 5; ++n)
+    {
+        SCOPED_TRACE(n);
+        const QString id = QStringLiteral("900%1").arg(n);
+        const QString folder = SaveDir() + QStringLiteral("宝贝%1/").arg(n);
+        const struct
+        {
+            QString name;
+            QString address;
+        } files[] = {
+            {QStringLiteral("主图_1.jpg"), QStringLiteral("https://img.alicdn.com/i/%1_1.jpg")},
+            {QStringLiteral("主图_2.jpg"), QStringLiteral("https://img.alicdn.com/i/%1_2.jpg")},
+            {QStringLiteral("描述_1.jpg"), QStringLiteral("https://img.alicdn.com/d/%1.jpg")},
+        };
+        for (const auto& file : files)
+            EXPECT_EQ(ReadBytes(folder + file.name),
+                      QByteArray::fromStdString(PictureBytes(file.address.arg(id))))
+                << file.name.toStdString();
+        EXPECT_TRUE(QFile::exists(folder + QStringLiteral("pic.xaj")));
+    }
 }
 
 } // namespace

@@ -69,9 +69,15 @@ void DataServiceStandIn::ThrottleNext(int count)
 
 void DataServiceStandIn::CheckNext(const QString& url)
 {
+    CheckCallsWith(QByteArray(), url);
+}
+
+void DataServiceStandIn::CheckCallsWith(const QByteArray& dataPart, const QString& url)
+{
     {
         std::lock_guard lock(m_mutex);
         m_strCheck = url;
+        m_checkData = dataPart.toStdString();
     }
     const std::string cookie = "x5sec=passed; Domain=." + m_strDomain.toStdString() + "; Path=/";
     // Keyed as the server names a request: the host as its Host line gives
@@ -165,7 +171,7 @@ void DataServiceStandIn::Handle(const QString& api, const QString& version, cons
     }
     if (!m_strCheck.isEmpty() && !CookieOf(request, "x5sec").empty())
         m_strCheck.clear();
-    if (!m_strCheck.isEmpty())
+    if (!m_strCheck.isEmpty() && data.find(m_checkData) != std::string::npos)
     {
         const QByteArray body = "{\"ret\":[\"FAIL_SYS_USER_VALIDATE\",\"RGV587_ERROR::SM::哎哟喂,"
                                 "被挤爆啦,请稍后重试\"],\"data\":{\"url\":\"" +

@@ -37,6 +37,9 @@ public:
     // check in a browser does.
     void ThrottleNext(int count);
     void CheckNext(const QString& url);
+    // As CheckNext, for the calls whose data holds dataPart alone (an item's
+    // number: the check comes at that item).
+    void CheckCallsWith(const QByteArray& dataPart, const QString& url);
     // The token of the cookie set so far grows old: the next call signed
     // with it gets a new one.
     void RenewToken();
@@ -64,6 +67,7 @@ private:
     bool m_bTokenSet = false;
     int m_nThrottle = 0;
     QString m_strCheck;
+    std::string m_checkData;
     int m_nCalls = 0;
     int m_nSigned = 0;
     std::vector<QByteArray> m_callData;

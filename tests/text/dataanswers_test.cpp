@@ -26,17 +26,19 @@ TEST(DataAnswers, AShopItemListPageGivesItsItemsAndTheShopsTotal)
 }
 
 // The first page of a shop comes from the shop call, its items one level
-// deeper; other forms of the numbers and addresses the answers use.
+// deeper beside the shop's name; other forms of the numbers and addresses the answers use.
 TEST(DataAnswers, TheShopCallsFirstPageAndLooseFormsAreRead)
 {
     const ST_ITEMLISTPAGE page = ReadShopItemList(
-        R"({"ret":["SUCCESS::调用成功"],"data":{"itemInfoDTO":{"totalCnt":"31","data":[
+        R"({"ret":["SUCCESS::调用成功"],"data":{"signInfoDTO":{"shopName":" 九号店 "},
+            "itemInfoDTO":{"totalCnt":"31","data":[
             {"itemId":"7","title":"帽子","image":"//img.alicdn.com/a.jpg_300x300.jpg",
              "vagueSold365":"1.2万+","price":"9.90"},
             {"itemId":8,"title":"鞋","itemUrl":"//item.taobao.com/item.htm?id=8","sold":5},
             {"title":"no address"}]}}})");
     ASSERT_EQ(page.items.size(), 2);
     EXPECT_EQ(page.nTotal, 31);
+    EXPECT_EQ(page.strShopName, QStringLiteral("九号店"));
     EXPECT_EQ(page.items[0].strUrl, QStringLiteral("https://item.taobao.com/item.htm?id=7"));
     EXPECT_EQ(page.items[0].strPicUrl, QStringLiteral("https://img.alicdn.com/a.jpg"));
     EXPECT_EQ(page.items[0].nSales, 12000);
