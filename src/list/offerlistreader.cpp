@@ -3,6 +3,7 @@
 #include "core/storedtexts.h"
 #include "core/vantrelcore.h"
 #include "list/gridrows.h"
+#include "list/offerdatareader.h"
 #include "list/pagereading.h"
 #include "core/listrecord.h"
 #include "net/urlsource.h"
@@ -11,6 +12,7 @@
 #include "text/markertext.h"
 #include "text/pageforms.h"
 #include "text/scriptdata.h"
+#include "text/shopids.h"
 
 namespace
 {
@@ -159,10 +161,13 @@ bool OfferListReader(CVantrelCore& core, const QString& address, const CPageForm
             if (company == CompanyName::Refused)
                 return true;
         }
+        // Today a shop's page lists no offers itself: they come from the
+        // shop's module service, which names the shop by its member id.
+        const QString memberId = forms.Today() && pageNumber == 1 ? FindMemberId(page) : QString();
         SkipPast(page, u"class=\"filters\"", true);
         CutAt(page, u"common-tips-->");
         if (SplitText(page, u"class=\"image", parts) == 0)
-            return true;
+            return memberId.isEmpty() || OfferDataReader(core, forms, memberId, address);
         for (qsizetype i = 1; i < parts.size(); ++i)
         {
             QString& part = parts[i];

@@ -61,11 +61,13 @@ QString DataCallAddress(const ST_DATACALL& call, const QByteArray& token, qint64
 {
     const auto encoded = [](const QByteArray& text)
     { return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(text))); };
-    return QStringLiteral("https://%1/h5/%2/%3/?jsv=2.7.2&appKey=%4&t=%5&sign=%6&api=%7&v=%3"
-                          "&type=originaljson&dataType=json&timeout=%8&data=%9")
-        .arg(call.strHost, call.strApi.toLower(), call.strVersion, appKey, QString::number(nTimeMs),
-             DataCallSignature(token, nTimeMs, appKey, call.data), call.strApi,
-             QString::number(kCallTimeoutMs), encoded(call.data));
+    const QString address =
+        QStringLiteral("https://%1/h5/%2/%3/?jsv=2.7.2&appKey=%4&t=%5&sign=%6&api=%7&v=%3"
+                       "&type=originaljson&dataType=json&timeout=%8")
+            .arg(call.strHost, call.strApi.toLower(), call.strVersion, appKey,
+                 QString::number(nTimeMs), DataCallSignature(token, nTimeMs, appKey, call.data),
+                 call.strApi, QString::number(kCallTimeoutMs));
+    return call.bPost ? address : address + QStringLiteral("&data=") + encoded(call.data);
 }
 
 CDataClient::CDataClient(const CStopSignal* pCancel, const CStopSignal* pStop,
@@ -88,6 +90,12 @@ ST_DATAANSWER CDataClient::Call(const ST_DATACALL& call)
         QStringLiteral("Accept: application/json\r\nAccept-Encoding: gzip, deflate");
     if (!call.strReferer.isEmpty())
         request.strHeaders += QStringLiteral("\r\nReferer: ") + call.strReferer;
+    if (call.bPost)
+    {
+        request.strHeaders += QStringLiteral("\r\nContent-Type: application/x-www-form-urlencoded");
+        request.strVerb = QStringLiteral("POST");
+        request.pPostData = "data=" + QUrl::toPercentEncoding(QString::fromUtf8(call.data));
+    }
     request.pCancel = m_pCancel;
     request.pStop = m_pStop;
     CUrlSource source;

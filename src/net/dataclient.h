@@ -21,6 +21,9 @@ struct ST_DATACALL
     QString strVersion = QStringLiteral("1.0");
     QByteArray data = "{}"; // the call's parameters, compact JSON
     QString strReferer;     // the page the call is made for
+    // The data goes in a form body instead of the address, as 1688's shop
+    // pages send their module calls; it is signed the same.
+    bool bPost = false;
 };
 
 // The signature of a call: the md5 of "token&time&appKey&data" in lower-case
@@ -28,7 +31,8 @@ struct ST_DATACALL
 QString DataCallSignature(const QByteArray& token, qint64 nTimeMs, const QString& appKey,
                           const QByteArray& data);
 
-// The address of a call signed with token at nTimeMs.
+// The address of a call signed with token at nTimeMs; the data stands in it
+// unless the call sends it in a form body.
 QString DataCallAddress(const ST_DATACALL& call, const QByteArray& token, qint64 nTimeMs,
                         const QString& appKey);
 

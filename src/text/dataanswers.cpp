@@ -138,7 +138,11 @@ ST_ITEMLISTPAGE ReadShopItemList(QByteArrayView json)
 
 ST_ITEMLISTPAGE ReadOfferList(QByteArrayView json)
 {
-    const QJsonObject content = DataOf(json).value(u"content").toObject();
+    // The module service may give its content as JSON text of its own.
+    const QJsonValue given = DataOf(json).value(u"content");
+    const QJsonObject content = given.isString()
+                                    ? QJsonDocument::fromJson(given.toString().toUtf8()).object()
+                                    : given.toObject();
     ST_ITEMLISTPAGE page;
     for (const QJsonValue& offer : content.value(u"offerList").toArray())
     {

@@ -36,7 +36,8 @@ struct ST_ITEMLISTPAGE
 // data.itemInfoDTO.data, the shop's name in data.signInfoDTO.shopName).
 ST_ITEMLISTPAGE ReadShopItemList(QByteArrayView json);
 
-// A 1688 shop's offer list (the module service's data.content.offerList);
+// A 1688 shop's offer list (the module service's data.content.offerList,
+// the content an object or JSON text);
 // nTotal is the shop's offer count where the answer gives it.
 ST_ITEMLISTPAGE ReadOfferList(QByteArrayView json);
 

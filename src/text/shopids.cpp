@@ -5,8 +5,8 @@
 namespace
 {
 
-// The first number any of the patterns captures, in the order given.
-QString FirstNumber(const QString& text, std::initializer_list<const char*> patterns)
+// The first piece any of the patterns captures, in the order given.
+QString FirstCaptured(const QString& text, std::initializer_list<const char*> patterns)
 {
     for (const char* pattern : patterns)
     {
@@ -25,13 +25,19 @@ ST_SHOPIDS FindShopIds(const QString& page, const QString& pageAddress)
 {
     ST_SHOPIDS ids;
     ids.strShopId =
-        FirstNumber(page, {R"(\bshopId=(\d+))", R"(["']?\bshopId["']?\s*:\s*["']?(\d+))",
-                           R"(name=["']shopId["']\s+value=["'](\d+))", R"(\bshop_id=(\d+))"});
+        FirstCaptured(page, {R"(\bshopId=(\d+))", R"(["']?\bshopId["']?\s*:\s*["']?(\d+))",
+                             R"(name=["']shopId["']\s+value=["'](\d+))", R"(\bshop_id=(\d+))"});
     if (ids.strShopId.isEmpty())
-        ids.strShopId = FirstNumber(pageAddress, {R"(//shop(\d+)\.)"});
+        ids.strShopId = FirstCaptured(pageAddress, {R"(//shop(\d+)\.)"});
     ids.strSellerId =
-        FirstNumber(page, {R"(\buserid=(\d+))", R"(["']?\bsellerId["']?\s*:\s*["']?(\d+))",
-                           R"(["']?\buserId["']?\s*:\s*["']?(\d+))", R"(\bseller_?id=(\d+))",
-                           R"(\buser_number_id=(\d+))", R"(\buser_id=(\d+))"});
+        FirstCaptured(page, {R"(\buserid=(\d+))", R"(["']?\bsellerId["']?\s*:\s*["']?(\d+))",
+                             R"(["']?\buserId["']?\s*:\s*["']?(\d+))", R"(\bseller_?id=(\d+))",
+                             R"(\buser_number_id=(\d+))", R"(\buser_id=(\d+))"});
     return ids;
+}
+
+QString FindMemberId(const QString& page)
+{
+    return FirstCaptured(page, {R"(\bsellerMemberId=(b2b-[0-9a-z]+))",
+                                R"(["']?\b(?:admin)?memberId["']?\s*[:=]\s*["'](b2b-[0-9a-z]+))"});
 }

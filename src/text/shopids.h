@@ -17,3 +17,9 @@ struct ST_SHOPIDS
 // "sellerId":…, userId:'…'), its search form, or, for the shop number, the
 // "shopNNN." host of the page's address.
 ST_SHOPIDS FindShopIds(const QString& page, const QString& pageAddress);
+
+// The member id a 1688 shop's data calls name it by ("b2b-" and the seller's
+// number and letters), as its page names it: in the address of its page data
+// ("sellerMemberId=…"), or a script object's memberId or adminMemberId.
+// Empty where the page names none.
+QString FindMemberId(const QString& page);

@@ -49,4 +49,31 @@ TEST(FindShopIds, TheShopAndItsSellerAsThePagesNameThem)
     }
 }
 
+// A 1688 shop's member id, as the page data's address or a script object
+// names it; only the "b2b-" form is one (an offer page's hidden memberId
+// field holds a coded text).
+TEST(FindMemberId, TheShopsMemberIdAsItsPageNamesIt)
+{
+    const struct
+    {
+        const char* label;
+        QString page;
+        QString memberId;
+    } cases[] = {
+        {"page data address",
+         QStringLiteral("window.shopPageDataApi = '//wp.m.1688.com/pc/render/unifiedRenderData?"
+                        "sellerMemberId=b2b-2201234567a1b2c&pagePath=offerlist.htm';"),
+         QStringLiteral("b2b-2201234567a1b2c")},
+        {"script object", QStringLiteral(R"(var s={"memberId":"b2b-1688abc"};)"),
+         QStringLiteral("b2b-1688abc")},
+        {"older page", QStringLiteral(R"(adminMemberId: "b2b-99f0")"), QStringLiteral("b2b-99f0")},
+        {"coded field",
+         QStringLiteral(R"(<input type="hidden" id="memberId" value="*xC-i2FvSvFk" />)"),
+         QString()},
+        {"nothing", QStringLiteral("<html>登录</html>"), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindMemberId(c.page), c.memberId) << c.label;
+}
+
 } // namespace

@@ -1,0 +1,77 @@
+#include "list/datalisting.h"
+
+#include <QSet>
+
+#include "core/controlids.h"
+#include "core/vantrelcore.h"
+#include "list/gridrows.h"
+#include "list/pagereading.h"
+#include "text/dataanswers.h"
+#include "text/pagedump.h"
+#include "text/pageforms.h"
+
+namespace
+{
+
+// A page holds at most 100 items; far more pages than any shop has end the
+// reading in any case.
+constexpr int kMaxPages = 2000;
+
+// Tells the user what a refused call means; false for every refusal.
+bool TellRefusal(CVantrelCore& core, const ST_DATAVERDICT& verdict, const QString& shopAddress)
+{
+    if (TellDataGate(core, verdict, shopAddress))
+        return false;
+    core.Port().SetControlText(IDC_STATE2, verdict.strText);
+    AppendLogLine(core.m_strAppDir + QStringLiteral("log.err"),
+                  QStringLiteral("店铺列表读取失败：%1").arg(verdict.strText));
+    return false;
+}
+
+} // namespace
+
+bool ReadDataListing(CVantrelCore& core, const CPageForms& forms, const QString& shopAddress,
+                     const ST_DATALISTING& listing)
+{
+    IWindowPort& port = core.Port();
+    CDataClient client(
+        &core.m_listCancel, nullptr,
+        [&port](int seconds) { port.SetControlText(IDC_STATE2, CoolDownText(seconds)); },
+        core.m_strDataAppKey.Get());
+    client.SetGatePasser(LoginWindowGate(core, shopAddress));
+    QSet<QString> listed;
+    for (int page = 1; page <= kMaxPages && core.m_nListState != LIST_STOP; ++page)
+    {
+        port.SetControlText(IDC_STATE2, QStringLiteral("正在读取第%1页").arg(page));
+        const ST_DATAANSWER answer = client.Call(listing.callOf(page));
+        if (core.m_nListState == LIST_STOP)
+            return true;
+        if (answer.verdict.eVerdict != DataVerdict::Success)
+            return TellRefusal(core, answer.verdict, shopAddress);
+        const ST_ITEMLISTPAGE items = listing.readPage(answer.body);
+        // A shop whose page named no seller is named by the shop's name.
+        if (core.m_strShopDir.Get().isEmpty() && !items.strShopName.isEmpty())
+            core.m_strShopDir.Set(forms.NameText(items.strShopName));
+        int added = 0;
+        for (const ST_LISTEDITEM& item : items.items)
+        {
+            const QString key = item.strId.isEmpty() ? item.strUrl : item.strId;
+            if (listed.contains(key))
+                continue;
+            listed.insert(key);
+            ST_PERLISTRECORD record;
+            record.strTitle = forms.NameText(item.strTitle);
+            record.strUrl = item.strUrl;
+            record.strPicUrl = item.strPicUrl;
+            record.nSales = static_cast<std::int32_t>(std::min<qint64>(item.nSales, INT32_MAX));
+            record.nPicCount = -1;
+            AddAndShowRecord(core, record);
+            ++added;
+            if (core.m_nListState == LIST_STOP)
+                return true;
+        }
+        if (added == 0 || (items.nTotal >= 0 && listed.size() >= items.nTotal))
+            break;
+    }
+    return true;
+}
