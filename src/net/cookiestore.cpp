@@ -197,35 +197,35 @@ bool CCookieStore::Save()
     const QMap<QByteArray, QByteArray> mine = CookiesByKey(Lines());
     // A file that went away holds no change of another process: this
     // process's cookies make it anew.
-    const std::optional<QMap<QByteArray, QByteArray>> onDisk = FileCookies(m_strFilePath);
-    const QMap<QByteArray, QByteArray> file = onDisk.value_or(mine);
-    QMap<QByteArray, QByteArray> merged = file;
-
-    QSet<QByteArray> keys(mine.keyBegin(), mine.keyEnd());
-    for (auto it = m_fileCookies.keyBegin(); it != m_fileCookies.keyEnd(); ++it)
-        keys.insert(*it);
-    for (auto it = file.keyBegin(); it != file.keyEnd(); ++it)
-        keys.insert(*it);
-    for (const QByteArray& key : keys)
+    QMap<QByteArray, QByteArray> merged = mine;
+    if (const std::optional<QMap<QByteArray, QByteArray>> file = FileCookies(m_strFilePath))
     {
-        const QByteArray ours = mine.value(key);
-        const QByteArray before = m_fileCookies.value(key);
-        const QByteArray theirs = file.value(key);
-        if (ours != before || !onDisk)
+        merged = *file;
+        QSet<QByteArray> keys(mine.keyBegin(), mine.keyEnd());
+        for (auto it = m_fileCookies.keyBegin(); it != m_fileCookies.keyEnd(); ++it)
+            keys.insert(*it);
+        for (auto it = file->keyBegin(); it != file->keyEnd(); ++it)
+            keys.insert(*it);
+        for (const QByteArray& key : keys)
         {
-            // Changed here since the file was last read or written.
-            if (ours.isEmpty())
-                merged.remove(key);
-            else
-                merged.insert(key, ours);
-        }
-        else if (theirs != ours)
-        {
-            // Changed by another process meanwhile: taken in.
-            if (theirs.isEmpty())
-                Remove(ours);
-            else
-                Add(theirs);
+            const QByteArray ours = mine.value(key);
+            const QByteArray theirs = file->value(key);
+            if (ours != m_fileCookies.value(key))
+            {
+                // Changed here since the file was last read or written.
+                if (ours.isEmpty())
+                    merged.remove(key);
+                else
+                    merged.insert(key, ours);
+            }
+            else if (theirs != ours)
+            {
+                // Changed by another process meanwhile: taken in.
+                if (theirs.isEmpty())
+                    Remove(ours);
+                else
+                    Add(theirs);
+            }
         }
     }
 
