@@ -12,6 +12,7 @@
 #include "download/itempagereader.h"
 #include "download/offerpagereader.h"
 #include "download/savepathguard.h"
+#include "list/pagereading.h"
 #include "download/sidefiles.h"
 #include "text/ciphertext.h"
 #include "text/filename.h"
@@ -226,7 +227,9 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
         // The finisher ends after the pages fetched ahead: it waits for the
         // last items' pictures.
         CItemFinisher finisher(window, pool, flags);
-        CItemPages pages(pool.CancelSignal(), &pool);
+        CItemPages pages(pool.CancelSignal(), &pool, forms.Today(),
+                         [&port](int seconds)
+                         { port.SetControlText(IDC_STATE2, CoolDownText(seconds)); });
         bool bFetchingAhead = false;
         for (qsizetype i = 0; i < selection.size(); ++i)
         {

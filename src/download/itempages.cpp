@@ -33,8 +33,10 @@ struct CItemPages::ST_AHEADPAGE
     CUrlSource answer;
 };
 
-CItemPages::CItemPages(const CStopSignal* pCancel, CDownPool* pPool)
-    : m_pCancel(pCancel), m_pPool(pPool), m_readerClient(std::make_unique<CUrlSource>())
+CItemPages::CItemPages(const CStopSignal* pCancel, CDownPool* pPool, bool bPaced,
+                       std::function<void(int)> onCoolDown)
+    : m_pCancel(pCancel), m_pPool(pPool), m_bPaced(bPaced), m_onCoolDown(std::move(onCoolDown)),
+      m_readerClient(std::make_unique<CUrlSource>())
 {
 }
 
@@ -108,6 +110,8 @@ void CItemPages::FetchPages()
 bool CItemPages::FetchOn(CUrlSource& client, ST_HTTPREQUEST request)
 {
     request.pCancel = m_pCancel;
+    request.bPaced = m_bPaced;
+    request.onCoolDown = m_onCoolDown;
     if (m_pPool == nullptr)
         return client.Fetch(request, 0);
     // A stop of the job ends its reading at once.

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -25,7 +26,11 @@ public:
     // pPool: the pool whose connections the fetches take, and whose stop
     // request ends them at once; without one they take none, and nothing is
     // fetched ahead.
-    CItemPages(const CStopSignal* pCancel, CDownPool* pPool);
+    // bPaced: the pages are fetched at the pace of the sites' hosts (today's
+    // mode); a cool-down that holds a fetch is told to onCoolDown, from the
+    // thread that waits.
+    CItemPages(const CStopSignal* pCancel, CDownPool* pPool, bool bPaced = false,
+               std::function<void(int)> onCoolDown = {});
     // Ends the fetching ahead; a fetch under way is waited for.
     ~CItemPages();
     CItemPages(const CItemPages&) = delete;
@@ -54,6 +59,8 @@ private:
 
     const CStopSignal* m_pCancel;
     CDownPool* m_pPool;
+    const bool m_bPaced;
+    const std::function<void(int)> m_onCoolDown;
     // The reader's own fetches go through one client, which keeps the
     // connections the servers left open from one page to the next.
     std::unique_ptr<CUrlSource> m_readerClient;

@@ -17,10 +17,12 @@
 namespace
 {
 
-ST_HTTPREQUEST OfferRequest()
+// A page of the listing, at the pace of the sites in today's mode.
+ST_HTTPREQUEST OfferRequest(const CPageForms& forms, CVantrelCore& core)
 {
     ST_HTTPREQUEST request(QString(), QString(), 20000);
     request.strHeaders = QStringLiteral("Accept-Encoding: gzip, deflate");
+    PaceListingRequest(forms, core, request);
     return request;
 }
 
@@ -82,7 +84,7 @@ QString OfferTitle(const CPageForms& forms, QString& page)
 
 bool ReadSingleOffer(const CPageForms& forms, CVantrelCore& core, const QString& address)
 {
-    ST_HTTPREQUEST request = OfferRequest();
+    ST_HTTPREQUEST request = OfferRequest(forms, core);
     request.strAddress = address;
     CUrlSource source;
     if (!source.Fetch(request, 0))
@@ -133,7 +135,7 @@ bool OfferListReader(CVantrelCore& core, const QString& address, const CPageForm
     if (address.indexOf(u".com/offer") > 0)
         return ReadSingleOffer(forms, core, address);
 
-    ST_HTTPREQUEST request = OfferRequest();
+    ST_HTTPREQUEST request = OfferRequest(forms, core);
     CUrlSource source;
     QStringList parts;
     bool morePages = true;

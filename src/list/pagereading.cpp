@@ -71,8 +71,21 @@ QString CoolDownText(int seconds)
     return QStringLiteral("访问过于频繁，%1秒后继续").arg(seconds);
 }
 
+void PaceListingRequest(const CPageForms& forms, CVantrelCore& core, ST_HTTPREQUEST& request)
+{
+    if (!forms.Today())
+        return;
+    request.bPaced = true;
+    request.pStop = &core.m_listCancel;
+    IWindowPort& port = core.Port();
+    request.onCoolDown = [&port](int seconds)
+    { port.SetControlText(IDC_STATE2, CoolDownText(seconds)); };
+}
+
 void TellFetchFailure(CVantrelCore& core, const CUrlSource& source)
 {
+    if (source.Outcome().eResult == FetchResult::Cancelled)
+        return;
     core.Port().MessageBox(
         QStringLiteral("无法获取相册列表：%1").arg(FetchFailureWords(source.Outcome())));
 }

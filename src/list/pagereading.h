@@ -8,6 +8,7 @@ class CPageForms;
 class CUrlSource;
 class CVantrelCore;
 struct ST_DATAVERDICT;
+struct ST_HTTPREQUEST;
 
 // What the list and download readers share about reading a page in the
 // forms of the mode.
@@ -40,7 +41,13 @@ std::function<bool(const ST_DATAVERDICT&)> LoginWindowGate(CVantrelCore& core,
 // What the status line says while a site's cool-down holds its calls.
 QString CoolDownText(int seconds);
 
+// In today's mode a listing's page goes at the pace of the sites' hosts: it
+// waits for its host's turn, tells a cool-down on the status line and gives
+// up when the list job is stopped. The older forms fetch as they always have.
+void PaceListingRequest(const CPageForms& forms, CVantrelCore& core, ST_HTTPREQUEST& request);
+
 // Tells the user why a listing page could not be fetched at all (no
 // connection, a time-out, no such server...), so that a page that never came
-// is not taken for a shop that listed nothing.
+// is not taken for a shop that listed nothing. A fetch the user stopped is
+// not told.
 void TellFetchFailure(CVantrelCore& core, const CUrlSource& source);

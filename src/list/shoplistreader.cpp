@@ -21,10 +21,12 @@ namespace
 const QString kReadError =
     QStringLiteral("获取信息出错,请将程序目录下的log.err文件发给作者,以便修改");
 
-ST_HTTPREQUEST ListingRequest()
+// A page of the listing, at the pace of the sites in today's mode.
+ST_HTTPREQUEST ListingRequest(const CPageForms& forms, CVantrelCore& core)
 {
     ST_HTTPREQUEST request(QString(), QString(), 20000);
     request.strHeaders = QStringLiteral("Accept-Encoding: gzip, deflate\r\nAccept-Language: zh-cn");
+    PaceListingRequest(forms, core, request);
     return request;
 }
 
@@ -49,7 +51,7 @@ QString ShopFolder(const CPageForms& forms, QString& page)
 
 bool ReadSingleItem(const CPageForms& forms, const QString& address, CVantrelCore& core)
 {
-    ST_HTTPREQUEST request = ListingRequest();
+    ST_HTTPREQUEST request = ListingRequest(forms, core);
     request.strAddress = address;
     CUrlSource source;
     if (!source.Fetch(request, 0))
@@ -80,7 +82,7 @@ bool ShopListReader(const QString& address, CVantrelCore& core, const CPageForms
     if (address.indexOf(u"item.") > 0)
         return ReadSingleItem(forms, address, core);
 
-    ST_HTTPREQUEST request = ListingRequest();
+    ST_HTTPREQUEST request = ListingRequest(forms, core);
     CUrlSource source;
     QString itemMarker = QStringLiteral("<dl class=\"item");
     QStringList parts;

@@ -21,7 +21,6 @@ constexpr std::uint32_t kCallTimeoutMs = 20000;
 // A user who closed the login window without passing its login or check
 // is asked again, but not for ever.
 constexpr int kMostGatesPerCall = 3;
-const auto kLongestRetryAfter = std::chrono::seconds(15 * 60);
 
 // The token is the token cookie's value up to its "_" (what follows is
 // when it expires).
@@ -32,18 +31,6 @@ QByteArray TokenFor(const QString& host)
         return {};
     const QByteArray value = cookies->Value(host, kTokenCookie);
     return value.left(value.indexOf('_') < 0 ? value.size() : value.indexOf('_'));
-}
-
-// The seconds of a "Retry-After:" header line; 0 without one (a date form
-// counts as none).
-std::chrono::seconds RetryAfter(const QString& headers)
-{
-    const QString value = HeaderValue(headers, QStringLiteral("Retry-After")).trimmed();
-    bool bNumber = false;
-    const qint64 seconds = value.toLongLong(&bNumber);
-    if (!bNumber || seconds <= 0)
-        return std::chrono::seconds(0);
-    return std::min(std::chrono::seconds(seconds), kLongestRetryAfter);
 }
 
 } // namespace
@@ -123,7 +110,8 @@ ST_DATAANSWER CDataClient::Call(const ST_DATACALL& call)
         const long status = source.Outcome().nStatus;
         answer.body = source.InflatedBody();
         answer.verdict = JudgeDataAnswer(status, answer.body, source.Outcome().strFinalAddress);
-        const std::chrono::seconds retryAfter = RetryAfter(source.m_strRawHeaders);
+        const std::chrono::seconds retryAfter =
+            RetryAfter(source.m_strRawHeaders, QDateTime::currentMSecsSinceEpoch());
         if (status == 503 && retryAfter.count() > 0)
             answer.verdict.eVerdict = DataVerdict::Throttled;
         switch (answer.verdict.eVerdict)

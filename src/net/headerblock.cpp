@@ -1,5 +1,6 @@
 #include "net/headerblock.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include <curl/curl.h>
@@ -60,4 +61,17 @@ std::optional<std::int64_t> ParseHttpDate(QStringView text)
     if (seconds == -1)
         return std::nullopt;
     return std::int64_t(seconds) * 1000;
+}
+
+std::chrono::seconds RetryAfter(QStringView block, std::int64_t nowMs)
+{
+    const QString value = HeaderValue(block, u"Retry-After");
+    bool bNumber = false;
+    const qint64 seconds = value.toLongLong(&bNumber);
+    if (bNumber)
+        return std::chrono::seconds(std::max<qint64>(seconds, 0));
+    const std::optional<std::int64_t> when = ParseHttpDate(value);
+    if (!when || *when <= nowMs)
+        return std::chrono::seconds(0);
+    return std::chrono::ceil<std::chrono::seconds>(std::chrono::milliseconds(*when - nowMs));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -15,3 +16,8 @@ int StatusCode(QStringView block);
 
 // An HTTP date (IMF-fixdate, RFC 850 or asctime form) as ms since the epoch.
 std::optional<std::int64_t> ParseHttpDate(QStringView text);
+
+// The wait a "Retry-After:" line of the block asks for, in seconds or as a
+// date (from nowMs, ms since the epoch); 0 without one, or where it cannot
+// be read or has passed.
+std::chrono::seconds RetryAfter(QStringView block, std::int64_t nowMs);

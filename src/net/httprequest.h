@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include <QByteArray>
@@ -57,4 +58,11 @@ struct ST_HTTPREQUEST
     // The same for the job that made the fetch: when set and true, the job
     // was stopped and no longer wants the answer.
     const CStopSignal* pStop = nullptr;
+    // A page of a site: the fetch waits for its host's turn in the pace the
+    // sites' hosts are called at, and an answer that says the host gets too
+    // many requests (429, or 503 with a Retry-After) cools the host down;
+    // the page is asked for again once the cool-down is over. onCoolDown is
+    // told the whole seconds left of such a wait, about once a second.
+    bool bPaced = false;
+    std::function<void(int)> onCoolDown;
 };

@@ -9,6 +9,7 @@
 #include <curl/curl.h>
 
 #include <QDateTime>
+#include <QUrl>
 
 #include "net/addressscope.h"
 #include "net/bodycut.h"
@@ -16,6 +17,7 @@
 #include "net/curlhandles.h"
 #include "net/gunzip.h"
 #include "net/headerblock.h"
+#include "net/hostpacing.h"
 #include "net/netenvironment.h"
 #include "net/responsecache.h"
 #include "net/systemerror.h"
@@ -399,6 +401,35 @@ bool CUrlSource::Validate(const ST_HTTPREQUEST& request, int options) const
 }
 
 bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
+{
+    const QString host = QUrl(request.strAddress).host();
+    if (!request.bPaced || host.isEmpty())
+        return Attempt(request, options);
+    const std::shared_ptr<CHostPacing> pacing = SharedHostPacing();
+    for (;;)
+    {
+        bool bDone = false;
+        {
+            const std::optional<CHostPacing::CTurn> turn =
+                pacing->WaitForTurn(host, request.pCancel, request.pStop, request.onCoolDown);
+            if (!turn)
+                return Fail(FetchResult::Cancelled, QStringLiteral("stopped"));
+            bDone = Attempt(request, options);
+        }
+        const long status = m_outcome.nStatus;
+        const std::chrono::seconds retryAfter = RetryAfter(m_strRawHeaders, NowMs());
+        if (status == 429 || (status == 503 && retryAfter.count() > 0))
+        {
+            pacing->CoolDown(host, retryAfter);
+            continue;
+        }
+        if (status != 0)
+            pacing->Calm(host);
+        return bDone;
+    }
+}
+
+bool CUrlSource::Attempt(const ST_HTTPREQUEST& request, int options)
 {
     m_body.clear();
     m_inflated = {};

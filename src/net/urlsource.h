@@ -54,7 +54,8 @@ public:
     // when one succeeded. The members then describe the last attempt.
     bool Fetch(const ST_HTTPREQUEST& request, int options);
 
-    // One attempt.
+    // One attempt; for a paced request, one attempt in the host's turn, made
+    // again after each cool-down the host asked for.
     bool FetchOnce(const ST_HTTPREQUEST& request, int options);
 
     // Bytes of the last attempt's body (0 when nothing came). A body that went
@@ -86,6 +87,8 @@ public:
     qint64 m_nBodySize = 0; // bytes of the last body, kept or written to the file
 
 private:
+    // One attempt, at once.
+    bool Attempt(const ST_HTTPREQUEST& request, int options);
     bool Fail(FetchResult result, QString text = {});
     bool FailLocally(int systemError);
     // What the answer of a finished transfer makes of the attempt: its

@@ -137,6 +137,35 @@ TEST_F(ItemDataReaderTest, ALoginStopsTheJobAndNoDataReadsThePage)
     EXPECT_TRUE(Pictures().isEmpty());
 }
 
+// The item's page, read where the data calls bring nothing, goes at the
+// sites' pace too: a refusal as too many is waited out, with the wait on the
+// status line, and the page read after it.
+TEST_F(ItemDataReaderTest, AnItemPageRefusedAsTooManyIsReadAfterTheWait)
+{
+    m_itemData = DataServiceStandIn::Success(kItemCall, QStringLiteral("1.0"), "{}");
+    std::atomic<int> refusals{1};
+    m_https.Server().Route(kItem.toStdString(),
+                           [&refusals](const httplib::Request&, httplib::Response& response)
+                           {
+                               if (refusals-- > 0)
+                               {
+                                   response.status = 429;
+                                   response.set_header("Retry-After", "1");
+                                   return;
+                               }
+                               response.set_content("<html><ul id=\"J_UlThumb\"><li><img "
+                                                    "data-src=\"//img.alicdn.com/p/page1.jpg_"
+                                                    "50x50.jpg\"></li></ul></html>",
+                                                    "text/html; charset=utf-8");
+                           });
+    ServePicture(QStringLiteral("https://img.alicdn.com/p/page1.jpg"));
+    Download();
+    EXPECT_EQ(Pictures(), QStringList{QStringLiteral("主图_1.jpg")});
+    EXPECT_EQ(m_https.Server().Requests(kItem.toStdString()), 2);
+    EXPECT_TRUE(m_port.TextHistory(IDC_STATE2).contains(QStringLiteral("访问过于频繁，1秒后继续")));
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+}
+
 // A shop of five items of today: the service cools the first call down, and
 // asks for a check at the third item. The login window opens on the check's
 // page; once the user has passed it there, the job goes on from that item

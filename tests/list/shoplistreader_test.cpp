@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "tests/list/listtestfixture.h"
+#include "tests/support/quickpace.h"
 #include "text/pageforms.h"
 
 namespace
@@ -99,6 +100,48 @@ TEST_F(ShopListReaderTest, DivLayoutSwitchesTheMarkerForTheRestOfTheListing)
         titles.append(m_core.m_itemList.At(i).strTitle);
     EXPECT_EQ(titles,
               (QStringList{QStringLiteral("块1"), QStringLiteral("块2"), QStringLiteral("块3")}));
+}
+
+// In today's mode the listing's pages go at the sites' pace: a page the
+// host refused as too many is asked for again once the wait it named is
+// over, and the status line counts the wait down; a stop ends such a wait at
+// once, with the items read so far and no failure to tell.
+TEST_F(ShopListReaderTest, TodaysListingPagesWaitOutTheHostsCoolDown)
+{
+    const CQuickPace pace;
+    m_core.m_bTodayPages = true;
+    for (int page = 1; page <= 3; ++page)
+        ServeGbk(kBase + std::to_string(page), Page(page, page < 3));
+    std::atomic<int> refusals{1};
+    const auto pageTwo = [&](const httplib::Request&, httplib::Response& response)
+    {
+        if (refusals-- > 0)
+        {
+            response.status = 429;
+            response.set_header("Retry-After", "1");
+            return;
+        }
+        response.set_content(Std(WideToGbk(Page(2, true))), "text/html; charset=GBK");
+    };
+    m_server.Route(kBase + "2", pageTwo);
+    Read();
+    EXPECT_EQ(m_core.m_itemList.Count(), 3);
+    EXPECT_EQ(m_server.Requests(kBase + "2"), 2);
+    EXPECT_TRUE(m_port.TextHistory(IDC_STATE2).contains(QStringLiteral("访问过于频繁，1秒后继续")));
+
+    FreeListRecords(m_core.m_itemList);
+    refusals = 1000;
+    m_server.Route(kBase + "2", pageTwo);
+    m_port.OnTextSet(
+        [this](int id, const QString& text)
+        {
+            if (id == IDC_STATE2 && text.startsWith(u"访问过于频繁"))
+                m_core.m_listCancel.Raise();
+        });
+    Read();
+    m_port.OnTextSet({});
+    EXPECT_EQ(m_core.m_itemList.Count(), 1);
+    EXPECT_TRUE(m_port.Messages().isEmpty()) << m_port.Messages().join(u'|').toStdString();
 }
 
 TEST_F(ShopListReaderTest, PageWithoutItemsIsDumpedToTaobaoTmp)

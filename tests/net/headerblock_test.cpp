@@ -34,4 +34,30 @@ TEST(HeaderBlock, ParsesTheThreeDateForms)
         EXPECT_FALSE(ParseHttpDate(bad).has_value()) << bad.toString().toStdString();
 }
 
+// The wait a Retry-After asks for, in seconds or until a date; none where it
+// is missing, unreadable or passed.
+TEST(HeaderBlock, ReadsTheWaitOfARetryAfter)
+{
+    const std::int64_t now = 784111777000; // 1994-11-06 08:49:37 UTC
+    const struct
+    {
+        const char16_t* line;
+        long long seconds;
+    } cases[] = {
+        {u"Retry-After: 120", 120},
+        {u"retry-after:  5 ", 5},
+        {u"Retry-After: Sun, 06 Nov 1994 08:50:07 GMT", 30},
+        {u"Retry-After: Sun, 06 Nov 1994 08:40:00 GMT", 0},
+        {u"Retry-After: -3", 0},
+        {u"Retry-After: soon", 0},
+        {u"Content-Type: text/html", 0},
+    };
+    for (const auto& c : cases)
+    {
+        const QString block = QStringLiteral("HTTP/1.1 429 Too Many Requests\r\n") +
+                              QString::fromUtf16(c.line) + QStringLiteral("\r\n\r\n");
+        EXPECT_EQ(RetryAfter(block, now).count(), c.seconds) << block.toStdString();
+    }
+}
+
 } // namespace
