@@ -26,8 +26,8 @@ namespace
 // Pixels between the address line and the button at every size.
 constexpr int kUrlGap = 5;
 
-// The browser's cookies, logins and cache, in the program folder and
-// readable by the user alone from the moment the folder exists.
+// The browser's storage and cache, in the program folder and readable by
+// the user alone from the moment the folder exists.
 std::unique_ptr<QWebEngineProfile> CreateProfile(const QString& strAppDir)
 {
     const QString folder = strAppDir + QStringLiteral("browser");
@@ -38,6 +38,11 @@ std::unique_ptr<QWebEngineProfile> CreateProfile(const QString& strAppDir)
     auto profile = std::make_unique<QWebEngineProfile>(QStringLiteral("login"));
     profile->setPersistentStoragePath(folder);
     profile->setCachePath(folder + QStringLiteral("/cache"));
+    // The cookie file is the one store of the login's cookies: the browser
+    // keeps none of its own between windows, starts with the file's and
+    // writes every change into it, so the browser never shows a login that
+    // the program's own requests no longer carry.
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     // Sites answer in the window's language.
     profile->setHttpAcceptLanguage(QStringLiteral("zh-CN,zh;q=0.9"));
     // In today's mode the browser and the program's fetches are one visitor

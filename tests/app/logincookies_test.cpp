@@ -110,6 +110,30 @@ TEST_F(LoginWindowTest, AnotherProcesssCookiesReachTheBrowserAndStayInTheFile)
         EXPECT_TRUE(file.contains(cookie)) << file.toStdString();
 }
 
+// The cookie file is the login's one store: a cookie another process took
+// out of the file (a logout in kestrow-cli) is gone from the next window too,
+// though the browser was given it to keep for an hour.
+TEST_F(LoginWindowTest, ACookieTheFileLostIsGoneFromTheNextWindow)
+{
+    m_server.Route("/login.htm",
+                   ScriptPage("", {{"Set-Cookie", "remember=r1; Path=/; Max-Age=3600"}}));
+    Open(m_server.Url("/login.htm"));
+    ASSERT_TRUE(ServeUntilReady());
+    Close();
+    ASSERT_TRUE(CookieFileText().contains("\tremember\tr1\n"));
+
+    CCookieStore other(CookieFile());
+    other.Remove("127.0.0.1\tFALSE\t/\tFALSE\t0\tremember\tr1");
+    ASSERT_TRUE(other.Save());
+    InitNetwork(AppDir());
+    m_server.Route("/again.htm", ScriptPage(""));
+    Open(m_server.Url("/again.htm"));
+    ASSERT_TRUE(ServeUntilReady());
+    EXPECT_EQ(CookiesOf(m_server.LastRequest("/again.htm")), Cookies{});
+    Close();
+    EXPECT_FALSE(CookieFileText().contains("\tremember\t"));
+}
+
 // Shop hosts reach the server as a proxy: the browser's requests through the
 // application's proxy, the program's through the proxy variable.
 class ShopHostsTest : public LoginWindowTest
