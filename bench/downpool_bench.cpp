@@ -25,7 +25,7 @@
 #include <QTemporaryDir>
 
 #include "download/downpool.h"
-#include "download/downtask.h"
+#include "download/itemtask.h"
 #include "bench/benchchild.h"
 #include "bench/benchshop.h"
 #include "bench/benchstats.h"
@@ -59,10 +59,7 @@ double RunPool(const TestHttpServer& server, const QString& folder, int round)
 {
     QTemporaryDir appDir; // a cold response cache
     InitNetwork(appDir.path() + QLatin1Char('/'));
-    ST_DOWNTASK& task = *g_pDownTask;
-    task.arrUrls.clear();
-    task.arrNames.clear();
-    task.arrHeaders.clear();
+    ST_ITEMTASK task;
     task.strFolder = folder + QLatin1Char('/');
     task.strSaveRoot = task.strFolder;
     for (int i = 0; i < kPictures; ++i)
@@ -74,7 +71,7 @@ double RunPool(const TestHttpServer& server, const QString& folder, int round)
     CDownPool downPool;
     const auto start = Clock::now();
     ST_POOLOUTCOME outcome;
-    std::thread pool = downPool.StartDownProc(settings, outcome);
+    std::thread pool = downPool.StartDownProc(task, settings, outcome);
     pool.join();
     return Seconds(Clock::now() - start);
 }

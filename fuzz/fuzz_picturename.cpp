@@ -1,4 +1,4 @@
-#include "download/downtask.h"
+#include "download/itemtask.h"
 #include "download/picturenaming.h"
 #include "fuzz/fuzzinput.h"
 #include "settings/softdata.h"

@@ -18,9 +18,8 @@ enum : std::uint8_t
 {
     JOB_IDLE = 0,
     JOB_RUNNING = 1,
-    LIST_STOP = 2,       // m_nListState: stop requested
-    DOWN_ITEMCLOSED = 2, // m_nDownState: the reader stops collecting the current item
-    DOWN_STOP = 3,       // m_nDownState: stop requested
+    LIST_STOP = 2, // m_nListState: stop requested
+    DOWN_STOP = 3, // m_nDownState: stop requested
 };
 
 // The records of the current site slot that a job reads once at its start.
@@ -92,10 +91,9 @@ public:
 
     CGuardedText m_strShopDir;
     CGuardedText m_strSubDir;
+    // The page of a single offer the list job read, for the download job.
     CGuardedText m_strItemInfo;
     CGuardedText m_strFilter;
-    CGuardedText m_strPricePrefix;
-    CGuardedText m_strDoneFirst;
     // The key the data calls name the program's pages with.
     CGuardedText m_strDataAppKey;
     // The page of the check a shop asked for, which stopped the last job;

@@ -72,7 +72,7 @@ QStringList DescriptionPictureAddresses(const QString& text, const QString& docu
 }
 
 bool ReadDescriptionPictures(CVantrelCore& window, const ST_SAVESET& rules, CItemPages& pages,
-                             const QString& address, int item)
+                             ST_ITEMTASK& task, const QString& address, int item)
 {
     ST_HTTPREQUEST request(address, QString(), 20000);
     request.strHeaders = QStringLiteral("Accept-Encoding: gzip, deflate\r\nAccept-Language: zh-cn");
@@ -85,9 +85,9 @@ bool ReadDescriptionPictures(CVantrelCore& window, const ST_SAVESET& rules, CIte
     {
         if (addresses[n].isEmpty())
             continue;
-        AddPictureInfo(window, rules, addresses[n], QStringLiteral("描述_%1").arg(n + 1), QString(),
-                       item);
-        if (window.m_nDownState == DOWN_ITEMCLOSED || window.m_nDownState == DOWN_STOP)
+        AddPictureInfo(window, rules, task, addresses[n], QStringLiteral("描述_%1").arg(n + 1),
+                       QString(), item);
+        if (IsItemClosed(window, task))
             return false;
     }
     return true;

@@ -5,6 +5,7 @@
 
 class CItemPages;
 class CVantrelCore;
+struct ST_ITEMTASK;
 struct ST_SAVESET;
 
 // The description stage of an item or offer: fetches the description
@@ -14,7 +15,7 @@ struct ST_SAVESET;
 // still counts it. Returns false when the item was closed or a stop was
 // requested while adding.
 bool ReadDescriptionPictures(CVantrelCore& window, const ST_SAVESET& rules, CItemPages& pages,
-                             const QString& address, int item);
+                             ST_ITEMTASK& task, const QString& address, int item);
 
 // The picture addresses of a description document, in page order; an empty
 // entry for an "<img" whose address is unusable.

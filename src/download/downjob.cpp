@@ -6,7 +6,7 @@
 #include "core/storedtexts.h"
 #include "core/vantrelcore.h"
 #include "download/downpool.h"
-#include "download/downtask.h"
+#include "download/itemtask.h"
 #include "download/itemfinisher.h"
 #include "download/itempages.h"
 #include "download/itempagereader.h"
@@ -47,8 +47,9 @@ QString SaveRoot(CVantrelCore& window)
 }
 
 // The save folder of the job: the save path, then the shop and sub folders
-// of the list. Empty (after telling the user) when it cannot be used.
-QString SaveFolder(CVantrelCore& window, const QString& root)
+// of the list; the levels it made go to made. Empty (after telling the
+// user) when it cannot be used.
+QString SaveFolder(CVantrelCore& window, const QString& root, QStringList& made)
 {
     IWindowPort& port = window.Port();
     if (root.isEmpty())
@@ -57,9 +58,7 @@ QString SaveFolder(CVantrelCore& window, const QString& root)
         return {};
     }
     QString folder = root + window.m_strShopDir.Get() + window.m_strSubDir.Get();
-    g_pDownTask->arrMadeFolders.clear();
-    if (!GuardSavePath(root, LogFile(window), folder) ||
-        !EnsureSavePath(port, folder, &g_pDownTask->arrMadeFolders))
+    if (!GuardSavePath(root, LogFile(window), folder) || !EnsureSavePath(port, folder, &made))
     {
         port.MessageBox(QStringLiteral("请检测设置的保存路径是否有误"));
         return {};
@@ -91,14 +90,14 @@ bool ReadsOffers(const CVantrelCore& window)
 }
 
 void ReadPictures(CVantrelCore& window, const ST_SAVESET& rules, const CPageForms& forms,
-                  CItemPages& pages, int item)
+                  CItemPages& pages, ST_ITEMTASK& task, int item)
 {
     if (!HasReader(window))
         window.Port().MessageBox(QStringLiteral("Error ListType Code."));
     else if (ReadsOffers(window))
-        ReadOfferPage(window, rules, forms, pages, item);
+        ReadOfferPage(window, rules, forms, pages, task, item);
     else if (window.m_nSite == kSiteTaobao)
-        ReadItemPage(window, rules, forms, pages, item);
+        ReadItemPage(window, rules, forms, pages, task, item);
 }
 
 // The pages of the selection's items from position first on, as their
@@ -120,28 +119,26 @@ std::vector<ST_HTTPREQUEST> ItemPageRequests(const CVantrelCore& window,
 
 // An item read for the download manager's list only: its addresses go to
 // a list file named by its title, and nothing is stored.
-void WriteItemList(CVantrelCore& window, int item)
+void WriteItemList(CVantrelCore& window, const ST_ITEMTASK& task, int item)
 {
-    const ST_DOWNTASK& task = *g_pDownTask;
     QString title = window.m_itemList.At(item).strTitle;
     FitNameBytes(title, 4); // room for ".lst"
     const QString list = task.strFolder + title + QStringLiteral(".lst");
     if (GuardSavePath(task.strSaveRoot, task.strLogFile, list))
-        WriteThunderList(list);
+        WriteThunderList(list, task.arrUrls);
 }
 
-// What the finisher needs of the item now in the task once its pictures
-// have ended.
-ST_QUEUEDITEM QueuedItem(std::shared_ptr<ST_POOLRUN> run, const QString& state, bool bAhead)
+// What the finisher needs of an item once its pictures have ended.
+ST_QUEUEDITEM QueuedItem(std::shared_ptr<ST_POOLRUN> run, const QString& state,
+                         const ST_ITEMTASK& task)
 {
-    const ST_DOWNTASK& task = *g_pDownTask;
-    return {std::move(run), state,          bAhead,           task.arrUrls.first(),
+    return {std::move(run), state,          task.bQuiet,      task.arrUrls.first(),
             task.arrNames,  task.strFolder, task.strSaveRoot, task.strLogFile};
 }
 
-// The running state, at the job's start and for each item (which ends the
-// closed state of the last item); a stop request that came meanwhile stays.
-void ReopenItem(CVantrelCore& window)
+// The running state at the job's start; a stop request that came meanwhile
+// stays.
+void MarkRunning(CVantrelCore& window)
 {
     std::uint8_t state = window.m_nDownState;
     while (state != DOWN_STOP && !window.m_nDownState.compare_exchange_weak(state, JOB_RUNNING))
@@ -154,7 +151,7 @@ void ReopenItem(CVantrelCore& window)
 void DownJobBegin(CVantrelCore& window)
 {
     IWindowPort& port = window.Port();
-    ReopenItem(window);
+    MarkRunning(window);
     port.SetControlText(IDC_DOWNLOAD, QStringLiteral("终止下载"));
     for (const int id : kJobControls)
         port.EnableControl(id, false);
@@ -192,7 +189,8 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
 
     window.m_nUnstored = 0;
     const QString saveRoot = SaveRoot(window);
-    const QString saveFolder = SaveFolder(window, saveRoot);
+    QStringList madeFolders;
+    const QString saveFolder = SaveFolder(window, saveRoot, madeFolders);
     if (saveFolder.isEmpty())
     {
         window.m_nDownState = JOB_IDLE;
@@ -204,10 +202,7 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
     StampFolderTime(saveFolder, QDateTime::currentSecsSinceEpoch());
     DownJobBegin(window);
 
-    ST_DOWNTASK& task = *g_pDownTask;
-    task.strFolder = saveFolder;
-    task.strSaveRoot = saveRoot;
-    task.strLogFile = LogFile(window);
+    const QString logFile = LogFile(window);
     const ST_POOLSETTINGS poolSettings{downSet.nThreads, downSet.nTimeout, downSet.nMinKB,
                                        downSet.nMaxKB};
 
@@ -223,6 +218,7 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
     // the one before it is stored.
     pool.BeginJob(poolSettings.nThreads);
     std::uint64_t total = 0;
+    QString lastFolder = saveFolder;
     {
         // The finisher ends after the pages fetched ahead: it waits for the
         // last items' pictures.
@@ -242,41 +238,40 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
             finisher.WaitForRoom(bPipelined ? kItemsAhead : 1);
             if (window.m_nDownState == DOWN_STOP || pool.IsHalted())
                 break;
-            const bool bAhead = finisher.IsBusy();
-            task.arrUrls.clear();
-            task.arrNames.clear();
-            task.arrHeaders.clear();
+            ST_ITEMTASK task;
             task.strFolder = saveFolder;
-            task.bReadingAhead = bAhead;
-            ReopenItem(window);
+            task.strSaveRoot = saveRoot;
+            task.strLogFile = logFile;
+            task.bQuiet = finisher.IsBusy();
             const QString state =
                 QStringLiteral("正在下载第%1/%2个图集").arg(i + 1).arg(selection.size());
-            if (!bAhead)
+            if (!task.bQuiet)
             {
                 port.SetControlText(IDC_STATE1, state);
                 port.SetControlText(IDC_STATE2, QStringLiteral("......"));
             }
 
             const int item = selection[i];
-            ReadPictures(window, slot.saveSet, forms, pages, item);
+            ReadPictures(window, slot.saveSet, forms, pages, task, item);
+            madeFolders += task.arrMadeFolders;
+            lastFolder = task.strFolder;
             if (task.arrUrls.isEmpty() || window.m_nDownState == DOWN_STOP)
                 continue;
             total += static_cast<std::uint64_t>(task.arrUrls.size());
             if (flags & SAVE_THUNDERONLY)
             {
-                WriteItemList(window, item);
+                WriteItemList(window, task, item);
                 continue;
             }
-            if (!bAhead)
+            if (!task.bQuiet)
                 port.SetControlText(IDC_STATE2, QStringLiteral("已开始下载图片"));
-            finisher.Queue(QueuedItem(pool.QueueTask(poolSettings), state, bAhead));
+            finisher.Queue(QueuedItem(pool.QueueTask(task, poolSettings), state, task));
         }
     }
-    task.bReadingAhead = false;
 
     if (window.m_nDownState == DOWN_STOP)
-        RemoveEmptyFolders(task.arrMadeFolders);
+        RemoveEmptyFolders(madeFolders);
     DownJobEnd(window);
     if (total > 0 && (flags & SAVE_OPENFOLDER))
-        port.OpenFolder(task.strFolder);
+        port.OpenFolder(lastFolder);
 }

@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
-#include "download/downtask.h"
+#include "core/controlids.h"
+#include "core/windowport.h"
+#include "download/itemtask.h"
 #include "download/savepathguard.h"
 #include "net/urlsource.h"
 #include "text/pagedump.h"
@@ -32,7 +34,6 @@ struct ST_POOLRUN
 {
     std::vector<ST_PICTUREJOB> pictures;
     IWindowPort* pNotify = nullptr;
-    int nStatusCtrl = 0;
     ST_POOLSETTINGS settings;
     const CStopSignal* pCancel = nullptr;
     QString strSaveRoot;
@@ -136,10 +137,10 @@ void TakeOutcome(ST_POOLRUN& run, std::uint32_t notStarted, ST_POOLOUTCOME& outc
     outcome.strFolder = QFileInfo(run.strFirstPath).path();
 }
 
-std::shared_ptr<ST_POOLRUN> TakeTask(const ST_POOLSETTINGS& settings, const CStopSignal* pCancel)
+std::shared_ptr<ST_POOLRUN> TakeTask(const ST_ITEMTASK& task, const ST_POOLSETTINGS& settings,
+                                     const CStopSignal* pCancel, IWindowPort* pNotify)
 {
     auto run = std::make_shared<ST_POOLRUN>();
-    const ST_DOWNTASK& task = *g_pDownTask;
     run->pictures.reserve(static_cast<std::size_t>(task.arrUrls.size()));
     for (qsizetype i = 0; i < task.arrUrls.size(); ++i)
     {
@@ -160,14 +161,13 @@ std::shared_ptr<ST_POOLRUN> TakeTask(const ST_POOLSETTINGS& settings, const CSto
         picture.strFilePath = IsAbsolutePictureName(name) ? name : task.strFolder + name;
         run->pictures.push_back(std::move(picture));
     }
-    run->pNotify = task.hWndNotify;
-    run->nStatusCtrl = task.nStatusCtrl;
+    run->pNotify = pNotify;
     run->settings = settings;
     run->pCancel = pCancel;
     run->strSaveRoot = task.strSaveRoot;
     run->strLogFile = task.strLogFile;
-    // A copy of its own: the job gives the task's folder the next item's
-    // while workers of this run may still hold theirs.
+    // A copy of its own, not shared with the task, which its reader's thread
+    // may go on changing.
     run->strFolder = QString(task.strFolder.constData(), task.strFolder.size());
     return run;
 }
@@ -357,9 +357,10 @@ void CDownPool::BeginJob(int nThreads)
     ShowFront();
 }
 
-std::shared_ptr<ST_POOLRUN> CDownPool::QueueTask(const ST_POOLSETTINGS& settings)
+std::shared_ptr<ST_POOLRUN> CDownPool::QueueTask(const ST_ITEMTASK& task,
+                                                 const ST_POOLSETTINGS& settings)
 {
-    std::shared_ptr<ST_POOLRUN> run = TakeTask(settings, &m_bCancel);
+    std::shared_ptr<ST_POOLRUN> run = TakeTask(task, settings, &m_bCancel, m_pNotify);
     std::lock_guard lock(m_mutex);
     run->nJob = m_nJob;
     m_queue.push_back(run);
@@ -404,7 +405,7 @@ void CDownPool::AwaitRun(ST_POOLRUN& run, ST_POOLOUTCOME& outcome)
             lock.unlock();
             if (run.pNotify != nullptr)
                 run.pNotify->SetControlText(
-                    run.nStatusCtrl, QStringLiteral("已下载%1/%2......").arg(done).arg(count));
+                    IDC_STATE2, QStringLiteral("已下载%1/%2......").arg(done).arg(count));
             shown = done;
             lock.lock();
             if (bEnded)
@@ -439,11 +440,12 @@ void CDownPool::EndRun(const ST_POOLRUN& run)
     ShowFront();
 }
 
-std::thread CDownPool::StartDownProc(const ST_POOLSETTINGS& settings, ST_POOLOUTCOME& outcome)
+std::thread CDownPool::StartDownProc(const ST_ITEMTASK& task, const ST_POOLSETTINGS& settings,
+                                     ST_POOLOUTCOME& outcome)
 {
     BeginJob(settings.nThreads);
     outcome = {};
-    std::shared_ptr<ST_POOLRUN> run = QueueTask(settings);
+    std::shared_ptr<ST_POOLRUN> run = QueueTask(task, settings);
     try
     {
         return std::thread([this, run, &outcome] { AwaitRun(*run, outcome); });

@@ -35,6 +35,8 @@ struct ST_POOLOUTCOME
     QString strFolder; // the folder of the first picture not stored
 };
 
+class IWindowPort;
+struct ST_ITEMTASK;
 struct ST_POOLRUN;
 struct ST_POOLWORKER;
 
@@ -57,21 +59,25 @@ public:
     // on at most nThreads connections of this job are busy at once, the
     // job's page reads included.
     void BeginJob(int nThreads);
-    // Queues the pictures now in the download task behind those queued
-    // before; workers start them as connections free up. The pool works on
-    // a copy: the task may take the next item at once. A picture that cannot
-    // be stored on this machine halts the job: no further picture starts.
-    std::shared_ptr<ST_POOLRUN> QueueTask(const ST_POOLSETTINGS& settings);
+    // The window that sees the progress of the runs queued from now on (on
+    // the second status line) and their ends; none: nobody sees them.
+    void SetNotify(IWindowPort* pNotify) { m_pNotify = pNotify; }
+    // Queues the pictures of an item's task behind those queued before;
+    // workers start them as connections free up. The pool works on a copy:
+    // the task may be changed or go at once. A picture that cannot be
+    // stored on this machine halts the job: no further picture starts.
+    std::shared_ptr<ST_POOLRUN> QueueTask(const ST_ITEMTASK& task, const ST_POOLSETTINGS& settings);
     // Waits until every picture of the run has been started and has ended,
     // or the job was halted and those under way have ended; after a stop
-    // request, until the next picture under way has ended. Shows the run's progress on the
-    // task's status control, tells the window the run ended, and fills
-    // outcome.
+    // request, until the next picture under way has ended. Shows the run's
+    // progress on the second status line, tells the window the run ended,
+    // and fills outcome.
     void AwaitRun(ST_POOLRUN& run, ST_POOLOUTCOME& outcome);
     // A job of one item: BeginJob, QueueTask and AwaitRun on the returned
     // thread, after which outcome holds the result. The thread is empty
     // when it could not be started.
-    std::thread StartDownProc(const ST_POOLSETTINGS& settings, ST_POOLOUTCOME& outcome);
+    std::thread StartDownProc(const ST_ITEMTASK& task, const ST_POOLSETTINGS& settings,
+                              ST_POOLOUTCOME& outcome);
 
     // One of the job's connections, held by the job while it reads a page:
     // taken from the first picture that ends when all are busy, before any
@@ -137,6 +143,7 @@ private:
 
     void DownProcWorker(std::shared_ptr<ST_POOLWORKER> worker);
 
+    std::atomic<IWindowPort*> m_pNotify{nullptr};
     CStopSignal m_bStopPool;
     std::atomic<bool> m_bPoolRunning{false};
     CGuardedText m_strFilling;

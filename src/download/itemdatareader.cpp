@@ -7,7 +7,7 @@
 
 #include "core/controlids.h"
 #include "core/vantrelcore.h"
-#include "download/downtask.h"
+#include "download/itemtask.h"
 #include "download/itempages.h"
 #include "download/picturenaming.h"
 #include "net/dataclient.h"
@@ -19,11 +19,6 @@ namespace
 
 const QString kItemCall = QStringLiteral("mtop.taobao.pcdetail.data.get");
 const QString kDescriptionCall = QStringLiteral("mtop.taobao.detail.getdesc");
-
-bool Closed(const CVantrelCore& window)
-{
-    return window.m_nDownState == DOWN_ITEMCLOSED || window.m_nDownState == DOWN_STOP;
-}
 
 // The item's number and the data host of its site, from an https item page
 // of Taobao or Tmall; empty when the address is none.
@@ -69,16 +64,16 @@ bool StopsAtGate(CVantrelCore& window, const ST_DATAVERDICT& verdict, const QStr
 } // namespace
 
 ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItemPages& pages,
-                            int item)
+                            ST_ITEMTASK& task, int item)
 {
     const QString address = window.m_itemList.At(item).strUrl;
     const ST_ITEMADDRESS target = ItemAddress(address);
     if (target.strId.isEmpty())
         return ItemDataResult::Nothing;
     IWindowPort& port = window.Port();
-    const auto onWaiting = [&port](int seconds)
+    const auto onWaiting = [&port, &task](int seconds)
     {
-        if (!g_pDownTask->bReadingAhead)
+        if (!task.bQuiet)
             port.SetControlText(IDC_STATE2, CoolDownText(seconds));
     };
     CDataClient client(pages.CancelSignal(), pages.StopSignal(), onWaiting,
@@ -88,7 +83,7 @@ ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItem
     const ST_DATAANSWER data =
         client.Call({target.strHost, kItemCall, QStringLiteral("1.0"),
                      CallData({{QStringLiteral("id"), target.strId}}), address});
-    if (Closed(window))
+    if (IsItemClosed(window, task))
         return ItemDataResult::Read;
     if (StopsAtGate(window, data.verdict, address))
         return ItemDataResult::Stopped;
@@ -99,8 +94,8 @@ ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItem
     if (pictures.isEmpty())
         return ItemDataResult::Nothing;
 
-    window.m_strItemInfo.Set({});
-    window.m_strPricePrefix.Set({});
+    task.strPrice.clear();
+    task.strPricePrefix.clear();
     const std::uint16_t flags = rules.wFlags;
     if ((flags & SAVE_DESCONLY) == 0)
     {
@@ -109,8 +104,8 @@ ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItem
         {
             const QString name = picture.strChoice.isEmpty() ? QStringLiteral("主图_%1").arg(++main)
                                                              : picture.strChoice;
-            AddPictureInfo(window, rules, picture.strAddress, name, QString(), item);
-            if (Closed(window))
+            AddPictureInfo(window, rules, task, picture.strAddress, name, QString(), item);
+            if (IsItemClosed(window, task))
                 return ItemDataResult::Read;
         }
     }
@@ -123,7 +118,7 @@ ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItem
                                {QStringLiteral("detail_v"), QStringLiteral("3.3.0")},
                                {QStringLiteral("preferWireless"), QStringLiteral("true")}}),
                      address});
-    if (Closed(window))
+    if (IsItemClosed(window, task))
         return ItemDataResult::Read;
     if (StopsAtGate(window, description.verdict, address))
         return ItemDataResult::Stopped;
@@ -132,9 +127,9 @@ ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItem
     const QStringList described = ReadDescriptionPictures(description.body);
     for (qsizetype n = 0; n < described.size(); ++n)
     {
-        AddPictureInfo(window, rules, described[n], QStringLiteral("描述_%1").arg(n + 1), QString(),
-                       item);
-        if (Closed(window))
+        AddPictureInfo(window, rules, task, described[n], QStringLiteral("描述_%1").arg(n + 1),
+                       QString(), item);
+        if (IsItemClosed(window, task))
             break;
     }
     return ItemDataResult::Read;

@@ -2,6 +2,7 @@
 
 class CItemPages;
 class CVantrelCore;
+struct ST_ITEMTASK;
 struct ST_SAVESET;
 
 // How the reading of an item through its data calls went.
@@ -15,9 +16,9 @@ enum class ItemDataResult
 // Reads an item of today (an https item page of Taobao or Tmall) as its page
 // does: the item's data call gives its main pictures, with the switch on the
 // pictures of its colour and size choices as well, and the description's
-// data call its description pictures, named and added to the task as the
+// data call its description pictures, named and added to the item's task as the
 // page reader adds them ("主图_N", the choice's name, "描述_N"). The calls
 // are paced with every other call to their host, and the job's stop ends
-// them at once. Called on the download job's thread.
+// them at once. Called on the thread that reads the item.
 ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItemPages& pages,
-                            int item);
+                            ST_ITEMTASK& task, int item);

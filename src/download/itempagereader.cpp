@@ -9,6 +9,7 @@
 #include "download/descriptionreader.h"
 #include "download/itemdatareader.h"
 #include "download/itempages.h"
+#include "download/itemtask.h"
 #include "download/downpool.h"
 #include "download/picturenaming.h"
 #include "list/pagereading.h"
@@ -38,11 +39,6 @@ const QString kReadError =
 
 constexpr int kPageText = TEXT_GUNZIP | TEXT_KEEPNUL;
 constexpr int kPageTextUtf8 = TEXT_GUNZIP | TEXT_UTF8 | TEXT_KEEPNUL;
-
-bool Closed(const CVantrelCore& window)
-{
-    return window.m_nDownState == DOWN_ITEMCLOSED || window.m_nDownState == DOWN_STOP;
-}
 
 // Today's pages write the description's address in quotes or apostrophes,
 // with or without a scheme.
@@ -185,17 +181,17 @@ QStringList ScriptPictures(const CPageForms& forms, const QString& page, const Q
 
 // Adds the main pictures, numbered by their position; false when the reader
 // must stop.
-bool AddMainPictures(CVantrelCore& window, const ST_SAVESET& rules, const QStringList& addresses,
-                     const QString& prefix, int item)
+bool AddMainPictures(CVantrelCore& window, const ST_SAVESET& rules, ST_ITEMTASK& task,
+                     const QStringList& addresses, const QString& prefix, int item)
 {
     for (qsizetype n = 0; n < addresses.size(); ++n)
     {
         if (addresses[n].isEmpty())
             continue;
-        AddPictureInfo(window, rules, addresses[n],
+        AddPictureInfo(window, rules, task, addresses[n],
                        QStringLiteral("%1主图_%2").arg(prefix, QString::number(n + 1)), QString(),
                        item);
-        if (Closed(window))
+        if (IsItemClosed(window, task))
             return false;
     }
     return true;
@@ -211,11 +207,11 @@ ST_HTTPREQUEST ItemPageRequest(const QString& address)
 }
 
 void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForms& forms,
-                  CItemPages& pages, int item)
+                  CItemPages& pages, ST_ITEMTASK& task, int item)
 {
     // Today an item's page shows what its data calls bring; the page itself
     // is read only where they bring nothing.
-    if (forms.Today() && ReadItemData(window, rules, pages, item) != ItemDataResult::Nothing)
+    if (forms.Today() && ReadItemData(window, rules, pages, task, item) != ItemDataResult::Nothing)
         return;
     ST_HTTPREQUEST request = ItemPageRequest(window.m_itemList.At(item).strUrl);
     CUrlSource source;
@@ -270,13 +266,14 @@ void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForm
     }
 
     const QString price = PriceText(page);
-    window.m_strItemInfo.Set(price);
+    task.strPrice = price;
     const QString prefix = PricePrefix(window, price);
-    window.m_strPricePrefix.Set(prefix);
+    task.strPricePrefix = prefix;
 
     const std::uint16_t flags = rules.wFlags;
-    if ((flags & SAVE_DESCONLY) == 0 && !AddMainPictures(window, rules, pictures, prefix, item))
+    if ((flags & SAVE_DESCONLY) == 0 &&
+        !AddMainPictures(window, rules, task, pictures, prefix, item))
         return;
     if ((flags & SAVE_MAINONLY) == 0 && described)
-        ReadDescriptionPictures(window, rules, pages, descriptionAddress, item);
+        ReadDescriptionPictures(window, rules, pages, task, descriptionAddress, item);
 }

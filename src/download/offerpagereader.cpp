@@ -24,11 +24,6 @@ constexpr QStringView kDescriptionMarker = u"data-tfs-url=\"";
 const QString kReadError =
     QStringLiteral("获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改");
 
-bool Closed(const CVantrelCore& window)
-{
-    return window.m_nDownState == DOWN_ITEMCLOSED || window.m_nDownState == DOWN_STOP;
-}
-
 // The offer's page: the text the list job kept for a single offer, else the
 // page fetched now.
 struct ST_OFFERPAGE
@@ -90,16 +85,16 @@ QStringList MainPictures(const CPageForms& forms, const QString& page, const QSt
 }
 
 // Adds the offer's main pictures; false when the reader must stop.
-bool AddMainPictures(CVantrelCore& window, const ST_SAVESET& rules, const QStringList& addresses,
-                     int item)
+bool AddMainPictures(CVantrelCore& window, const ST_SAVESET& rules, ST_ITEMTASK& task,
+                     const QStringList& addresses, int item)
 {
     for (qsizetype n = 0; n < addresses.size(); ++n)
     {
         if (addresses[n].isEmpty())
             continue;
-        AddPictureInfo(window, rules, addresses[n], QStringLiteral("主图_%1").arg(n + 1), QString(),
-                       item);
-        if (Closed(window))
+        AddPictureInfo(window, rules, task, addresses[n], QStringLiteral("主图_%1").arg(n + 1),
+                       QString(), item);
+        if (IsItemClosed(window, task))
             return false;
     }
     return true;
@@ -113,7 +108,7 @@ ST_HTTPREQUEST OfferPageRequest(const QString& address)
 }
 
 void ReadOfferPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForms& forms,
-                   CItemPages& pages, int item)
+                   CItemPages& pages, ST_ITEMTASK& task, int item)
 {
     ST_OFFERPAGE offer = OfferPageText(forms, window, pages, item);
     QString& page = offer.strText;
@@ -139,8 +134,8 @@ void ReadOfferPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageFor
     // The options choose the stages for offers as they do for items: only
     // the description, or only the main pictures.
     const std::uint16_t flags = rules.wFlags;
-    if ((flags & SAVE_DESCONLY) == 0 && !AddMainPictures(window, rules, pictures, item))
+    if ((flags & SAVE_DESCONLY) == 0 && !AddMainPictures(window, rules, task, pictures, item))
         return;
     if ((flags & SAVE_MAINONLY) == 0 && descriptionAddress)
-        ReadDescriptionPictures(window, rules, pages, *descriptionAddress, item);
+        ReadDescriptionPictures(window, rules, pages, task, *descriptionAddress, item);
 }

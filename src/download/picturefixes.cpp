@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "download/downtask.h"
+#include "download/itemtask.h"
 #include "download/sidefiles.h"
 
 namespace

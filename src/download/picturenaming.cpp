@@ -10,7 +10,7 @@
 
 #include "core/controlids.h"
 #include "core/vantrelcore.h"
-#include "download/downtask.h"
+#include "download/itemtask.h"
 #include "download/nofollowfile.h"
 #include "download/savepathguard.h"
 #include "download/sidefiles.h"
@@ -69,10 +69,9 @@ QString NameBase(std::uint8_t mode, const QString& nameText, const QString& addr
 
 // The item's first picture makes the item folder under the save folder,
 // stamps it and reads what an earlier download left in it.
-void OpenItemFolder(CVantrelCore& window, const ST_SAVESET& rules, const ST_PERLISTRECORD& record,
+void OpenItemFolder(ST_ITEMTASK& task, const ST_SAVESET& rules, const ST_PERLISTRECORD& record,
                     const std::array<QString, 9>& values)
 {
-    ST_DOWNTASK& task = *g_pDownTask;
     QString folder = FieldText(rules.szAlbumPrefix) +
                      (rules.nAlbumMode == kAlbumFromTitle ? record.strTitle : QString()) +
                      FieldText(rules.szAlbumSuffix);
@@ -86,14 +85,14 @@ void OpenItemFolder(CVantrelCore& window, const ST_SAVESET& rules, const ST_PERL
     // refuses its pictures.
     if (!GuardSavePath(task.strSaveRoot, task.strLogFile, task.strFolder))
     {
-        window.m_strDoneFirst.Set({});
+        task.strDoneFirst.clear();
         return;
     }
     if (QDir().mkdir(task.strFolder))
         task.arrMadeFolders.append(task.strFolder);
     RemoveStalePartFiles(task.strFolder);
     StampFolderTime(task.strFolder, QDateTime::currentSecsSinceEpoch());
-    window.m_strDoneFirst.Set(ReadDoneRecord(task.strFolder));
+    task.strDoneFirst = ReadDoneRecord(task.strFolder);
 }
 
 // A name as the case-insensitive comparison of FindPictureName sees it: each
@@ -184,10 +183,10 @@ QString BuildPictureName(const ST_SAVESET& rules, const ST_PICTURENAMING& pictur
     return name + extension;
 }
 
-void AddPictureInfo(CVantrelCore& window, const ST_SAVESET& rules, const QString& address,
-                    const QString& nameText, const QString& headerText, int item)
+void AddPictureInfo(CVantrelCore& window, const ST_SAVESET& rules, ST_ITEMTASK& task,
+                    const QString& address, const QString& nameText, const QString& headerText,
+                    int item)
 {
-    ST_DOWNTASK& task = *g_pDownTask;
     const ST_PERLISTRECORD record = window.m_itemList.At(item);
     const bool bFirst = task.arrUrls.isEmpty();
     const QString sequence = QString::number(task.arrUrls.size() + 1);
@@ -196,20 +195,17 @@ void AddPictureInfo(CVantrelCore& window, const ST_SAVESET& rules, const QString
     const QString fetched = address.section(QStringLiteral("\r\n"), 0, 0);
     const std::array<QString, 9> values = EscapeValues(window, record, sequence);
     if (bFirst)
-        OpenItemFolder(window, rules, record, values);
+        OpenItemFolder(task, rules, record, values);
     const QString name = BuildPictureName(
         rules, {nameText, fetched, record.strTitle, sequence, values, task.strFolder.size()},
         task.arrNames);
 
     if (rules.wFlags & SAVE_SKIPDONE)
     {
-        // No record means no earlier download, so nothing is skipped. A stop
-        // request that came meanwhile is kept.
-        const QString doneFirst = window.m_strDoneFirst.Get();
-        if (!doneFirst.isEmpty() && fetched == doneFirst)
+        // No record means no earlier download, so nothing is skipped.
+        if (!task.strDoneFirst.isEmpty() && fetched == task.strDoneFirst)
         {
-            std::uint8_t running = JOB_RUNNING;
-            window.m_nDownState.compare_exchange_strong(running, DOWN_ITEMCLOSED);
+            task.bClosed = true;
             return;
         }
     }
@@ -217,7 +213,7 @@ void AddPictureInfo(CVantrelCore& window, const ST_SAVESET& rules, const QString
     task.arrUrls.append(address);
     task.arrNames.append(name);
     task.arrHeaders.append(headerText);
-    if (!task.bReadingAhead)
+    if (!task.bQuiet)
         window.Port().SetControlText(
             IDC_STATE2, QStringLiteral("已获取到%1张图片信息").arg(task.arrUrls.size()));
 
@@ -232,9 +228,13 @@ void AddPictureInfo(CVantrelCore& window, const ST_SAVESET& rules, const QString
     }
 }
 
-int FindPictureName(const QString& name)
+bool IsItemClosed(const CVantrelCore& window, const ST_ITEMTASK& task)
 {
-    const QStringList& names = g_pDownTask->arrNames;
+    return task.bClosed || window.m_nDownState == DOWN_STOP;
+}
+
+int FindPictureName(const QStringList& names, const QString& name)
+{
     for (qsizetype i = 0; i < names.size(); ++i)
     {
         if (names[i].size() == name.size() && names[i].compare(name, Qt::CaseInsensitive) == 0)

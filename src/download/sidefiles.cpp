@@ -10,7 +10,6 @@
 #include <QFileInfo>
 
 #include "core/windowport.h"
-#include "download/downtask.h"
 #include "download/nofollowfile.h"
 #include "text/codepage.h"
 
@@ -109,13 +108,13 @@ QString ReadDoneRecord(const QString& folder)
     return text;
 }
 
-void WriteThunderList(const QString& fileName)
+void WriteThunderList(const QString& fileName, const QStringList& addresses)
 {
     QFile list(fileName);
     if (!OpenWithoutFollowing(list, QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     QByteArray bytes;
-    for (const QString& address : g_pDownTask->arrUrls)
+    for (const QString& address : addresses)
         bytes += WideToGbk(address) + "\r\n";
     list.write(bytes);
 }

@@ -30,6 +30,6 @@ void WriteDoneRecord(const QString& address, const QString& folder);
 QString DoneRecordPath(const QString& folder);
 QString ReadDoneRecord(const QString& folder);
 
-// Writes the task's picture addresses to a list file for a download manager:
+// Writes an item's picture addresses to a list file for a download manager:
 // GBK, one address per line, each ended by CR LF.
-void WriteThunderList(const QString& fileName);
+void WriteThunderList(const QString& fileName, const QStringList& addresses);

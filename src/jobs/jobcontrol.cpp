@@ -4,13 +4,12 @@
 #include "core/vantrelcore.h"
 #include "download/downjob.h"
 #include "download/downpool.h"
-#include "download/downtask.h"
 #include "list/gridrows.h"
 #include "list/listjob.h"
 
 CJobControl::CJobControl(CVantrelCore& core) : m_core(core)
 {
-    g_pDownTask->hWndNotify = &core.Port();
+    m_pool.SetNotify(&core.Port());
 }
 
 CJobControl::~CJobControl()
@@ -20,8 +19,6 @@ CJobControl::~CJobControl()
     // Workers of a stopped pool may still be storing pictures; the program
     // ends only after them.
     m_pool.WaitForWorkers();
-    IWindowPort* notify = &m_core.Port();
-    g_pDownTask->hWndNotify.compare_exchange_strong(notify, nullptr);
 }
 
 void CJobControl::RequestStop()

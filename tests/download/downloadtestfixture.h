@@ -13,7 +13,8 @@
 #include "core/vantrelcore.h"
 #include "jobs/jobcontrol.h"
 #include "download/downpool.h"
-#include "download/downtask.h"
+#include "download/itemtask.h"
+#include "tests/download/readerstate.h"
 #include "download/sidefiles.h"
 #include "core/listrecord.h"
 #include "net/netenvironment.h"
@@ -48,10 +49,7 @@ protected:
         qputenv("http_proxy", m_server.Url("").toUtf8());
         ResetTask();
     }
-    void TearDown() override
-    {
-        qunsetenv("http_proxy");
-    }
+    void TearDown() override { qunsetenv("http_proxy"); }
 
     QString AppDir() const { return m_appDir.path() + QLatin1Char('/'); }
     QString SaveDir() const { return m_saveDir.path() + QLatin1Char('/'); }
@@ -60,11 +58,9 @@ protected:
     // The task as the download job leaves it before an item.
     void ResetTask()
     {
-        g_pDownTask->arrUrls.clear();
-        g_pDownTask->arrNames.clear();
-        g_pDownTask->arrHeaders.clear();
-        g_pDownTask->strFolder = SaveDir();
-        g_pDownTask->strSaveRoot = SaveDir();
+        m_task = {};
+        m_task.strFolder = SaveDir();
+        m_task.strSaveRoot = SaveDir();
     }
 
     int AddItem(const QString& address, const QString& title)
@@ -134,8 +130,8 @@ protected:
 
             read();
             m_port.OnTextSet({});
-            EXPECT_EQ(g_pDownTask->arrUrls, c.urls) << c.label;
-            EXPECT_EQ(m_core.m_nDownState, c.state) << c.label;
+            EXPECT_EQ(m_task.arrUrls, c.urls) << c.label;
+            EXPECT_EQ(ReaderState(m_core, m_task), c.state) << c.label;
             EXPECT_EQ(m_server.Requests(descriptionAddress) - descriptionRequests,
                       c.descriptionRequests)
                 << c.label;
@@ -148,4 +144,6 @@ protected:
     RecordingPort m_port;
     CVantrelCore m_core{m_port};
     CJobControl m_jobs{m_core};
+    // The task of the item a test reads.
+    ST_ITEMTASK m_task;
 };

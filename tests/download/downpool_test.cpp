@@ -16,7 +16,7 @@
 
 #include "core/controlids.h"
 #include "download/downpool.h"
-#include "download/downtask.h"
+#include "download/itemtask.h"
 #include "download/itempages.h"
 #include "net/netenvironment.h"
 #include "net/urlsource.h"
@@ -96,25 +96,21 @@ protected:
     void SetUp() override
     {
         InitNetwork(m_appDir.path() + QLatin1Char('/'));
-        g_pDownTask->hWndNotify = &m_port;
-        g_pDownTask->arrUrls.clear();
-        g_pDownTask->arrNames.clear();
-        g_pDownTask->arrHeaders.clear();
-        g_pDownTask->strFolder = m_folder.path() + QLatin1Char('/');
-        g_pDownTask->strSaveRoot = g_pDownTask->strFolder;
+        m_pool.SetNotify(&m_port);
+        m_task.strFolder = m_folder.path() + QLatin1Char('/');
+        m_task.strSaveRoot = m_task.strFolder;
         m_settings = {5, 10, 0, 0};
     }
     void TearDown() override
     {
         m_gate.Open();
         m_pool.EndWorkers();
-        g_pDownTask->hWndNotify = nullptr;
     }
 
     void AddPicture(const QString& address, const QString& name)
     {
-        g_pDownTask->arrUrls.append(address);
-        g_pDownTask->arrNames.append(name);
+        m_task.arrUrls.append(address);
+        m_task.arrNames.append(name);
     }
 
     static std::string PicturePath(int i) { return "/p" + std::to_string(i) + ".jpg"; }
@@ -136,7 +132,7 @@ protected:
     void RunPool()
     {
         ST_POOLOUTCOME outcome;
-        std::thread pool = m_pool.StartDownProc(m_settings, outcome);
+        std::thread pool = m_pool.StartDownProc(m_task, m_settings, outcome);
         ASSERT_TRUE(pool.joinable());
         pool.join();
     }
@@ -155,6 +151,7 @@ protected:
     QTemporaryDir m_folder;
     RequestGate m_gate; // outlives the server, whose handlers may wait on it
     ST_POOLSETTINGS m_settings;
+    ST_ITEMTASK m_task;
     CDownPool m_pool; // TearDown ends its workers
     TestHttpServer m_server;
     ConcurrencyGauge m_gauge;
@@ -186,8 +183,8 @@ TEST_F(DownPoolTest, TheNextItemIsFetchedOverTheConnectionsAlreadyOpen)
     std::set<int> ports;
     for (int item = 0; item < 3; ++item)
     {
-        g_pDownTask->arrUrls.clear();
-        g_pDownTask->arrNames.clear();
+        m_task.arrUrls.clear();
+        m_task.arrNames.clear();
         for (int i = 0; i < 6; ++i)
         {
             const std::string path = "/item" + std::to_string(item) + "_" + std::to_string(i);
@@ -282,7 +279,7 @@ TEST_F(DownPoolTest, HeadersAndAbsoluteNamesReachTheFetch)
     ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("elsewhere")));
     const QString absolute = m_folder.filePath(QStringLiteral("elsewhere/abs.jpg"));
     AddPicture(m_server.Url("/h.jpg"), absolute);
-    g_pDownTask->arrHeaders.append(QStringLiteral("Referer: http://shop.example/"));
+    m_task.arrHeaders.append(QStringLiteral("Referer: http://shop.example/"));
     RunPool();
     QFile file(absolute);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -311,16 +308,16 @@ TEST_F(DownPoolTest, APictureThatCannotBeStoredEndsTheRun)
         {"stepping out", QStringLiteral("../up.jpg"), QStringLiteral("路径不在保存路径之内"), 0},
     };
     m_settings.nThreads = 1;
-    g_pDownTask->strLogFile = m_appDir.filePath(QStringLiteral("log.err"));
+    m_task.strLogFile = m_appDir.filePath(QStringLiteral("log.err"));
     m_server.Route("/refused.jpg", TestHttpServer::Body("r", "image/jpeg"));
     ServePictures(2);
     for (const Case& c : cases)
     {
-        g_pDownTask->arrUrls.prepend(m_server.Url("/refused.jpg"));
-        g_pDownTask->arrNames.prepend(c.name);
+        m_task.arrUrls.prepend(m_server.Url("/refused.jpg"));
+        m_task.arrNames.prepend(c.name);
         const int before = m_server.Requests("/refused.jpg");
         ST_POOLOUTCOME outcome;
-        std::thread pool = m_pool.StartDownProc(m_settings, outcome);
+        std::thread pool = m_pool.StartDownProc(m_task, m_settings, outcome);
         pool.join();
         EXPECT_EQ(outcome.nUnstored, 3u) << c.label;
         EXPECT_EQ(outcome.strReason, c.reason) << c.label;
@@ -328,11 +325,11 @@ TEST_F(DownPoolTest, APictureThatCannotBeStoredEndsTheRun)
         EXPECT_EQ(m_server.Requests(PicturePath(0)), 0) << c.label;
         EXPECT_TRUE(StoredNames().isEmpty()) << c.label;
         EXPECT_TRUE(QDir(outside.path()).isEmpty()) << c.label;
-        const QByteArray log = ReadBytes(g_pDownTask->strLogFile);
+        const QByteArray log = ReadBytes(m_task.strLogFile);
         EXPECT_TRUE(log.startsWith("\xFF\xFE")) << c.label;
         EXPECT_TRUE(log.contains(Utf16LeBytes(c.name))) << c.label;
-        g_pDownTask->arrUrls.removeFirst();
-        g_pDownTask->arrNames.removeFirst();
+        m_task.arrUrls.removeFirst();
+        m_task.arrNames.removeFirst();
     }
     // Nothing half-written is left behind.
     EXPECT_TRUE(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -358,7 +355,7 @@ TEST_F(DownPoolTest, PagesFetchedAheadShareTheJobsConnectionsWithThePictures)
             ahead.emplace_back(m_server.Url(path), QString(), 20000);
     }
     m_pool.BeginJob(m_settings.nThreads);
-    const std::shared_ptr<ST_POOLRUN> run = m_pool.QueueTask(m_settings);
+    const std::shared_ptr<ST_POOLRUN> run = m_pool.QueueTask(m_task, m_settings);
     {
         CItemPages pages(m_pool.CancelSignal(), &m_pool);
         pages.FetchAhead(ahead);
@@ -366,8 +363,8 @@ TEST_F(DownPoolTest, PagesFetchedAheadShareTheJobsConnectionsWithThePictures)
         {
             const std::string path = "/page" + std::to_string(i);
             CUrlSource source;
-            ASSERT_TRUE(pages.FetchItemPage(ST_HTTPREQUEST(m_server.Url(path), QString(), 20000),
-                                            source))
+            ASSERT_TRUE(
+                pages.FetchItemPage(ST_HTTPREQUEST(m_server.Url(path), QString(), 20000), source))
                 << i;
             EXPECT_EQ(source.GetBodyText(TEXT_UTF8), QStringLiteral("page %1").arg(i));
             EXPECT_EQ(source.Outcome().nStatus, 200);
@@ -393,7 +390,7 @@ TEST_F(DownPoolTest, StopRequestEndsTheManagerWhileWorkersFinishInTheBackground)
     m_settings.nThreads = 15;
     ServePictures(40, std::chrono::milliseconds(0), true);
     ST_POOLOUTCOME outcome;
-    std::thread pool = m_pool.StartDownProc(m_settings, outcome);
+    std::thread pool = m_pool.StartDownProc(m_task, m_settings, outcome);
     while (m_server.Requests() < 15)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     m_pool.RequestStop();
@@ -415,7 +412,7 @@ TEST_F(DownPoolTest, StopDuringTheSingleThreadPauseStartsNoFurtherPicture)
     m_settings.nThreads = 1;
     ServePictures(2);
     ST_POOLOUTCOME outcome;
-    std::thread pool = m_pool.StartDownProc(m_settings, outcome);
+    std::thread pool = m_pool.StartDownProc(m_task, m_settings, outcome);
     while (Stored(QStringLiteral("0.jpg")).size() < 2000)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     m_pool.RequestStop();
@@ -442,14 +439,14 @@ TEST_F(DownPoolTest, WorkersOfAStoppedPoolDoNotCountInTheNextOne)
         AddPicture(m_server.Url(path), QStringLiteral("slow%1.jpg").arg(i));
     }
     ST_POOLOUTCOME outcome;
-    std::thread first = m_pool.StartDownProc(m_settings, outcome);
+    std::thread first = m_pool.StartDownProc(m_task, m_settings, outcome);
     while (m_server.Requests() < 4)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     m_pool.RequestStop();
     first.join();
 
-    g_pDownTask->arrUrls.clear();
-    g_pDownTask->arrNames.clear();
+    m_task.arrUrls.clear();
+    m_task.arrNames.clear();
     for (int i = 0; i < 4; ++i)
     {
         const std::string path = "/next" + std::to_string(i) + ".jpg";
@@ -472,7 +469,7 @@ TEST_F(DownPoolTest, EndingTheProgramCancelsStalledWorkers)
     AddPicture(m_server.Url("/stall.jpg"), QStringLiteral("stall2.jpg"));
     m_settings.nThreads = 2;
     ST_POOLOUTCOME outcome;
-    std::thread pool = m_pool.StartDownProc(m_settings, outcome);
+    std::thread pool = m_pool.StartDownProc(m_task, m_settings, outcome);
     while (m_server.Requests() < 2)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     m_pool.EndWorkers();

@@ -45,10 +45,10 @@ protected:
     {
         CItemPages pages(nullptr, nullptr);
         ReadItemPage(m_core, m_core.TakeSlotSettings().saveSet, CPageForms(m_core.m_bTodayPages),
-                     pages, m_item);
+                     pages, m_task, m_item);
     }
-    QStringList Urls() const { return g_pDownTask->arrUrls; }
-    QStringList Names() const { return g_pDownTask->arrNames; }
+    QStringList Urls() const { return m_task.arrUrls; }
+    QStringList Names() const { return m_task.arrNames; }
 
     int m_item = 0;
 };
@@ -116,7 +116,7 @@ TEST_F(ItemPageTest, PriceMarkersInOrderAndThePricePrefix)
                  ItemPage(QString::fromUtf8(c.markup),
                           Thumbnail(QStringLiteral("src=\"http://img.example/p.jpg_60x60.jpg\""))));
         Read();
-        EXPECT_EQ(m_core.m_strItemInfo.Get(), QString::fromUtf8(c.itemInfo)) << c.markup;
+        EXPECT_EQ(m_task.strPrice, QString::fromUtf8(c.itemInfo)) << c.markup;
         EXPECT_EQ(Names().value(0), QString::fromUtf8(c.firstName)) << c.markup;
     }
 }
@@ -129,8 +129,8 @@ TEST_F(ItemPageTest, DescriptionOnlyStillReadsThePrice)
              ItemPage(QStringLiteral("<em class=\"tb-rmb-num\">3.00</em>"),
                       Thumbnail(QStringLiteral("src=\"http://img.example/p.jpg_60x60.jpg\""))));
     Read();
-    EXPECT_EQ(m_core.m_strItemInfo.Get(), QStringLiteral("3.00"));
-    EXPECT_EQ(m_core.m_strPricePrefix.Get(), QStringLiteral("价格3.00元_"));
+    EXPECT_EQ(m_task.strPrice, QStringLiteral("3.00"));
+    EXPECT_EQ(m_task.strPricePrefix, QStringLiteral("价格3.00元_"));
     EXPECT_EQ(Names(), (QStringList{QStringLiteral("描述_1.jpg"), QStringLiteral("描述_2.jpg")}));
 }
 
@@ -194,8 +194,8 @@ TEST_F(ItemPageTest, AClosedOrStoppedItemEndsTheReaderAfterThePictureBeingAdded)
     const QString d1 = QStringLiteral("http://img.example/d1.jpg");
     const QString d2 = QStringLiteral("http://img.example/d2.png");
     const std::vector<ST_READERSTOP> cases = {
-        {"closed at a main picture", q, 0, false, {p}, DOWN_ITEMCLOSED, 0},
-        {"closed at a description picture", d2, 0, false, {p, q, r, d1}, DOWN_ITEMCLOSED, 1},
+        {"closed at a main picture", q, 0, false, {p}, kItemClosed, 0},
+        {"closed at a description picture", d2, 0, false, {p, q, r, d1}, kItemClosed, 1},
         {"stopped at a main picture", {}, 2, false, {p, q}, DOWN_STOP, 0},
         {"stopped while the description loads", {}, 0, true, {p, q, r, d1}, DOWN_STOP, 1},
     };
@@ -228,7 +228,7 @@ TEST_F(ItemPageTest, RealTmallPage)
                                       "TB1.QUVHXXXXXX9apXXXXXXXXXX_!!0-item_pic.jpg"));
     EXPECT_EQ(urls[5], QStringLiteral("http://img.example/x.jpg"));
     EXPECT_EQ(Names().value(4), QStringLiteral("主图_5.jpg"));
-    EXPECT_EQ(m_core.m_strItemInfo.Get(), QStringLiteral("1499.00"));
+    EXPECT_EQ(m_task.strPrice, QStringLiteral("1499.00"));
     EXPECT_EQ(m_server.Requests(description), 1);
 }
 
@@ -304,7 +304,7 @@ TEST_F(ItemPageTest, TodaysModeStopsAtALoginOrVerificationPage)
         Read();
         EXPECT_TRUE(Urls().isEmpty());
         EXPECT_EQ(m_port.Messages().mid(before), QStringList{c.message});
-        EXPECT_EQ(m_core.m_nDownState, c.state);
+        EXPECT_EQ(ReaderState(m_core, m_task), c.state);
         EXPECT_EQ(QFile::exists(AppDir() + QStringLiteral("log.err")), c.logged);
     }
 }

@@ -37,7 +37,7 @@ protected:
     {
         CItemPages pages(nullptr, nullptr);
         ReadOfferPage(m_core, m_core.TakeSlotSettings().saveSet, CPageForms(m_core.m_bTodayPages),
-                      pages, m_item);
+                      pages, m_task, m_item);
     }
 
     int m_item = 0;
@@ -51,13 +51,13 @@ TEST_F(OfferPageTest, OriginalPicturesInPageOrderThenTheDescription)
                     .arg(i);
     ServeGbk(kOffer, OfferPage(data));
     Read();
-    EXPECT_EQ(g_pDownTask->arrUrls, (QStringList{QStringLiteral("http://img.example/o1.jpg"),
-                                                 QStringLiteral("http://img.example/o2.jpg"),
-                                                 QStringLiteral("http://img.example/o3.jpg"),
-                                                 QStringLiteral("http://img.example/o4.jpg"),
-                                                 QStringLiteral("http://img.example/od1.jpg")}));
-    EXPECT_EQ(g_pDownTask->arrNames.value(3), QStringLiteral("主图_4.jpg"));
-    EXPECT_EQ(g_pDownTask->arrNames.value(4), QStringLiteral("描述_1.jpg"));
+    EXPECT_EQ(m_task.arrUrls, (QStringList{QStringLiteral("http://img.example/o1.jpg"),
+                                           QStringLiteral("http://img.example/o2.jpg"),
+                                           QStringLiteral("http://img.example/o3.jpg"),
+                                           QStringLiteral("http://img.example/o4.jpg"),
+                                           QStringLiteral("http://img.example/od1.jpg")}));
+    EXPECT_EQ(m_task.arrNames.value(3), QStringLiteral("主图_4.jpg"));
+    EXPECT_EQ(m_task.arrNames.value(4), QStringLiteral("描述_1.jpg"));
 }
 
 TEST_F(OfferPageTest, BackgroundStylesKeepTheirAddressesUncut)
@@ -68,8 +68,8 @@ TEST_F(OfferPageTest, BackgroundStylesKeepTheirAddressesUncut)
                  "<a style='background-image:url(\"http://img.example/quoted.jpg\")'></a>")));
     SaveSet().wFlags = SAVE_MAINONLY;
     Read();
-    EXPECT_EQ(g_pDownTask->arrUrls, QStringList{QStringLiteral("http://img.example/bg_1.jpg)")});
-    EXPECT_EQ(g_pDownTask->arrNames, QStringList{QStringLiteral("主图_1.jpg")});
+    EXPECT_EQ(m_task.arrUrls, QStringList{QStringLiteral("http://img.example/bg_1.jpg)")});
+    EXPECT_EQ(m_task.arrNames, QStringList{QStringLiteral("主图_1.jpg")});
 }
 
 TEST_F(OfferPageTest, TheKeptPageOfASingleOfferIsUsedWithoutARequest)
@@ -78,7 +78,7 @@ TEST_F(OfferPageTest, TheKeptPageOfASingleOfferIsUsedWithoutARequest)
         OfferPage(QStringLiteral("\"original\":\"http://img.example/k.jpg\"")));
     SaveSet().wFlags = SAVE_MAINONLY;
     Read();
-    EXPECT_EQ(g_pDownTask->arrUrls, QStringList{QStringLiteral("http://img.example/k.jpg")});
+    EXPECT_EQ(m_task.arrUrls, QStringList{QStringLiteral("http://img.example/k.jpg")});
     EXPECT_EQ(m_server.Requests(kOffer), 0);
 }
 
@@ -86,7 +86,7 @@ TEST_F(OfferPageTest, APageWithoutTheDescriptionIsNeverReadForPictures)
 {
     ServeGbk(kOffer, QStringLiteral("<html>\"original\":\"http://img.example/o1.jpg\"</html>"));
     Read();
-    EXPECT_TRUE(g_pDownTask->arrUrls.isEmpty());
+    EXPECT_TRUE(m_task.arrUrls.isEmpty());
     EXPECT_EQ(m_port.Messages().size(), 1);
     EXPECT_TRUE(QFile::exists(AppDir() + QStringLiteral("log.err")));
 }
@@ -96,7 +96,7 @@ TEST_F(OfferPageTest, DescriptionOnlyLeavesTheMainPicturesOut)
     ServeGbk(kOffer, OfferPage(QStringLiteral("\"original\":\"http://img.example/o1.jpg\"")));
     SaveSet().wFlags = SAVE_DESCONLY;
     Read();
-    EXPECT_EQ(g_pDownTask->arrUrls, QStringList{QStringLiteral("http://img.example/od1.jpg")});
+    EXPECT_EQ(m_task.arrUrls, QStringList{QStringLiteral("http://img.example/od1.jpg")});
 }
 
 // As the item reader: the offer reader ends right after the picture that
@@ -107,7 +107,7 @@ TEST_F(OfferPageTest, AClosedOrStoppedOfferEndsTheReaderAfterThePictureBeingAdde
     const QString o2 = QStringLiteral("http://img.example/o2.jpg");
     const QString od1 = QStringLiteral("http://img.example/od1.jpg");
     const std::vector<ST_READERSTOP> cases = {
-        {"closed at a main picture", o2, 0, false, {o1}, DOWN_ITEMCLOSED, 0},
+        {"closed at a main picture", o2, 0, false, {o1}, kItemClosed, 0},
         {"stopped at a main picture", {}, 1, false, {o1}, DOWN_STOP, 0},
         {"stopped while the description loads", {}, 0, true, {o1, o2, od1}, DOWN_STOP, 1},
     };
@@ -128,7 +128,7 @@ TEST_F(OfferPageTest, RealOfferPage)
                                         "text/html; charset=GBK"));
     SaveSet().wFlags = SAVE_MAINONLY;
     Read();
-    EXPECT_TRUE(g_pDownTask->arrUrls.isEmpty());
+    EXPECT_TRUE(m_task.arrUrls.isEmpty());
     EXPECT_TRUE(m_port.Messages().isEmpty());
     EXPECT_FALSE(QFile::exists(AppDir() + QStringLiteral("log.err")));
 }

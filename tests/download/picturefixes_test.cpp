@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "download/downtask.h"
+#include "download/itemtask.h"
 #include "tests/support/filebytes.h"
 
 namespace
@@ -32,22 +32,7 @@ std::int64_t ModifiedTime(const QString& fileName)
 class PictureFixesTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        ResetTask();
-        g_pDownTask->strFolder = Folder();
-    }
-    void TearDown() override { ResetTask(); }
-
-    static void ResetTask()
-    {
-        ST_DOWNTASK& task = *g_pDownTask;
-        task.arrUrls.clear();
-        task.arrNames.clear();
-        task.arrHeaders.clear();
-        task.strFolder.clear();
-    }
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
     QString Folder() const { return m_dir.path() + u'/'; }
 
     QTemporaryDir m_dir;

@@ -12,8 +12,9 @@
 
 #include "core/controlids.h"
 #include "core/vantrelcore.h"
-#include "download/downtask.h"
+#include "download/itemtask.h"
 #include "download/sidefiles.h"
+#include "tests/download/readerstate.h"
 #include "tests/support/recordingport.h"
 #include "text/filename.h"
 
@@ -59,14 +60,11 @@ protected:
     }
     void TearDown() override { ResetTask(QString()); }
 
-    static void ResetTask(const QString& folder)
+    void ResetTask(const QString& folder)
     {
-        ST_DOWNTASK& task = *g_pDownTask;
-        task.arrUrls.clear();
-        task.arrNames.clear();
-        task.arrHeaders.clear();
-        task.strFolder = folder;
-        task.strSaveRoot = folder;
+        m_task = {};
+        m_task.strFolder = folder;
+        m_task.strSaveRoot = folder;
     }
 
     QString SaveFolder() const { return m_dir.path() + u'/'; }
@@ -78,8 +76,8 @@ protected:
     {
         for (const auto& [address, nameText] : pictures)
         {
-            AddPictureInfo(m_core, Rules(), address, nameText, QString(), item);
-            if (m_core.m_nDownState != JOB_RUNNING)
+            AddPictureInfo(m_core, Rules(), m_task, address, nameText, QString(), item);
+            if (IsItemClosed(m_core, m_task))
                 return;
         }
     }
@@ -87,6 +85,7 @@ protected:
     QTemporaryDir m_dir;
     RecordingPort m_port;
     CVantrelCore m_core{m_port};
+    ST_ITEMTASK m_task;
 };
 
 TEST_F(NamingTest, AddPictureInfo_NamesByTheRules)
@@ -233,10 +232,10 @@ TEST_F(NamingTest, AddPictureInfo_NamesByTheRules)
         SetFieldText(Rules().szReplaceFrom, c.replaceFrom);
         SetFieldText(Rules().szReplaceTo, c.replaceTo);
         Read(0, c.pictures);
-        EXPECT_EQ(Show(g_pDownTask->arrNames), Show(c.expected)) << c.label;
-        EXPECT_EQ(g_pDownTask->arrUrls.size(), qsizetype(c.pictures.size())) << c.label;
-        EXPECT_EQ(g_pDownTask->arrHeaders.size(), qsizetype(c.pictures.size())) << c.label;
-        EXPECT_EQ(g_pDownTask->strFolder, SaveFolder()) << c.label;
+        EXPECT_EQ(Show(m_task.arrNames), Show(c.expected)) << c.label;
+        EXPECT_EQ(m_task.arrUrls.size(), qsizetype(c.pictures.size())) << c.label;
+        EXPECT_EQ(m_task.arrHeaders.size(), qsizetype(c.pictures.size())) << c.label;
+        EXPECT_EQ(m_task.strFolder, SaveFolder()) << c.label;
     }
     EXPECT_EQ(m_port.Text(IDC_STATE2), QStringLiteral("已获取到2张图片信息"));
 }
@@ -248,7 +247,7 @@ TEST_F(NamingTest, AddPictureInfo_NumbersManyEqualNamesInTurn)
     QStringList expected{QStringLiteral("a.jpg")};
     for (int n = 1; n < 300; ++n)
         expected.append(QStringLiteral("a(%1).jpg").arg(n));
-    EXPECT_EQ(Show(g_pDownTask->arrNames), Show(expected));
+    EXPECT_EQ(Show(m_task.arrNames), Show(expected));
 }
 
 // A name counts as taken exactly when FindPictureName finds it: the same
@@ -276,11 +275,12 @@ TEST_F(NamingTest, AddPictureInfo_TakenNamesAreThoseFindPictureNameFinds)
     {
         ResetTask(SaveFolder());
         Read(0, {{img, c.first}});
-        ASSERT_EQ(g_pDownTask->arrNames, QStringList{c.first + QStringLiteral(".jpg")});
-        EXPECT_EQ(FindPictureName(c.second + QStringLiteral(".jpg")) == 0, c.bTaken)
+        ASSERT_EQ(m_task.arrNames, QStringList{c.first + QStringLiteral(".jpg")});
+        EXPECT_EQ(FindPictureName(m_task.arrNames, c.second + QStringLiteral(".jpg")) == 0,
+                  c.bTaken)
             << c.second.toStdString();
         Read(0, {{img, c.second}});
-        EXPECT_EQ(g_pDownTask->arrNames.value(1),
+        EXPECT_EQ(m_task.arrNames.value(1),
                   c.second + (c.bTaken ? QStringLiteral("(1).jpg") : QStringLiteral(".jpg")))
             << c.second.toStdString();
     }
@@ -290,11 +290,10 @@ TEST_F(NamingTest, AddPictureInfo_EmptyNameGetsATimeStamp)
 {
     Rules().nNameMode = 2;
     Read(0, {{QStringLiteral("http://img.example/a/"), {}}});
-    ASSERT_EQ(g_pDownTask->arrNames.size(), 1);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{14}\\.jpg$"))
-                    .match(g_pDownTask->arrNames[0])
-                    .hasMatch())
-        << g_pDownTask->arrNames[0].toStdString();
+    ASSERT_EQ(m_task.arrNames.size(), 1);
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\d{14}\\.jpg$")).match(m_task.arrNames[0]).hasMatch())
+        << m_task.arrNames[0].toStdString();
 }
 
 TEST_F(NamingTest, AddPictureInfo_MakesTheItemFolderOnTheFirstPicture)
@@ -323,7 +322,7 @@ TEST_F(NamingTest, AddPictureInfo_MakesTheItemFolderOnTheFirstPicture)
         Read(c.item, {{QStringLiteral("http://img.example/1.jpg"), QStringLiteral("主图_1")},
                       {QStringLiteral("http://img.example/2.jpg"), QStringLiteral("主图_2")}});
         const QString folder = SaveFolder() + c.folder;
-        EXPECT_EQ(g_pDownTask->strFolder, folder);
+        EXPECT_EQ(m_task.strFolder, folder);
         EXPECT_TRUE(QDir(folder).exists()) << folder.toStdString();
     }
 }
@@ -357,7 +356,7 @@ TEST_F(NamingTest, AddPictureInfo_KeepsFolderAndNameWithin250Characters)
         ASSERT_EQ(folder.size(), c.folderChars);
         ResetTask(folder);
         Read(0, c.pictures);
-        EXPECT_EQ(Show(g_pDownTask->arrNames), Show(c.expected));
+        EXPECT_EQ(Show(m_task.arrNames), Show(c.expected));
     }
 }
 
@@ -374,13 +373,13 @@ TEST_F(NamingTest, AddPictureInfo_FitsLongChineseNamesIntoTheFileSystem)
     Read(item, {{img, {}}, {img, {}}, {img, {}}});
 
     const QString folder = SaveFolder() + QStringLiteral("女").repeated(85) + u'/';
-    EXPECT_EQ(g_pDownTask->strFolder, folder);
+    EXPECT_EQ(m_task.strFolder, folder);
     const QString stem = QStringLiteral("女").repeated(83);
     const QString marked = QStringLiteral("女").repeated(82);
     const QStringList expected = {stem + QStringLiteral(".jpg"), marked + QStringLiteral("(1).jpg"),
                                   marked + QStringLiteral("(2).jpg")};
-    EXPECT_EQ(Show(g_pDownTask->arrNames), Show(expected));
-    for (const QString& name : g_pDownTask->arrNames)
+    EXPECT_EQ(Show(m_task.arrNames), Show(expected));
+    for (const QString& name : m_task.arrNames)
     {
         EXPECT_LE(name.toUtf8().size(), kMaxNameBytes);
         QFile file(folder + name);
@@ -406,8 +405,8 @@ TEST_F(NamingTest, AddPictureInfo_SkipDoneClosesTheItemAtTheRecordedPicture)
         qsizetype added;
         std::uint8_t stateAfter;
     } cases[] = {
-        {SAVE_SKIPDONE, JOB_RUNNING, 0, 2, DOWN_ITEMCLOSED},
-        {SAVE_SKIPDONE, JOB_RUNNING, 2, 0, DOWN_ITEMCLOSED},
+        {SAVE_SKIPDONE, JOB_RUNNING, 0, 2, kItemClosed},
+        {SAVE_SKIPDONE, JOB_RUNNING, 2, 0, kItemClosed},
         {0, JOB_RUNNING, 0, 5, JOB_RUNNING},
         // The user's stop request is never turned into a closed item.
         {SAVE_SKIPDONE, DOWN_STOP, 2, 0, DOWN_STOP},
@@ -418,9 +417,9 @@ TEST_F(NamingTest, AddPictureInfo_SkipDoneClosesTheItemAtTheRecordedPicture)
         Rules().wFlags = c.flags;
         m_core.m_nDownState = c.stateBefore;
         Read(0, std::vector<Picture>(pictures.begin() + c.firstPicture, pictures.end()));
-        EXPECT_EQ(g_pDownTask->arrUrls.size(), c.added) << c.flags << " " << c.firstPicture;
-        EXPECT_EQ(m_core.m_nDownState, c.stateAfter) << c.flags << " " << c.firstPicture;
-        EXPECT_EQ(m_core.m_strDoneFirst.Get(), QStringLiteral("http://img.example/3.jpg"));
+        EXPECT_EQ(m_task.arrUrls.size(), c.added) << c.flags << " " << c.firstPicture;
+        EXPECT_EQ(ReaderState(m_core, m_task), c.stateAfter) << c.flags << " " << c.firstPicture;
+        EXPECT_EQ(m_task.strDoneFirst, QStringLiteral("http://img.example/3.jpg"));
     }
 }
 
@@ -428,8 +427,8 @@ TEST_F(NamingTest, AddPictureInfo_SkipDoneWithoutRecordSkipsNothing)
 {
     Rules().wFlags = SAVE_SKIPDONE;
     Read(0, {{QString(), {}}, {QStringLiteral("http://img.example/2.jpg"), {}}});
-    EXPECT_EQ(g_pDownTask->arrUrls.size(), 2);
-    EXPECT_EQ(m_core.m_nDownState, JOB_RUNNING);
+    EXPECT_EQ(m_task.arrUrls.size(), 2);
+    EXPECT_EQ(ReaderState(m_core, m_task), JOB_RUNNING);
 }
 
 TEST_F(NamingTest, AddPictureInfo_WritesTheNameTextFile)
@@ -472,14 +471,13 @@ TEST(PictureNames, IsPictureExt_KnowsTheListedExtensions)
 
 TEST(PictureNames, FindPictureName_IgnoresLetterCase)
 {
-    g_pDownTask->arrNames = {QStringLiteral("a.jpg"), QStringLiteral("Ä.PNG"),
-                             QStringLiteral("A.JPG")};
-    EXPECT_EQ(FindPictureName(QStringLiteral("A.jpg")), 0);
-    EXPECT_EQ(FindPictureName(QStringLiteral("ä.png")), 1);
-    EXPECT_EQ(FindPictureName(QStringLiteral("a.jpg ")), -1);
-    EXPECT_EQ(FindPictureName(QStringLiteral("b.jpg")), -1);
-    g_pDownTask->arrNames.clear();
-    EXPECT_EQ(FindPictureName(QStringLiteral("a.jpg")), -1);
+    const QStringList names = {QStringLiteral("a.jpg"), QStringLiteral("Ä.PNG"),
+                               QStringLiteral("A.JPG")};
+    EXPECT_EQ(FindPictureName(names, QStringLiteral("A.jpg")), 0);
+    EXPECT_EQ(FindPictureName(names, QStringLiteral("ä.png")), 1);
+    EXPECT_EQ(FindPictureName(names, QStringLiteral("a.jpg ")), -1);
+    EXPECT_EQ(FindPictureName(names, QStringLiteral("b.jpg")), -1);
+    EXPECT_EQ(FindPictureName({}, QStringLiteral("a.jpg")), -1);
 }
 
 } // namespace

@@ -153,14 +153,14 @@ protected:
         if (QFile::exists(AppDir() + QStringLiteral("log.err")))
         {
             EXPECT_EQ(m_port.Messages().mid(messagesBefore), QStringList{kReadError});
-            EXPECT_TRUE(g_pDownTask->arrUrls.isEmpty());
+            EXPECT_TRUE(m_task.arrUrls.isEmpty());
             return {-1, 0};
         }
         EXPECT_EQ(m_port.Messages().size(), messagesBefore);
         ST_YIELD yield{0, 0};
-        for (const QString& name : g_pDownTask->arrNames)
+        for (const QString& name : m_task.arrNames)
             (name.startsWith(u"主图_") ? yield.nMain : yield.nDescription) += 1;
-        for (const QString& address : g_pDownTask->arrUrls)
+        for (const QString& address : m_task.arrUrls)
             EXPECT_TRUE(address.startsWith(u"http://") || address.startsWith(u"https://"))
                 << address.toStdString();
         return yield;
@@ -181,13 +181,14 @@ TEST_F(RealPagesTest, ItemPagesInBothModes)
     {
         for (const bool today : {false, true})
         {
-            const ST_YIELD found = Yield(
-                page, "http://item.taobao.com/item.htm?id=7", today,
-                [this](int item)
-                {
-                    CItemPages pages(nullptr, nullptr);
-                    ReadItemPage(m_core, SaveSet(), CPageForms(m_core.m_bTodayPages), pages, item);
-                });
+            const ST_YIELD found =
+                Yield(page, "http://item.taobao.com/item.htm?id=7", today,
+                      [this](int item)
+                      {
+                          CItemPages pages(nullptr, nullptr);
+                          ReadItemPage(m_core, SaveSet(), CPageForms(m_core.m_bTodayPages), pages,
+                                       m_task, item);
+                      });
             ExpectYield(found, today ? page.today : page.older, page.file, today);
         }
     }
@@ -201,13 +202,14 @@ TEST_F(RealPagesTest, OfferPagesInBothModes)
         for (const bool today : {false, true})
         {
             m_core.m_strItemInfo.Set({});
-            const ST_YIELD found = Yield(
-                page, "http://detail.1688.com/offer/7.html", today,
-                [this](int item)
-                {
-                    CItemPages pages(nullptr, nullptr);
-                    ReadOfferPage(m_core, SaveSet(), CPageForms(m_core.m_bTodayPages), pages, item);
-                });
+            const ST_YIELD found =
+                Yield(page, "http://detail.1688.com/offer/7.html", today,
+                      [this](int item)
+                      {
+                          CItemPages pages(nullptr, nullptr);
+                          ReadOfferPage(m_core, SaveSet(), CPageForms(m_core.m_bTodayPages), pages,
+                                        m_task, item);
+                      });
             ExpectYield(found, today ? page.today : page.older, page.file, today);
         }
     }

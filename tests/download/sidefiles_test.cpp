@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "download/downtask.h"
+#include "download/itemtask.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/recordingport.h"
 #include "text/codepage.h"
@@ -127,9 +127,7 @@ TEST_F(SideFilesTest, WriteThunderList_WritesGbkLines)
     const QStringList addresses = {QStringLiteral("http://img.example/1.jpg"),
                                    QStringLiteral("http://img.example/图片2.jpg"),
                                    QStringLiteral("http://img.example/3.jpg")};
-    g_pDownTask->arrUrls = addresses;
-    WriteThunderList(list);
-    g_pDownTask->arrUrls.clear();
+    WriteThunderList(list, addresses);
 
     QByteArray expected;
     for (const QString& address : addresses)

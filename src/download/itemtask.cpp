@@ -1,11 +1,4 @@
-#include "download/downtask.h"
-
-namespace
-{
-ST_DOWNTASK g_downTask;
-} // namespace
-
-ST_DOWNTASK* const g_pDownTask = &g_downTask;
+#include "download/itemtask.h"
 
 bool IsAbsolutePictureName(const QString& name)
 {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// One item of a download job as its reader fills it: the pictures found,
+// named by the naming rules, for the pool to store, and what the reader
+// learned of the item. Each item read has a task of its own, so that items
+// can be read side by side.
+struct ST_ITEMTASK
+{
+    // Address of each picture in page order; an entry may hold a second,
+    // alternative address behind "\r\n".
+    QStringList arrUrls;
+    // File name of each picture, relative to strFolder, or an absolute path.
+    QStringList arrNames;
+    // Extra request header lines sent with each picture; may be empty.
+    QStringList arrHeaders;
+    // The job's save folder, and once the first picture is named, the
+    // item's own folder within it; ends with "/".
+    QString strFolder;
+    // The save path the user chose: every folder and file of the job lies
+    // inside it.
+    QString strSaveRoot;
+    // The log file that names paths refused and pictures not stored.
+    QString strLogFile;
+    // The item is read while another item's status lines show: its reader
+    // leaves the status lines alone.
+    bool bQuiet = false;
+    // An earlier download stored the item (its done record names the first
+    // picture found): the reader stops collecting it.
+    bool bClosed = false;
+    // The first picture of an earlier download of the item, from the done
+    // record of its folder; empty when there is none.
+    QString strDoneFirst;
+    // The item's price as its page gives it, and the prefix it puts before
+    // the names of the main pictures (empty unless the price goes into them).
+    QString strPrice;
+    QString strPricePrefix;
+    // The folders made for the item, in the order they were made, so that
+    // a stopped job can take back those it left empty.
+    QStringList arrMadeFolders;
+};
+
+// True when a picture name is an absolute path rather than a name within the
+// item folder ("/..." here, or a drive form such as "D:\...").
+bool IsAbsolutePictureName(const QString& name);
