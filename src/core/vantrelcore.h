@@ -99,6 +99,10 @@ public:
     // The page of the check a shop asked for, which stopped the last job;
     // empty when none did. Each job starts without one.
     CGuardedText m_strCheckAddress;
+    // The login window opens for one reader at a time; a reader that waited
+    // while another one had it open goes on without opening it again.
+    std::mutex m_loginWindowMutex;
+    std::atomic<std::uint64_t> m_nLoginWindowsClosed{0};
 
     // The settings block and the extension settings; hold the mutex while
     // reading or changing them.

@@ -1,5 +1,10 @@
 #include "download/downjob.h"
 
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include <QDateTime>
 
 #include "core/controlids.h"
@@ -8,6 +13,7 @@
 #include "download/downpool.h"
 #include "download/itemtask.h"
 #include "download/itemfinisher.h"
+#include "download/itemreaders.h"
 #include "download/itempages.h"
 #include "download/itempagereader.h"
 #include "download/offerpagereader.h"
@@ -29,6 +35,8 @@ QString LogFile(const CVantrelCore& window)
 constexpr int kListTypeOffers = 2;
 // Items queued or being stored at most while the job reads the next one.
 constexpr int kItemsAhead = 4;
+// Items read side by side at most.
+constexpr int kMostReaders = 8;
 constexpr int kLastSite = 19;
 
 const QString kNotCompleted = QStringLiteral("下载未完成");
@@ -98,23 +106,6 @@ void ReadPictures(CVantrelCore& window, const ST_SAVESET& rules, const CPageForm
         ReadOfferPage(window, rules, forms, pages, task, item);
     else if (window.m_nSite == kSiteTaobao)
         ReadItemPage(window, rules, forms, pages, task, item);
-}
-
-// The pages of the selection's items from position first on, as their
-// reader fetches them, for fetching ahead.
-std::vector<ST_HTTPREQUEST> ItemPageRequests(const CVantrelCore& window,
-                                             const QList<int>& selection, qsizetype first)
-{
-    std::vector<ST_HTTPREQUEST> requests;
-    if (!HasReader(window) || window.m_nSite != kSiteTaobao)
-        return requests;
-    for (qsizetype i = first; i < selection.size(); ++i)
-    {
-        const QString address = window.m_itemList.At(selection[i]).strUrl;
-        requests.push_back(ReadsOffers(window) ? OfferPageRequest(address)
-                                               : ItemPageRequest(address));
-    }
-    return requests;
 }
 
 // An item read for the download manager's list only: its addresses go to
@@ -211,48 +202,78 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
     if (selection.isEmpty())
         port.MessageBox(CipherText(kStoredNoSelectionMessage, CIPHER_DECIPHER));
 
-    // With more than one thread the job reads the next items' pages while
-    // the pool stores the earlier ones' pictures, once one item was stored
-    // whole: a full disk, a login page or a stop on the first item leaves
-    // the next one untouched. With one thread, an item is read only once
-    // the one before it is stored.
+    // With more than one thread the job reads the next items while the pool
+    // stores the earlier ones' pictures, once one item was stored whole: a
+    // full disk, a login page or a stop on the first item leaves the next
+    // one untouched. Then as many items as there are threads (at most 8) are
+    // read side by side, and taken in their order. With one thread, an item
+    // is read only once the one before it is stored.
     pool.BeginJob(poolSettings.nThreads);
     std::uint64_t total = 0;
     QString lastFolder = saveFolder;
     {
-        // The finisher ends after the pages fetched ahead: it waits for the
-        // last items' pictures.
+        // The finisher ends after the readers: it waits for the last items'
+        // pictures.
         CItemFinisher finisher(window, pool, flags);
-        CItemPages pages(pool.CancelSignal(), &pool, forms.Today(),
-                         [&port](int seconds)
-                         { port.SetControlText(IDC_STATE2, CoolDownText(seconds)); });
-        bool bFetchingAhead = false;
+        const auto onCoolDown = [&port](int seconds)
+        { port.SetControlText(IDC_STATE2, CoolDownText(seconds)); };
+        ST_ITEMTASK blank;
+        blank.strFolder = saveFolder;
+        blank.strSaveRoot = saveRoot;
+        blank.strLogFile = logFile;
+        const int readerCount = std::min(poolSettings.nThreads, kMostReaders);
+        std::vector<std::unique_ptr<CItemPages>> pages;
+        for (int k = 0; k < std::max(readerCount, 1); ++k)
+            pages.push_back(std::make_unique<CItemPages>(pool.CancelSignal(), &pool, forms.Today(),
+                                                         onCoolDown));
+        std::optional<CItemReaders> readers;
         for (qsizetype i = 0; i < selection.size(); ++i)
         {
             const bool bPipelined = poolSettings.nThreads > 1 && finisher.HasStoredWhole();
-            if (bPipelined && !bFetchingAhead)
+            if (bPipelined && !readers)
             {
-                pages.FetchAhead(ItemPageRequests(window, selection, i));
-                bFetchingAhead = true;
+                ST_ITEMTASK quiet = blank;
+                quiet.bQuiet = true;
+                readers.emplace(
+                    readerCount, static_cast<std::size_t>(i),
+                    static_cast<std::size_t>(selection.size()), std::move(quiet),
+                    [&](ST_ITEMTASK& task, std::size_t position, std::size_t reader)
+                    {
+                        ReadPictures(window, slot.saveSet, forms, *pages[reader], task,
+                                     selection[static_cast<qsizetype>(position)]);
+                    },
+                    [&window, &pool]
+                    { return window.m_nDownState == DOWN_STOP || pool.IsHalted(); });
             }
             finisher.WaitForRoom(bPipelined ? kItemsAhead : 1);
             if (window.m_nDownState == DOWN_STOP || pool.IsHalted())
                 break;
-            ST_ITEMTASK task;
-            task.strFolder = saveFolder;
-            task.strSaveRoot = saveRoot;
-            task.strLogFile = logFile;
-            task.bQuiet = finisher.IsBusy();
             const QString state =
                 QStringLiteral("正在下载第%1/%2个图集").arg(i + 1).arg(selection.size());
-            if (!task.bQuiet)
-            {
-                port.SetControlText(IDC_STATE1, state);
-                port.SetControlText(IDC_STATE2, QStringLiteral("......"));
-            }
-
             const int item = selection[i];
-            ReadPictures(window, slot.saveSet, forms, pages, task, item);
+            ST_ITEMTASK task;
+            if (readers)
+            {
+                std::optional<ST_ITEMTASK> read = readers->Take(static_cast<std::size_t>(i));
+                if (!read)
+                    break;
+                task = std::move(*read);
+                // Its status lines show now, or when its turn to be stored comes.
+                task.bQuiet = finisher.IsBusy();
+                if (!task.bQuiet)
+                    port.SetControlText(IDC_STATE1, state);
+            }
+            else
+            {
+                task = blank;
+                task.bQuiet = finisher.IsBusy();
+                if (!task.bQuiet)
+                {
+                    port.SetControlText(IDC_STATE1, state);
+                    port.SetControlText(IDC_STATE2, QStringLiteral("......"));
+                }
+                ReadPictures(window, slot.saveSet, forms, *pages.front(), task, item);
+            }
             madeFolders += task.arrMadeFolders;
             lastFolder = task.strFolder;
             if (task.arrUrls.isEmpty() || window.m_nDownState == DOWN_STOP)
@@ -266,6 +287,13 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
             if (!task.bQuiet)
                 port.SetControlText(IDC_STATE2, QStringLiteral("已开始下载图片"));
             finisher.Queue(QueuedItem(pool.QueueTask(task, poolSettings), state, task));
+        }
+        // Items read and never taken (the job was stopped) may have made
+        // folders too.
+        if (readers)
+        {
+            for (const ST_ITEMTASK& left : readers->End())
+                madeFolders += left.arrMadeFolders;
         }
     }
 

@@ -197,14 +197,15 @@ bool AddMainPictures(CVantrelCore& window, const ST_SAVESET& rules, ST_ITEMTASK&
     return true;
 }
 
-} // namespace
-
+// The request that fetches the page.
 ST_HTTPREQUEST ItemPageRequest(const QString& address)
 {
     ST_HTTPREQUEST request(address, QString(), 20000);
     request.strHeaders = QStringLiteral("Accept-Encoding: gzip, deflate\r\nAccept-Language: zh-cn");
     return request;
 }
+
+} // namespace
 
 void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForms& forms,
                   CItemPages& pages, ST_ITEMTASK& task, int item)
@@ -215,7 +216,7 @@ void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForm
         return;
     ST_HTTPREQUEST request = ItemPageRequest(window.m_itemList.At(item).strUrl);
     CUrlSource source;
-    if (!pages.FetchItemPage(request, source))
+    if (!pages.FetchPage(request, source))
         return;
     QString page = source.GetBodyText(PageTextOptions(forms, kPageText));
     if (page.isEmpty())

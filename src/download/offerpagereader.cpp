@@ -39,7 +39,7 @@ ST_OFFERPAGE OfferPageText(const CPageForms& forms, CVantrelCore& window, CItemP
     if (QString kept = window.m_strItemInfo.Get(); !kept.isEmpty())
         return {std::move(kept), address};
     CUrlSource source;
-    if (!pages.FetchItemPage(OfferPageRequest(address), source))
+    if (!pages.FetchPage(ST_HTTPREQUEST(address, QString(), 20000), source))
         return {};
     return {source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP)),
             source.Outcome().strFinalAddress};
@@ -101,11 +101,6 @@ bool AddMainPictures(CVantrelCore& window, const ST_SAVESET& rules, ST_ITEMTASK&
 }
 
 } // namespace
-
-ST_HTTPREQUEST OfferPageRequest(const QString& address)
-{
-    return ST_HTTPREQUEST(address, QString(), 20000);
-}
 
 void ReadOfferPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForms& forms,
                    CItemPages& pages, ST_ITEMTASK& task, int item)

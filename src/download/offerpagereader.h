@@ -1,7 +1,5 @@
 #pragma once
 
-#include "net/httprequest.h"
-
 class CItemPages;
 class CPageForms;
 class CVantrelCore;
@@ -14,6 +12,3 @@ struct ST_SAVESET;
 // forms: those of the job's mode; pages: how the job fetches its pages.
 void ReadOfferPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForms& forms,
                    CItemPages& pages, ST_ITEMTASK& task, int item);
-
-// The request that fetches an offer's page.
-ST_HTTPREQUEST OfferPageRequest(const QString& address);

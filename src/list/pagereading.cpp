@@ -52,17 +52,30 @@ std::function<bool(const ST_DATAVERDICT&)> LoginWindowGate(CVantrelCore& core,
 {
     return [&core, address](const ST_DATAVERDICT& verdict)
     {
+        const std::uint64_t seen = core.m_nLoginWindowsClosed;
+        const std::lock_guard lock(core.m_loginWindowMutex);
+        // Another reader met the same login or check meanwhile, and the
+        // user has dealt with it: the call is made again.
+        if (core.m_nLoginWindowsClosed != seen)
+            return true;
+        bool bClosed = false;
         if (verdict.eVerdict == DataVerdict::Check)
         {
             const QString check =
                 verdict.strCheckAddress.isEmpty() ? address : verdict.strCheckAddress;
-            return core.Port().AskInLoginWindow(check, QStringLiteral("请完成验证后关闭此窗口"));
+            bClosed = core.Port().AskInLoginWindow(check, QStringLiteral("请完成验证后关闭此窗口"));
         }
-        const QString login = QUrl(address).host().endsWith(u"1688.com")
-                                  ? QStringLiteral("https://login.1688.com/member/signin.htm")
-                                  : ReadLinkAddress(LinkAddress::TaobaoLogin, core.m_strAppDir);
-        return core.Port().AskInLoginWindow(login,
-                                            QStringLiteral("需要登录：登录成功后关闭此窗口"));
+        else
+        {
+            const QString login = QUrl(address).host().endsWith(u"1688.com")
+                                      ? QStringLiteral("https://login.1688.com/member/signin.htm")
+                                      : ReadLinkAddress(LinkAddress::TaobaoLogin, core.m_strAppDir);
+            bClosed = core.Port().AskInLoginWindow(
+                login, QStringLiteral("需要登录：登录成功后关闭此窗口"));
+        }
+        if (bClosed)
+            ++core.m_nLoginWindowsClosed;
+        return bClosed;
     };
 }
 

@@ -33,8 +33,10 @@ bool TellDataGate(CVantrelCore& core, const ST_DATAVERDICT& verdict, const QStri
 // Has the user pass a data call's login or check in the window's login
 // window: the check's page, or the login page of the site of the shop at
 // address, opens there with a title that says what to do, and the call is
-// made again once the user has closed it. Without a login window (headless)
-// it returns false and the refusal is told as TellDataGate tells it.
+// made again once the user has closed it. Readers that meet it side by side
+// open the window once: those that waited for it make their calls again.
+// Without a login window (headless) it returns false and the refusal is told
+// as TellDataGate tells it.
 std::function<bool(const ST_DATAVERDICT&)> LoginWindowGate(CVantrelCore& core,
                                                            const QString& address);
 

@@ -503,6 +503,147 @@ TEST_F(DownJobTest, TheNextItemsPicturesAreStoredWhileAnEarlierItemsAreUnderWay)
     EXPECT_EQ(m_core.m_nDownState, JOB_IDLE);
 }
 
+// A shop of six items read with four threads: once an item was stored whole,
+// the next ones are read side by side (the third and fourth item's pages are
+// both asked for before either is answered), yet every item is stored and
+// finished in its order, the third before the fourth though its description
+// comes last, with its status lines, its done record and its end message.
+TEST_F(DownJobTest, ItemsAreReadSideBySideAndFinishInTheirOrder)
+{
+    std::vector<ListingItem> listed;
+    std::vector<std::pair<std::string, QStringList>> items;
+    for (int k = 1; k <= 6; ++k)
+    {
+        const QString id = QString::number(30 + k);
+        listed.push_back({id, QStringLiteral("宝贝%1").arg(k), QStringLiteral("1")});
+        QStringList pictures;
+        for (int n = 1; n <= k; ++n)
+            pictures.append(QStringLiteral("http://img.example/%1_%2.jpg").arg(id).arg(n));
+        items.push_back({id.toStdString(), pictures});
+    }
+    ServeGbk(kListing + "1", ListingPage(listed, false));
+    ServeItemPages(items);
+    for (const auto& item : items)
+    {
+        for (const QString& picture : item.second)
+            ServePicture(picture.toStdString(), Bytes('p', 2000));
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    int asked = 0;
+    int metTogether = 0;
+    for (const std::string id : {"33", "34"})
+    {
+        const QString page =
+            ItemPage(QString::fromStdString(id).toInt(), items[id == "33" ? 2 : 3].second);
+        m_server.Route("http://item.taobao.com/item.htm?id=" + id,
+                       [&, page](const httplib::Request& request, httplib::Response& response)
+                       {
+                           {
+                               std::unique_lock lock(mutex);
+                               ++asked;
+                               changed.notify_all();
+                               if (changed.wait_for(lock, std::chrono::seconds(10),
+                                                    [&] { return asked == 2; }))
+                                   ++metTogether;
+                           }
+                           TestHttpServer::Body(Std(WideToGbk(page)),
+                                                "text/html; charset=GBK")(request, response);
+                       });
+    }
+    m_server.Route("http://dsc.example/33.js",
+                   [](const httplib::Request& request, httplib::Response& response)
+                   {
+                       std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                       TestHttpServer::Body("var desc='';", "text/html")(request, response);
+                   });
+    m_core.m_settings.downSet[kSiteTaobao].nThreads = 4;
+    m_port.SetControlText(IDC_URL, QStringLiteral("http://shop123.taobao.com/"));
+    m_jobs.OnGetList();
+    m_jobs.WaitForJobs();
+    ASSERT_EQ(m_core.m_itemList.Count(), 6);
+    Download({0, 1, 2, 3, 4, 5});
+
+    EXPECT_EQ(metTogether, 2);
+    std::vector<int> ended;
+    for (const auto& [seconds, count] : m_port.DoneMessages())
+        ended.push_back(count);
+    EXPECT_EQ(ended, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    QStringList shown;
+    for (const QString& text : m_port.TextHistory(IDC_STATE1))
+    {
+        if (text.startsWith(u"正在下载第"))
+            shown.append(text);
+    }
+    shown.removeDuplicates();
+    QStringList expected;
+    for (int k = 1; k <= 6; ++k)
+        expected.append(QStringLiteral("正在下载第%1/6个图集").arg(k));
+    EXPECT_EQ(shown, expected);
+    for (int k = 1; k <= 6; ++k)
+    {
+        const QString folder = ItemFolder(QStringLiteral("宝贝%1").arg(k));
+        EXPECT_EQ(FilesIn(folder).size(), k + 1) << k;
+        EXPECT_EQ(DecodeUtf16(ReadBytes(folder + QStringLiteral("pic.xaj"))),
+                  QStringLiteral("http://img.example/%1_1.jpg").arg(30 + k));
+    }
+    EXPECT_TRUE(m_port.Messages().isEmpty());
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+}
+
+// A stop while items are read side by side: no page of a later item is
+// asked for after it, no picture of an item read meanwhile starts and keeps
+// a done record, and the folders the readers made for them are taken back.
+TEST_F(DownJobTest, AStopWhileItemsAreReadSideBySideStartsNothingMore)
+{
+    std::vector<ListingItem> listed;
+    std::vector<std::pair<std::string, QStringList>> items;
+    for (int k = 1; k <= 10; ++k)
+    {
+        const QString id = QString::number(40 + k);
+        listed.push_back({id, QStringLiteral("宝贝%1").arg(k), QStringLiteral("1")});
+        items.push_back({id.toStdString(), {QStringLiteral("http://img.example/%1.jpg").arg(id)}});
+    }
+    ServeGbk(kListing + "1", ListingPage(listed, false));
+    ServeItemPages(items);
+    for (const auto& item : items)
+        ServePicture(item.second.first().toStdString(), Bytes('p', 2000));
+    // The third item's page asks for the stop while it is fetched.
+    const QString third = ItemPage(43, items[2].second);
+    m_server.Route("http://item.taobao.com/item.htm?id=43",
+                   [this, third](const httplib::Request& request, httplib::Response& response)
+                   {
+                       m_jobs.OnDownload();
+                       std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                       TestHttpServer::Body(Std(WideToGbk(third)),
+                                            "text/html; charset=GBK")(request, response);
+                   });
+    m_core.m_settings.downSet[kSiteTaobao].nThreads = 3;
+    m_port.SetControlText(IDC_URL, QStringLiteral("http://shop123.taobao.com/"));
+    m_jobs.OnGetList();
+    m_jobs.WaitForJobs();
+    ASSERT_EQ(m_core.m_itemList.Count(), 10);
+    Download({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+
+    for (int k = 1; k <= 10; ++k)
+    {
+        const std::string id = std::to_string(40 + k);
+        const QString folder = ItemFolder(QStringLiteral("宝贝%1").arg(k));
+        // The first item was stored before the stop; the second one's
+        // picture may still be under way as the stop comes.
+        if (k == 1)
+            EXPECT_TRUE(QFile::exists(folder + QStringLiteral("pic.xaj")));
+        if (k <= 2)
+            continue;
+        EXPECT_FALSE(QFileInfo::exists(folder)) << k;
+        EXPECT_EQ(m_server.Requests("http://img.example/" + id + ".jpg"), 0) << k;
+        if (k > 5)
+            EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=" + id), 0) << k;
+    }
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载已终止"));
+    EXPECT_EQ(m_core.m_nDownState, JOB_IDLE);
+}
+
 TEST_F(DownJobTest, AStopRequestEndsTheJobAfterTheRunningFetches)
 {
     ListShop();

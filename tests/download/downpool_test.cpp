@@ -336,44 +336,46 @@ TEST_F(DownPoolTest, APictureThatCannotBeStoredEndsTheRun)
     EXPECT_FALSE(QFile::exists(m_folder.filePath(QStringLiteral("../up.jpg"))));
 }
 
-// The job's page fetches, its own and those fetched ahead, take the job's
+// The pages that the job's readers fetch side by side take the job's
 // connections as the pictures do: the server never sees more at once than
-// the thread count. Each page fetched ahead is asked for once and handed to
-// the reader whole; a page not fetched ahead is fetched when asked for.
-TEST_F(DownPoolTest, PagesFetchedAheadShareTheJobsConnectionsWithThePictures)
+// the thread count, and each reader gets its own pages whole.
+TEST_F(DownPoolTest, PagesOfItemsReadSideBySideShareTheJobsConnectionsWithThePictures)
 {
     m_settings.nThreads = 3;
     ServePictures(9, std::chrono::milliseconds(30));
-    std::vector<ST_HTTPREQUEST> ahead;
     for (int i = 0; i < 6; ++i)
     {
         const std::string path = "/page" + std::to_string(i);
         m_server.Route(path, m_gauge.Wrap(TestHttpServer::Body("page " + std::to_string(i),
                                                                "text/html; charset=utf-8"),
                                           std::chrono::milliseconds(30)));
-        if (i < 5)
-            ahead.emplace_back(m_server.Url(path), QString(), 20000);
     }
     m_pool.BeginJob(m_settings.nThreads);
     const std::shared_ptr<ST_POOLRUN> run = m_pool.QueueTask(m_task, m_settings);
-    {
-        CItemPages pages(m_pool.CancelSignal(), &m_pool);
-        pages.FetchAhead(ahead);
-        for (int i = 0; i < 6; ++i)
-        {
-            const std::string path = "/page" + std::to_string(i);
-            CUrlSource source;
-            ASSERT_TRUE(
-                pages.FetchItemPage(ST_HTTPREQUEST(m_server.Url(path), QString(), 20000), source))
-                << i;
-            EXPECT_EQ(source.GetBodyText(TEXT_UTF8), QStringLiteral("page %1").arg(i));
-            EXPECT_EQ(source.Outcome().nStatus, 200);
-        }
-    }
+    std::atomic<int> whole{0};
+    std::vector<std::thread> readers;
+    for (int reader = 0; reader < 3; ++reader)
+        readers.emplace_back(
+            [this, reader, &whole]
+            {
+                CItemPages pages(m_pool.CancelSignal(), &m_pool);
+                for (int i = reader; i < 6; i += 3)
+                {
+                    CUrlSource source;
+                    const std::string path = "/page" + std::to_string(i);
+                    if (pages.FetchPage(ST_HTTPREQUEST(m_server.Url(path), QString(), 20000),
+                                        source) &&
+                        source.GetBodyText(TEXT_UTF8) == QStringLiteral("page %1").arg(i))
+                        ++whole;
+                }
+            });
+    for (std::thread& reader : readers)
+        reader.join();
     ST_POOLOUTCOME outcome;
     m_pool.AwaitRun(*run, outcome);
 
     EXPECT_TRUE(outcome.bComplete);
+    EXPECT_EQ(whole, 6);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(m_server.Requests("/page" + std::to_string(i)), 1) << i;
     for (int i = 0; i < 9; ++i)
