@@ -71,6 +71,75 @@ protected:
                                          QDir::Files, QDir::Name);
     }
 
+    // A shop of today of count items, 9001 to 900count ("宝贝1"...), each
+    // with two main pictures and one in its description, in a folder per
+    // item named by its title; returns the items' positions.
+    QList<int> AddShopOfToday(int count)
+    {
+        SaveSet().nAlbumMode = 0;
+        QList<int> items;
+        for (int n = 1; n <= count; ++n)
+        {
+            const QString id = QStringLiteral("900%1").arg(n);
+            items.append(AddItem(QStringLiteral("https://item.taobao.com/item.htm?id=") + id,
+                                 QStringLiteral("宝贝%1").arg(n)));
+            for (const QString& picture :
+                 {QStringLiteral("i/%1_1.jpg"), QStringLiteral("i/%1_2.jpg"),
+                  QStringLiteral("d/%1.jpg")})
+                ServePicture(QStringLiteral("https://img.alicdn.com/") + picture.arg(id));
+        }
+        m_service.Serve(
+            kItemCall, QStringLiteral("1.0"),
+            [](const QJsonObject& data)
+            {
+                const QString id = data.value(u"id").toString();
+                return DataServiceStandIn::Success(
+                    kItemCall, QStringLiteral("1.0"),
+                    QStringLiteral(R"({"item":{"images":["//img.alicdn.com/i/%1_1.jpg",)"
+                                   R"("//img.alicdn.com/i/%1_2.jpg"]}})")
+                        .arg(id)
+                        .toUtf8());
+            });
+        m_service.Serve(kDescriptionCall, QStringLiteral("7.0"),
+                        [](const QJsonObject& data)
+                        {
+                            const QString id = data.value(u"id").toString();
+                            return DataServiceStandIn::Success(
+                                kDescriptionCall, QStringLiteral("7.0"),
+                                QStringLiteral(R"({"pcDescContent":"<p><img src=\"https://img.)"
+                                               R"(alicdn.com/d/%1.jpg\"></p>"})")
+                                    .arg(id)
+                                    .toUtf8());
+                        });
+        return items;
+    }
+
+    // Every picture of the shop's first count items stored byte for byte,
+    // with the item's done record.
+    void ExpectShopStored(int count) const
+    {
+        for (int n = 1; n <= count; ++n)
+        {
+            SCOPED_TRACE(n);
+            const QString id = QStringLiteral("900%1").arg(n);
+            const QString folder = SaveDir() + QStringLiteral("宝贝%1/").arg(n);
+            const struct
+            {
+                QString name;
+                QString address;
+            } files[] = {
+                {QStringLiteral("主图_1.jpg"), QStringLiteral("https://img.alicdn.com/i/%1_1.jpg")},
+                {QStringLiteral("主图_2.jpg"), QStringLiteral("https://img.alicdn.com/i/%1_2.jpg")},
+                {QStringLiteral("描述_1.jpg"), QStringLiteral("https://img.alicdn.com/d/%1.jpg")},
+            };
+            for (const auto& file : files)
+                EXPECT_EQ(ReadBytes(folder + file.name),
+                          QByteArray::fromStdString(PictureBytes(file.address.arg(id))))
+                    << file.name.toStdString();
+            EXPECT_TRUE(QFile::exists(folder + QStringLiteral("pic.xaj")));
+        }
+    }
+
     CQuickPace m_pace;
     HttpsShops m_https{m_appDir.path(), {kDataHost}};
     DataServiceStandIn m_service{m_https.Server(), kDataHost};
@@ -172,39 +241,7 @@ TEST_F(ItemDataReaderTest, AnItemPageRefusedAsTooManyIsReadAfterTheWait)
 // and stores every item whole, byte for byte.
 TEST_F(ItemDataReaderTest, AWholeShopGoesOnPastACoolDownAndACheck)
 {
-    SaveSet().nAlbumMode = 0; // a folder per item, named by its title
-    QList<int> items;
-    for (int n = 1; n <= 5; ++n)
-    {
-        const QString id = QStringLiteral("900%1").arg(n);
-        items.append(AddItem(QStringLiteral("https://item.taobao.com/item.htm?id=") + id,
-                             QStringLiteral("宝贝%1").arg(n)));
-        for (const QString& picture : {QStringLiteral("i/%1_1.jpg"), QStringLiteral("i/%1_2.jpg"),
-                                       QStringLiteral("d/%1.jpg")})
-            ServePicture(QStringLiteral("https://img.alicdn.com/") + picture.arg(id));
-    }
-    m_service.Serve(kItemCall, QStringLiteral("1.0"),
-                    [](const QJsonObject& data)
-                    {
-                        const QString id = data.value(u"id").toString();
-                        return DataServiceStandIn::Success(
-                            kItemCall, QStringLiteral("1.0"),
-                            QStringLiteral(R"({"item":{"images":["//img.alicdn.com/i/%1_1.jpg",)"
-                                           R"("//img.alicdn.com/i/%1_2.jpg"]}})")
-                                .arg(id)
-                                .toUtf8());
-                    });
-    m_service.Serve(kDescriptionCall, QStringLiteral("7.0"),
-                    [](const QJsonObject& data)
-                    {
-                        const QString id = data.value(u"id").toString();
-                        return DataServiceStandIn::Success(
-                            kDescriptionCall, QStringLiteral("7.0"),
-                            QStringLiteral(R"({"pcDescContent":"<p><img src=\"https://img.)"
-                                           R"(alicdn.com/d/%1.jpg\"></p>"})")
-                                .arg(id)
-                                .toUtf8());
-                    });
+    const QList<int> items = AddShopOfToday(5);
     const QString check = QStringLiteral("https://h5api.m.taobao.com/_____tmd_____/punish?x5=3");
     m_service.CheckCallsWith(R"("id":"9003")", check);
     m_service.ThrottleNext(1);
@@ -224,26 +261,27 @@ TEST_F(ItemDataReaderTest, AWholeShopGoesOnPastACoolDownAndACheck)
                                          {check, QStringLiteral("请完成验证后关闭此窗口")}}));
     EXPECT_TRUE(m_port.TextHistory(IDC_STATE2).contains(QStringLiteral("访问过于频繁，1秒后继续")));
     EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
-    for (int n = 1; n <= 5; ++n)
-    {
-        SCOPED_TRACE(n);
-        const QString id = QStringLiteral("900%1").arg(n);
-        const QString folder = SaveDir() + QStringLiteral("宝贝%1/").arg(n);
-        const struct
-        {
-            QString name;
-            QString address;
-        } files[] = {
-            {QStringLiteral("主图_1.jpg"), QStringLiteral("https://img.alicdn.com/i/%1_1.jpg")},
-            {QStringLiteral("主图_2.jpg"), QStringLiteral("https://img.alicdn.com/i/%1_2.jpg")},
-            {QStringLiteral("描述_1.jpg"), QStringLiteral("https://img.alicdn.com/d/%1.jpg")},
-        };
-        for (const auto& file : files)
-            EXPECT_EQ(ReadBytes(folder + file.name),
-                      QByteArray::fromStdString(PictureBytes(file.address.arg(id))))
-                << file.name.toStdString();
-        EXPECT_TRUE(QFile::exists(folder + QStringLiteral("pic.xaj")));
-    }
+    ExpectShopStored(5);
+}
+
+// Items read side by side keep the pace of the data calls: eight items on
+// eight threads, and the service never has two calls at once, nor a call
+// sooner than the gap after the last one.
+TEST_F(ItemDataReaderTest, ItemsReadSideBySideKeepTheDataCallsPace)
+{
+    ST_PACE pace = QuickPaceValues();
+    pace.gap = std::chrono::milliseconds(150);
+    SetHostPace(pace);
+    m_core.m_settings.downSet[kSiteTaobao].nThreads = 8;
+    const QList<int> items = AddShopOfToday(8);
+    m_port.SetSelectedItems(items);
+    m_jobs.OnDownload();
+    m_jobs.WaitForJobs();
+
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    ExpectShopStored(8);
+    EXPECT_EQ(m_service.MostAtOnce(), 1);
+    EXPECT_GE(m_service.ShortestGap(), std::chrono::milliseconds(150));
 }
 
 } // namespace

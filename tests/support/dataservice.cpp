@@ -1,5 +1,7 @@
 #include "tests/support/dataservice.h"
 
+#include <algorithm>
+
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QUrl>
@@ -56,9 +58,43 @@ void DataServiceStandIn::Serve(const QString& api, const QString& version, Answe
 {
     const std::string key = "https://" + m_strHost.toStdString() + "/h5/" +
                             api.toLower().toStdString() + "/" + version.toStdString() + "/";
-    m_server.Route(key, [this, api, version, answer = std::move(answer),
-                         bLogin](const httplib::Request& request, httplib::Response& response)
-                   { Handle(api, version, answer, bLogin, request, response); });
+    m_server.Route(key,
+                   [this, api, version, answer = std::move(answer),
+                    bLogin](const httplib::Request& request, httplib::Response& response)
+                   {
+                       BeginCall();
+                       Handle(api, version, answer, bLogin, request, response);
+                       EndCall();
+                   });
+}
+
+void DataServiceStandIn::BeginCall()
+{
+    std::lock_guard lock(m_timingMutex);
+    m_nMostAtOnce = std::max(m_nMostAtOnce, ++m_nUnderWay);
+    if (m_lastEnd)
+        m_shortestGap =
+            std::min(m_shortestGap, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - *m_lastEnd));
+}
+
+void DataServiceStandIn::EndCall()
+{
+    std::lock_guard lock(m_timingMutex);
+    --m_nUnderWay;
+    m_lastEnd = std::chrono::steady_clock::now();
+}
+
+int DataServiceStandIn::MostAtOnce() const
+{
+    std::lock_guard lock(m_timingMutex);
+    return m_nMostAtOnce;
+}
+
+std::chrono::milliseconds DataServiceStandIn::ShortestGap() const
+{
+    std::lock_guard lock(m_timingMutex);
+    return m_shortestGap;
 }
 
 void DataServiceStandIn::ThrottleNext(int count)

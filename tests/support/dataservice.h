@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,11 +51,17 @@ public:
     int SignedCalls() const;
     // The "data" of each call that passed, in order.
     std::vector<QByteArray> CallData() const;
+    // The most calls it had under way at once, and the shortest time from
+    // the end of one call's answer to the start of the next call.
+    int MostAtOnce() const;
+    std::chrono::milliseconds ShortestGap() const;
 
     // The whole answer for a call's data: {"api":…,"v":…,"ret":["SUCCESS::调用成功"],"data":…}.
     static QByteArray Success(const QString& api, const QString& version, const QByteArray& data);
 
 private:
+    void BeginCall();
+    void EndCall();
     void Handle(const QString& api, const QString& version, const Answer& answer, bool bLogin,
                 const httplib::Request& request, httplib::Response& response);
     void Refuse(httplib::Response& response, const QString& api, const QString& version,
@@ -71,4 +79,11 @@ private:
     int m_nCalls = 0;
     int m_nSigned = 0;
     std::vector<QByteArray> m_callData;
+    // The calls under way and the times between them, apart from m_mutex,
+    // which a call holds while it is checked.
+    mutable std::mutex m_timingMutex;
+    int m_nUnderWay = 0;
+    int m_nMostAtOnce = 0;
+    std::optional<std::chrono::steady_clock::time_point> m_lastEnd;
+    std::chrono::milliseconds m_shortestGap = std::chrono::milliseconds::max();
 };
