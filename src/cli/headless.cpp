@@ -22,6 +22,8 @@
 namespace
 {
 
+// The most download threads a run may have, as the settings allow.
+constexpr int kMostThreads = 15;
 // The download job counts its items in 16 bits.
 constexpr int kMaxItemNumber = 65535;
 
@@ -49,6 +51,7 @@ struct ST_HEADLESSOPTIONS
     QList<int> wanted;              // item numbers; empty: all
     bool bListOnly = false;
     bool bToday = false; // --today
+    int nThreads = 0;    // --threads; 0: the slot's
 };
 
 // Reads the command line; on bad usage, the usage is printed and the result
@@ -64,7 +67,8 @@ std::optional<ST_HEADLESSOPTIONS> ParseOptions(const QStringList& arguments, QTe
                                    QStringLiteral("all"));
     const QCommandLineOption listOnly(QStringLiteral("list-only"));
     const QCommandLineOption today(QStringLiteral("today"));
-    parser.addOptions({headless, home, save, items, listOnly, today});
+    const QCommandLineOption threads(QStringLiteral("threads"), QString(), QStringLiteral("N"));
+    parser.addOptions({headless, home, save, items, listOnly, today, threads});
     if (!parser.parse(arguments))
     {
         Usage(err, program, parser.errorText());
@@ -83,6 +87,16 @@ std::optional<ST_HEADLESSOPTIONS> ParseOptions(const QStringList& arguments, QTe
         options.strSave = parser.value(save);
     options.bListOnly = parser.isSet(listOnly);
     options.bToday = parser.isSet(today);
+    if (parser.isSet(threads))
+    {
+        bool bNumber = false;
+        options.nThreads = parser.value(threads).toInt(&bNumber);
+        if (!bNumber || options.nThreads < 1 || options.nThreads > kMostThreads)
+        {
+            Usage(err, program, QStringLiteral("--threads takes a number from 1 to 15"));
+            return std::nullopt;
+        }
+    }
     if (const QString itemList = parser.value(items); itemList != QStringLiteral("all"))
     {
         options.wanted = ParseItemNumbers(itemList);
@@ -249,6 +263,7 @@ int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err
     CVantrelCore core(port);
     CJobControl jobs(core);
     PrepareHeadlessCore(core, appDir, options->bToday);
+    core.m_nRunThreads = options->nThreads;
     port.SetControlText(IDC_URL, options->strAddress);
     core.m_bReady = 1;
     jobs.OnGetList();

@@ -41,6 +41,8 @@ constexpr OptionLine kHeadlessOptions[] = {
     {"--today", "read the pages as shops serve them today (https\n"
                 "addresses, script data) for this run, as the window's\n"
                 "switch 读取新版页面 does for every run"},
+    {"--threads N", "download with N threads (1 to 15) in this run, in place\n"
+                    "of the number the settings keep for the site"},
 };
 
 // One example for each headless option, in the order of the list.
@@ -56,6 +58,7 @@ constexpr Example kExamples[] = {
     {"--items 1,3,5-9 http://shop1.taobao.com/", "download items 1, 3 and 5 to 9 of the list"},
     {"--save ~/Pictures/shop http://shop1.taobao.com/", "download every item into ~/Pictures/shop"},
     {"--today https://shop1.taobao.com/", "download every item, read as the shop serves it today"},
+    {"--threads 15 http://shop1.taobao.com/", "download every item with 15 threads"},
 };
 
 constexpr int kOptionColumn = 21;

@@ -35,7 +35,10 @@ ST_SLOTSETTINGS CVantrelCore::TakeSlotSettings()
     const int site = m_nSite;
     if (site < 0 || site >= kSiteSlots)
         return {};
-    return {m_settings.downSet[site], m_settings.saveSet[site]};
+    ST_SLOTSETTINGS slot{m_settings.downSet[site], m_settings.saveSet[site]};
+    if (const std::int32_t threads = m_nRunThreads; threads > 0)
+        slot.downSet.nThreads = threads;
+    return slot;
 }
 
 void CVantrelCore::SaveSettings()

@@ -46,8 +46,9 @@ public:
     // program's own switches.
     void LoadSettings();
     void SaveSettings();
-    // The current slot's records, read under the settings lock; all zero for
-    // a slot outside the settings.
+    // The current slot's records, read under the settings lock (with the
+    // run's thread count, when one is set); all zero for a slot outside the
+    // settings.
     ST_SLOTSETTINGS TakeSlotSettings();
     // Remembers a save path the user chose or downloaded into: a new one
     // enters the path history and the save path box's list, a remembered one
@@ -78,6 +79,9 @@ public:
     // The list job starts the download itself when it found exactly one
     // item; the headless front end starts downloads on its own terms.
     std::atomic<bool> m_bAutoDownload{true};
+    // The download threads of this run in place of the slot's (1 to 15);
+    // 0: the slot's. Never saved.
+    std::atomic<std::int32_t> m_nRunThreads{0};
     // The readers take the pages as shops serve them today (CPageForms);
     // each job reads it once at its start and hands it to its readers.
     std::atomic<bool> m_bTodayPages{false};

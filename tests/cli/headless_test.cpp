@@ -7,6 +7,7 @@
 #include "cli/headlessport.h"
 #include "settings/programoptions.h"
 #include "tests/cli/headlesstestfixture.h"
+#include "tests/support/concurrencygauge.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/smalldisk.h"
 
@@ -60,7 +61,55 @@ TEST_F(HeadlessTest, BadUsageIsRefused)
               HEADLESS_USAGE);
     EXPECT_EQ(Run({QStringLiteral("--bogus"), QStringLiteral("http://a.taobao.com/")}),
               HEADLESS_USAGE);
+    for (const char* threads : {"0", "16", "x", "", "-3", "2.5"})
+    {
+        m_err.clear();
+        EXPECT_EQ(Run({QStringLiteral("--threads"), QString::fromLatin1(threads),
+                       QStringLiteral("http://a.taobao.com/")}),
+                  HEADLESS_USAGE)
+            << threads;
+        EXPECT_TRUE(m_err.contains(QStringLiteral("--threads takes a number from 1 to 15")))
+            << threads;
+    }
     EXPECT_EQ(m_server.Requests(), 0);
+}
+
+// --threads sets the download threads of the run: the pictures of an item
+// are fetched that many at a time, and soft.dat keeps the site's own count.
+TEST_F(HeadlessTest, ThreadsHoldForTheRunAndLeaveSoftDat)
+{
+    ServeShopOfTwo();
+    QString thumbnails;
+    ConcurrencyGauge gauge;
+    for (int n = 1; n <= 6; ++n)
+    {
+        const QString picture = QStringLiteral("http://img.example/t%1.jpg").arg(n);
+        thumbnails += QStringLiteral("<li><img src=\"%1_60x60.jpg\"></li>").arg(picture);
+        m_server.Route(picture.toStdString(),
+                       gauge.Wrap(TestHttpServer::Body("picture", "image/jpeg"),
+                                  std::chrono::milliseconds(200)));
+    }
+    ServeGbk("http://item.taobao.com/item.htm?id=31",
+             QStringLiteral("<html><script>d={descUrl:\"http://dsc.example/31.js\"}</script><ul "
+                            "id=\"J_UlThumb\">%1</ul></html>")
+                 .arg(thumbnails));
+    ServeGbk("http://dsc.example/31.js", QStringLiteral("var desc='';"));
+    ST_SOFTDATA before{};
+    LoadSettings(before, AppDir());
+    QTemporaryDir save;
+
+    EXPECT_EQ(Run({QStringLiteral("--threads"), QStringLiteral("2"), QStringLiteral("--save"),
+                   save.path(), QStringLiteral("--items"), QStringLiteral("1"),
+                   QStringLiteral("http://shop3.taobao.com/")}),
+              HEADLESS_DONE)
+        << m_err.toStdString();
+    EXPECT_EQ(gauge.Highest(), 2);
+    EXPECT_EQ(
+        QDir(save.filePath(QStringLiteral("小店/首页女装/围巾"))).entryList(QDir::Files).size(), 7);
+    ST_SOFTDATA after{};
+    LoadSettings(after, AppDir());
+    EXPECT_EQ(after.downSet[kSiteTaobao].nThreads, before.downSet[kSiteTaobao].nThreads);
+    EXPECT_NE(after.downSet[kSiteTaobao].nThreads, 2);
 }
 
 // --today turns today's mode on for the run on top of what kestrow.ini

@@ -20,6 +20,7 @@
 #include "download/itempages.h"
 #include "net/netenvironment.h"
 #include "net/urlsource.h"
+#include "tests/support/concurrencygauge.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/recordingport.h"
 #include "tests/support/testserver.h"
@@ -35,32 +36,6 @@ std::string PictureBytes(int n, int size)
         bytes[static_cast<size_t>(i)] = static_cast<char>((i * 31 + n * 7) & 0xFF);
     return bytes;
 }
-
-// Counts the requests that are being answered at the same time.
-class ConcurrencyGauge
-{
-public:
-    TestHttpServer::Handler Wrap(TestHttpServer::Handler inner,
-                                 std::chrono::milliseconds delay = std::chrono::milliseconds(0))
-    {
-        return [this, inner, delay](const httplib::Request& request, httplib::Response& response)
-        {
-            const int now = ++m_current;
-            int seen = m_highest;
-            while (now > seen && !m_highest.compare_exchange_weak(seen, now))
-            {
-            }
-            std::this_thread::sleep_for(delay);
-            inner(request, response);
-            --m_current;
-        };
-    }
-    int Highest() const { return m_highest; }
-
-private:
-    std::atomic<int> m_current{0};
-    std::atomic<int> m_highest{0};
-};
 
 // Holds every request it wraps until the test opens it.
 class RequestGate
