@@ -1,5 +1,5 @@
 // A whole shop downloaded as a user does it, against two downloaders given
-// the finished list of the shop's pictures.
+// every address the program fetches for it.
 //
 // The test server hosts a Taobao shop of ITEMS items with PICTURES
 // description pictures each (30 KB to 300 KB, the same bytes every run) and
@@ -11,7 +11,9 @@
 //
 //   kestrow-cli --headless --save DIR http://shopN.taobao.com/
 //                              (soft.dat: 15 download threads for Taobao)
-//   curl --parallel --parallel-max 15 -K LIST   (LIST: the picture addresses)
+//   curl --parallel --parallel-max 15 -K LIST   (LIST: every address kestrow
+//                              fetches: the listing, each item page, each
+//                              description and each picture)
 //   aria2c -j15 -x1 -i LIST -d DIR
 //
 // Each runs with its defaults otherwise. (aria2c's defaults save a control
@@ -19,13 +21,17 @@
 // the network, sets its time.)
 //
 // The three take turns for some rounds; the table gives the median wall
-// times, the latency floor (pictures / 15 answers, each after the delay),
-// kestrow's time over the faster downloader's, and kestrow's largest peak
-// resident size. A second table tells what the server saw of each client:
-// its requests, its connections (told apart by the client's port, so a port
-// used twice counts once) and the most requests it had waiting at once.
+// times, the floor of the request chain (the listing, then an item page,
+// then its description, then its pictures, 15 requests at a time, each
+// answered after the delay), kestrow's time over the faster downloader's,
+// and kestrow's largest peak resident size. With --one-thread, each shape
+// also gets a run of kestrow alone with one download thread (--threads 1),
+// which goes at the described pace: a pause of 2 s after each picture. A second table tells what
+// the server saw of each client: its requests, its connections (told apart by the client's port, so
+// a port used twice counts once) and the most requests it had waiting at once.
 //
 //   wholeshop_bench [--shape ITEMSxPICTURES]... [--delay MS] [--rounds N]
+//                   [--one-thread]
 //
 // Without --shape: 20x30, 2x150 and 200x3 (600, 300 and 600 pictures; about
 // 100, 50 and 100 MB).
@@ -77,6 +83,7 @@ struct Options
     std::vector<Shape> shapes;
     std::chrono::milliseconds delay{40};
     int rounds = 3;
+    bool bOneThread = false;
 };
 
 bool ParseShape(const std::string& text, Shape& shape)
@@ -99,6 +106,11 @@ Options ParseOptions(int argc, char* argv[])
         const std::string option = argv[i];
         const bool valued = i + 1 < argc;
         Shape shape;
+        if (option == "--one-thread")
+        {
+            options.bOneThread = true;
+            continue;
+        }
         if (option == "--shape" && valued && ParseShape(argv[i + 1], shape))
             options.shapes.push_back(shape);
         else if (option == "--delay" && valued && std::atoi(argv[i + 1]) >= 0)
@@ -174,6 +186,7 @@ private:
 struct Shop
 {
     std::string address;
+    QStringList pages;    // the listing, then each item's page and description
     QStringList pictures; // every picture's address, item by item
     qint64 bytes = 0;
 };
@@ -189,6 +202,7 @@ Shop ServeShop(TestHttpServer& server, Traffic& traffic, int number, int firstId
     Shop shop;
     shop.address = "http://shop" + std::to_string(number) + ".taobao.com/";
     serve(ListingAddress(shop.address), GbkPage(BenchListingPage(firstId, shape.items)));
+    shop.pages.append(QString::fromStdString(ListingAddress(shop.address)));
     size_t body = 0;
     for (int id = firstId; id < firstId + shape.items; ++id)
     {
@@ -206,6 +220,8 @@ Shop ServeShop(TestHttpServer& server, Traffic& traffic, int number, int firstId
         }
         serve(ItemAddress(id), GbkPage(BenchItemPage(id, {})));
         serve(DescriptionAddress(id), GbkPage(BenchDescription(pictures)));
+        shop.pages.append(QString::fromStdString(ItemAddress(id)));
+        shop.pages.append(QString::fromStdString(DescriptionAddress(id)));
         shop.pictures += pictures;
     }
     return shop;
@@ -216,10 +232,11 @@ enum Client
     kKestrow,
     kCurl,
     kAria,
+    kKestrowOneThread,
 };
-constexpr int kClients = 3;
+constexpr int kClients = 4;
 
-const char* const kClientNames[kClients] = {"kestrow", "curl", "aria2c"};
+const char* const kClientNames[kClients] = {"kestrow", "curl", "aria2c", "kestrow 1 thread"};
 
 struct Sample
 {
@@ -249,6 +266,7 @@ public:
         m_programs[kKestrow] = QStringLiteral(KESTROW_CLI);
         m_programs[kCurl] = QStandardPaths::findExecutable(QStringLiteral("curl"));
         m_programs[kAria] = QStandardPaths::findExecutable(QStringLiteral("aria2c"));
+        m_programs[kKestrowOneThread] = m_programs[kKestrow];
     }
 
     bool Has(Client client) const { return !m_programs[client].isEmpty(); }
@@ -267,24 +285,42 @@ public:
             WriteDownloadThreads(current, kParallel);
             arguments = {"--headless", "--save", pictures.toStdString(), shop.address};
             break;
+        case kKestrowOneThread:
+            WriteDownloadThreads(current, kParallel);
+            arguments = {"--headless",           "--threads", "1", "--save",
+                         pictures.toStdString(), shop.address};
+            break;
         case kCurl:
         {
+            // The pages go to a folder of their own, by number.
             QString list;
+            for (qsizetype n = 0; n < shop.pages.size(); ++n)
+                list += QStringLiteral("url = \"%1\"\noutput = \"../pages/%2\"\n")
+                            .arg(shop.pages[n])
+                            .arg(n);
             for (const QString& address : shop.pictures)
                 list += QStringLiteral("url = \"%1\"\n").arg(address);
             WriteText(current + QStringLiteral("list.cfg"), list);
             QDir().mkpath(pictures);
-            arguments = {"--parallel", "--parallel-max", std::to_string(kParallel), "-sS"};
+            arguments = {"--parallel", "--parallel-max", std::to_string(kParallel), "-sS",
+                         "--create-dirs"};
             arguments.insert(arguments.end(), {"--remote-name-all", "--output-dir",
                                                pictures.toStdString(), "-K", "list.cfg"});
             break;
         }
         case kAria:
+        {
+            QString list;
+            for (qsizetype n = 0; n < shop.pages.size(); ++n)
+                list += QStringLiteral("%1\n  dir=%2pages\n  out=%3\n")
+                            .arg(shop.pages[n], current)
+                            .arg(n);
             WriteText(current + QStringLiteral("list.txt"),
-                      shop.pictures.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+                      list + shop.pictures.join(QLatin1Char('\n')) + QLatin1Char('\n'));
             arguments = {"-j" + std::to_string(kParallel), "-x1", "-i", "list.txt"};
             arguments.insert(arguments.end(), {"-d", pictures.toStdString()});
             break;
+        }
         }
         const QString output = current + QStringLiteral("output.log");
         const std::vector<std::string> environment{"http_proxy=" + m_proxy,
@@ -367,6 +403,25 @@ std::string TimeCell(const std::vector<Sample>& samples)
     return cell;
 }
 
+// The floor of the request chain: the listing, then an item's page, its
+// description and its pictures one after another; and every request of the
+// shop, 15 at a time. Each answer comes after the delay.
+double ChainFloor(const Shape& shape, std::chrono::milliseconds delay)
+{
+    const int requests = 2 * shape.items + shape.Total();
+    const double rounds = 1 + std::max(2 + std::ceil(shape.pictures / double(kParallel)),
+                                       std::ceil(requests / double(kParallel)));
+    return rounds * delay.count() / 1000.0;
+}
+
+// The described pace of one thread: every request one after another, each
+// after the delay, and 2 s between two pictures of an item.
+double DescribedPace(const Shape& shape, std::chrono::milliseconds delay)
+{
+    const int requests = 1 + 2 * shape.items + shape.Total();
+    return requests * delay.count() / 1000.0 + shape.items * (shape.pictures - 1) * 2.0;
+}
+
 void PrintTables(const std::vector<ShapeResult>& results, const Options& options)
 {
     std::printf("\n| shape | kestrow s | curl s | aria2c s | floor s | ratio | kestrow peak MB |\n"
@@ -376,8 +431,7 @@ void PrintTables(const std::vector<ShapeResult>& results, const Options& options
         const auto& kestrow = result.samples[kKestrow];
         const auto& curl = result.samples[kCurl];
         const auto& aria = result.samples[kAria];
-        const double floor =
-            std::ceil(result.shape.Total() / double(kParallel)) * options.delay.count() / 1000.0;
+        const double floor = ChainFloor(result.shape, options.delay);
         double faster = 0;
         for (const auto* peer : {&curl, &aria})
         {
@@ -394,6 +448,21 @@ void PrintTables(const std::vector<ShapeResult>& results, const Options& options
         std::printf("| %d × %d | %s | %s | %s | %.2f | %s | %.1f |\n", result.shape.items,
                     result.shape.pictures, TimeCell(kestrow).c_str(), TimeCell(curl).c_str(),
                     TimeCell(aria).c_str(), floor, ratio, LargestPeakMb(kestrow));
+    }
+    if (options.bOneThread)
+    {
+        std::printf("\nOne download thread (kestrow --threads 1):\n\n"
+                    "| shape | kestrow s | described pace s | ratio |\n|---|---:|---:|---:|\n");
+        for (const ShapeResult& result : results)
+        {
+            const auto& one = result.samples[kKestrowOneThread];
+            if (one.empty())
+                continue;
+            const double pace = DescribedPace(result.shape, options.delay);
+            std::printf("| %d × %d | %s | %.2f | %.2f |\n", result.shape.items,
+                        result.shape.pictures, TimeCell(one).c_str(), pace,
+                        MedianOf(one, &Sample::seconds) / pace);
+        }
     }
     std::printf("\nWhat the server saw (medians; peak MB: the largest):\n\n"
                 "| shape | client | requests | connections | most at once | peak MB |\n"
@@ -462,6 +531,9 @@ int main(int argc, char* argv[])
             {
                 if (!runner.Has(static_cast<Client>(client)))
                     continue;
+                // One thread goes at its pace of seconds a picture: one round.
+                if (client == kKestrowOneThread && (!options.bOneThread || round > 0))
+                    continue;
                 const Sample sample = runner.Run(static_cast<Client>(client), shops[n]);
                 ok = ok && sample.ok;
                 result.samples[client].push_back(sample);
@@ -471,8 +543,9 @@ int main(int argc, char* argv[])
         results.push_back(std::move(result));
     }
     PrintTables(results, options);
-    std::printf("\nfloor: pictures / %d x the delay; ratio: kestrow / the faster of curl and "
-                "aria2c; \"!\": a run failed (see above)\n",
+    std::printf("\nfloor: the request chain at %d at a time; ratio: kestrow / the faster of curl "
+                "and aria2c, each given every address kestrow fetches; \"!\": a run failed (see "
+                "above)\n",
                 kParallel);
     return ok ? 0 : 1;
 }

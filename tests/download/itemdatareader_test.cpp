@@ -1,5 +1,8 @@
 #include "download/itemdatareader.h"
 
+#include <chrono>
+#include <thread>
+
 #include <QCryptographicHash>
 #include <QDir>
 
@@ -262,6 +265,35 @@ TEST_F(ItemDataReaderTest, AWholeShopGoesOnPastACoolDownAndACheck)
     EXPECT_TRUE(m_port.TextHistory(IDC_STATE2).contains(QStringLiteral("访问过于频繁，1秒后继续")));
     EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
     ExpectShopStored(5);
+}
+
+// Items read side by side that meet the same check together open the login
+// window once: the readers that waited for it make their calls again, and
+// every item is stored.
+TEST_F(ItemDataReaderTest, ReadersMeetingACheckTogetherOpenTheLoginWindowOnce)
+{
+    const QList<int> items = AddShopOfToday(6);
+    const QString check = QStringLiteral("https://h5api.m.taobao.com/_____tmd_____/punish?x5=4");
+    m_service.CheckCallsWith(
+        QList<QByteArray>{R"("id":"9003")", R"("id":"9004")", R"("id":"9005")", R"("id":"9006")"},
+        check);
+    // The user takes a while in the window: the other readers meet the
+    // check meanwhile.
+    m_port.OnLoginWindow(
+        [](const QString& address)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            CUrlSource browser;
+            browser.Fetch(ST_HTTPREQUEST(address, QString(), 20000), 0);
+        });
+    m_port.SetSelectedItems(items);
+    m_jobs.OnDownload();
+    m_jobs.WaitForJobs();
+
+    EXPECT_EQ(m_port.LoginWindows().size(), 1);
+    EXPECT_TRUE(m_port.Messages().isEmpty()) << m_port.Messages().join(u' ').toStdString();
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    ExpectShopStored(6);
 }
 
 // Items read side by side keep the pace of the data calls: eight items on

@@ -110,10 +110,17 @@ void DataServiceStandIn::CheckNext(const QString& url)
 
 void DataServiceStandIn::CheckCallsWith(const QByteArray& dataPart, const QString& url)
 {
+    CheckCallsWith(QList<QByteArray>{dataPart}, url);
+}
+
+void DataServiceStandIn::CheckCallsWith(const QList<QByteArray>& dataParts, const QString& url)
+{
     {
         std::lock_guard lock(m_mutex);
         m_strCheck = url;
-        m_checkData = dataPart.toStdString();
+        m_checkData.clear();
+        for (const QByteArray& part : dataParts)
+            m_checkData.push_back(part.toStdString());
     }
     const std::string cookie = "x5sec=passed; Domain=." + m_strDomain.toStdString() + "; Path=/";
     // Keyed as the server names a request: the host as its Host line gives
@@ -207,7 +214,9 @@ void DataServiceStandIn::Handle(const QString& api, const QString& version, cons
     }
     if (!m_strCheck.isEmpty() && !CookieOf(request, "x5sec").empty())
         m_strCheck.clear();
-    if (!m_strCheck.isEmpty() && data.find(m_checkData) != std::string::npos)
+    if (!m_strCheck.isEmpty() && std::any_of(m_checkData.begin(), m_checkData.end(),
+                                             [&data](const std::string& part)
+                                             { return data.find(part) != std::string::npos; }))
     {
         const QByteArray body = "{\"ret\":[\"FAIL_SYS_USER_VALIDATE\",\"RGV587_ERROR::SM::哎哟喂,"
                                 "被挤爆啦,请稍后重试\"],\"data\":{\"url\":\"" +

@@ -42,6 +42,8 @@ public:
     // As CheckNext, for the calls whose data holds dataPart alone (an item's
     // number: the check comes at that item).
     void CheckCallsWith(const QByteArray& dataPart, const QString& url);
+    // As CheckNext, for the calls whose data holds any of dataParts.
+    void CheckCallsWith(const QList<QByteArray>& dataParts, const QString& url);
     // The token of the cookie set so far grows old: the next call signed
     // with it gets a new one.
     void RenewToken();
@@ -75,7 +77,7 @@ private:
     bool m_bTokenSet = false;
     int m_nThrottle = 0;
     QString m_strCheck;
-    std::string m_checkData;
+    std::vector<std::string> m_checkData;
     int m_nCalls = 0;
     int m_nSigned = 0;
     std::vector<QByteArray> m_callData;
