@@ -91,6 +91,9 @@ void CItemReaders::ReadItems(std::size_t reader)
             m_changed.notify_all();
             return;
         }
+        // Another reader may have taken the item meanwhile.
+        if (m_bEnding || m_bStopped || m_nNext >= m_nCount || m_nNext >= m_nTaken + m_nReaders)
+            continue;
         const std::size_t position = m_nNext++;
         lock.unlock();
         ST_ITEMTASK task = m_blank;
