@@ -9,11 +9,13 @@
 #include "app/qttranslations.h"
 #include "app/vantreldlg.h"
 #include "cli/headless.h"
+#include "cli/mallocarenas.h"
 #include "cli/startoptions.h"
 #include "net/netenvironment.h"
 
 int main(int argc, char* argv[])
 {
+    LimitMallocArenas();
     // The name places the per-user data folder (~/.local/share/kestrow),
     // which kestrow-cli shares, and names the program to the desktop.
     QCoreApplication::setApplicationName(QStringLiteral("kestrow"));

@@ -2,12 +2,14 @@
 #include <QTextStream>
 
 #include "cli/headless.h"
+#include "cli/mallocarenas.h"
 #include "cli/startoptions.h"
 
 // kestrow-cli: the headless front end alone, for machines without a display
 // or the widget libraries. It takes the options of kestrow --headless.
 int main(int argc, char* argv[])
 {
+    LimitMallocArenas();
     // The name places the per-user data folder, which kestrow shares.
     QCoreApplication::setApplicationName(QStringLiteral("kestrow"));
     QTextStream out(stdout);
