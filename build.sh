@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up a Debian machine for Kestrow and builds it.
 #
 #   ./build.sh run              install what is missing, build, start Kestrow
@@ -108,7 +109,7 @@ package)
     ls "$PWD"/build-package/kestrow_*.deb
     ;;
 *)
-    sed -n '2,11p' "$0"
+    sed -n '3,11p' "$0"
     exit 2
     ;;
 esac

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The download pool against aria2c and the curl command line tool, fetching
 // the same pictures from the same local server in the same run, and the peak
 // resident size of the whole program while it downloads a shop.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The list job filling the window's grid against the same job headless:
 // a shop of 100 listing pages with 40 items each, served locally through the
 // proxy variable. Reports the wall time of both, their ratio, the processor

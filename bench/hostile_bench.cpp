@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // kestrow-cli against shops that answer as no real shop does, served
 // through the proxy variable: a listing page and an item page that come as
 // 1 MB of gzip inflating to 1 GB, and a shop of 43 000 items of one title

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The HTTP client against the curl command line tool on the same local
 // server in the same run:
 //   1. one 64 MB body into a file (ratio of medians, ours / curl);

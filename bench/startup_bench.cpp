@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start to ready: from the main window's construction until it shows and
 // takes the buttons, for three information services: none configured (a
 // fresh install), one whose port refuses connections, and one that takes the

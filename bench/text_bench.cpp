@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Throughput of the marker operations and text conversions on whole pages.
 // Bytes processed are the page's bytes as a shop serves them (GBK), so the
 // MB/s figures compare with the page sizes the readers meet.

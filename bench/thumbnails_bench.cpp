@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The thumbnail layout of a list of 2 000 items whose small pictures come
 // from a local server that delays every answer by 40 ms, reached through the
 // proxy variable, with a cold cache. Reports the time from the click on

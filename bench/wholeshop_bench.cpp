@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A whole shop downloaded as a user does it, against two downloaders given
 // every address the program fetches for it.
 //

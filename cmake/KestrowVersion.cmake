@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # KESTROW_VERSION: the number in the version text the About box shows and the
 # update check compares, so that the package, the manual page and the program
 # itself always name the same version.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Applies KESTROW_SANITIZE to every target of the tree and, for fuzz builds,
 # instruments the core for libFuzzer's coverage.
 if(KESTROW_SANITIZE)

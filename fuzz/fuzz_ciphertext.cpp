@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "fuzz/fuzzinput.h"
 #include "text/ciphertext.h"
 #include "text/codepage.h"

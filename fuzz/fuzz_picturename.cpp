@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "download/itemtask.h"
 #include "download/picturenaming.h"
 #include "fuzz/fuzzinput.h"

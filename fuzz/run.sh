@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target of a fuzz build for a bounded time each.
 #   fuzz/run.sh BUILD_DIR [SECONDS]
 # Seeds come from fuzz/seeds/<target>/ where present; findings land in

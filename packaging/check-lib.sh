@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # The checks of check-package.sh, which sources this file and sets deb,
 # work (a folder of its own) and root (the fresh Debian in it).
@@ -112,7 +113,9 @@ has_every_file() {
     local missing=0 path size
     local paths=(usr/bin/kestrow usr/bin/kestrow-cli usr/bin/kestrow-cipher usr/bin/kestrow-infoservice
         usr/share/applications/kestrow.desktop usr/share/metainfo/io.github.kestrow.Kestrow.metainfo.xml
-        usr/share/man/man1/kestrow.1.gz usr/share/icons/hicolor/scalable/apps/kestrow.svg)
+        usr/share/man/man1/kestrow.1.gz usr/share/man/man1/kestrow-cli.1.gz
+        usr/share/man/man1/kestrow-cipher.1.gz usr/share/man/man1/kestrow-infoservice.1.gz
+        usr/share/icons/hicolor/scalable/apps/kestrow.svg)
     for size in "${icon_sizes[@]}"; do
         paths+=("usr/share/icons/hicolor/${size}x${size}/apps/kestrow.png")
     done

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # packaging/check-package.sh DEB
 # Installs DEB into a fresh Debian 12 (debootstrap minbase) with apt, which
 # brings in only what the package declares, and starts the programs there as
@@ -15,7 +16,7 @@
 # exit status is 1 when one failed.
 set -euo pipefail
 
-[ $# -eq 1 ] && [ -f "$1" ] || { sed -n '2,16p' "$0" >&2; exit 2; }
+[ $# -eq 1 ] && [ -f "$1" ] || { sed -n '3,16p' "$0" >&2; exit 2; }
 deb=$(realpath "$1")
 mirror=${KESTROW_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 # shellcheck source=check-lib.sh

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks of the desktop files and the manual page, run with the test suites
 # where the checking tools are installed.
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
@@ -19,12 +20,16 @@ add_test(NAME Packaging.MetainfoNewestReleaseIsTheProgramVersion
          COMMAND "${CMAKE_COMMAND}" "-DMETAINFO=${CMAKE_CURRENT_SOURCE_DIR}/${kestrow_metainfo}"
                  "-DVERSION=${KESTROW_VERSION}" -P "${CMAKE_CURRENT_SOURCE_DIR}/newestrelease.cmake")
 
-# groff's warnings on the manual page, as Debian's lintian reads them: help
+# groff's warnings on the manual pages, as Debian's lintian reads them: help
 # text that roff takes for requests shows up here.
 find_program(MAN man)
 if(MAN)
-    add_test(NAME Packaging.ManPageFormatsWithoutWarnings
-             COMMAND sh -c "LC_ALL=C.UTF-8 MANROFFSEQ= MANWIDTH=80 \"$0\" --warnings -E UTF-8 -l -Tutf8 -Z \"$1\" 2>&1 >/dev/null"
-                     "${MAN}" "${kestrow_man}")
-    set_tests_properties(Packaging.ManPageFormatsWithoutWarnings PROPERTIES FAIL_REGULAR_EXPRESSION ".")
+    foreach(page IN LISTS kestrow_man_pages)
+        get_filename_component(name "${page}" NAME_WE)
+        add_test(NAME Packaging.ManPageFormatsWithoutWarnings.${name}
+                 COMMAND sh -c "LC_ALL=C.UTF-8 MANROFFSEQ= MANWIDTH=80 \"$0\" --warnings -E UTF-8 -l -Tutf8 -Z \"$1\" 2>&1 >/dev/null"
+                         "${MAN}" "${page}")
+        set_tests_properties(Packaging.ManPageFormatsWithoutWarnings.${name}
+                             PROPERTIES FAIL_REGULAR_EXPRESSION ".")
+    endforeach()
 endif()

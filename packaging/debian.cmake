@@ -1,8 +1,12 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package of everything the install rules put in place:
 # cpack -G DEB in the build folder.
 set(CPACK_PACKAGE_NAME kestrow)
 set(CPACK_PACKAGE_VERSION "${KESTROW_VERSION}")
-set(CPACK_PACKAGE_CONTACT "Kestrow maintainers <maintainers@users.noreply.c-seed-75d67e51.example>")
+# The package's maintainer: the Kestrow developers, at the address set here.
+set(KESTROW_MAINTAINER_ADDRESS "kestrow-developers@users.noreply.github.com"
+    CACHE STRING "The mail address of the Kestrow developers, the package's maintainer")
+set(CPACK_PACKAGE_CONTACT "Kestrow developers <${KESTROW_MAINTAINER_ADDRESS}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "harvester of product pictures from Taobao, Tmall and 1688 shops")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Kestrow reads the listing of a Taobao or Tmall shop, of a search or category

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # manpage.sh PROGRAM VERSION NAME OUTPUT.gz
 # Writes PROGRAM's manual page, made by help2man from PROGRAM --help, gzipped
 # as Debian keeps manual pages. The help must come without a display, as on a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DMETAINFO=FILE -DVERSION=X.Y -P newestrelease.cmake
 # Fails unless the first release the metainfo lists, the newest, is VERSION:
 # a new version needs its own release entry and date there.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Prints the stored (enciphered) form of plain texts, so that every stored
 // text of the program can be prepared with the program's own key; with -d it
 // prints the plain text of stored forms, to check them.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs the program's own information service on 127.0.0.1 until it is
 // interrupted, and prints the service address for the key "地址1" of the
 // section "信息服务" in the extension settings file.

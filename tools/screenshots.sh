@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes screenshots of the real program under a virtual display with a window
 # manager (openbox), started in an empty program folder so no settings of
 # yours are read or written: the start-up picture, the main window, its

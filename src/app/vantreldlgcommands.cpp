@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's commands beyond the two job buttons: the menu, the
 // folder buttons, the link at its foot and folders dropped onto it.
 #include "app/vantreldlg.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's tools over the item grid: the find window, the filter
 // and the export, each started by a link above the grid.
 #include "app/vantreldlg.h"

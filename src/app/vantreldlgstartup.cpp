@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's start-up: the splash picture while the information
 // service is asked for the site names and the newest version, then the
 // window, the site box and the update check.

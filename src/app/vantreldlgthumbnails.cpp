@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's thumbnail layout: the change of layout behind check box
 // 1014, the cells the refill and the list readers show, and the selection
 // the download job reads in that layout.

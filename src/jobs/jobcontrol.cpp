@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "jobs/jobcontrol.h"
 
 #include "core/controlids.h"

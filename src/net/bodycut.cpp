@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "net/bodycut.h"
 
 bool ApplyCutMarkers(QByteArray& body, const QByteArray& cutStart, const QByteArray& cutEnd)

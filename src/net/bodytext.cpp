@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "net/bodytext.h"
 
 #include "net/bodycut.h"

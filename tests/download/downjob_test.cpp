@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "download/downjob.h"
 
 #include <condition_variable>
@@ -632,13 +634,17 @@ TEST_F(DownJobTest, AStopWhileItemsAreReadSideBySideStartsNothingMore)
         // The first item was stored before the stop; the second one's
         // picture may still be under way as the stop comes.
         if (k == 1)
+        {
             EXPECT_TRUE(QFile::exists(folder + QStringLiteral("pic.xaj")));
+        }
         if (k <= 2)
             continue;
         EXPECT_FALSE(QFileInfo::exists(folder)) << k;
         EXPECT_EQ(m_server.Requests("http://img.example/" + id + ".jpg"), 0) << k;
         if (k > 5)
+        {
             EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=" + id), 0) << k;
+        }
     }
     EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载已终止"));
     EXPECT_EQ(m_core.m_nDownState, JOB_IDLE);

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The programs as a user starts them: separate processes, each with a home
 // folder of its own and no settings of the machine's user.
 

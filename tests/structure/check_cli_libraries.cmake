@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when kestrow-cli needs a widget, GUI or display library.
 #   cmake -DPROGRAM=<kestrow-cli> -P check_cli_libraries.cmake
 execute_process(COMMAND readelf -d "${PROGRAM}" OUTPUT_VARIABLE dynamic RESULT_VARIABLE result)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a file under src/ includes a header of a layer above its own.
 # The layers in order of dependence; layers of one rank (settings and net,
 # download and remote, app and cli) do not include each other. Files at the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A shop of twelve items for the screenshots: its listing page and the
 items' small pictures, served to Kestrow through the proxy variable.
 
