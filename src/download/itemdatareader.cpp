@@ -73,11 +73,10 @@ ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItem
     if (target.strId.isEmpty())
         return ItemDataResult::Nothing;
     IWindowPort& port = window.Port();
-    const auto onWaiting = [&port, &task](int seconds)
-    {
-        if (!task.bQuiet)
-            port.SetControlText(IDC_STATE2, CoolDownText(seconds));
-    };
+    // A cool-down holds every reader of the host, so it is told whichever
+    // item's call met it.
+    const auto onWaiting = [&port](int seconds)
+    { port.SetControlText(IDC_STATE2, CoolDownText(seconds)); };
     CDataClient client(pages.CancelSignal(), pages.StopSignal(), onWaiting,
                        window.m_strDataAppKey.Get());
     client.SetGatePasser(LoginWindowGate(window, address));

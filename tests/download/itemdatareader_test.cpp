@@ -298,6 +298,30 @@ TEST_F(ItemDataReaderTest, ReadersMeetingACheckTogetherOpenTheLoginWindowOnce)
     ExpectShopStored(6);
 }
 
+// A cool-down met by an item read ahead of the one being stored is told on
+// the status line all the same: it holds every reader of the host.
+TEST_F(ItemDataReaderTest, ACoolDownMetWhileItemsAreReadSideBySideIsTold)
+{
+    const QList<int> items = AddShopOfToday(4);
+    // Once the second item's pictures are fetched, the next call is throttled:
+    // a call of an item read side by side.
+    const QString second = QStringLiteral("https://img.alicdn.com/d/9002.jpg");
+    m_https.Server().Route(
+        second.toStdString(),
+        [this, second](const httplib::Request& request, httplib::Response& response)
+        {
+            m_service.ThrottleNext(1);
+            TestHttpServer::Body(PictureBytes(second), "image/jpeg")(request, response);
+        });
+    m_port.SetSelectedItems(items);
+    m_jobs.OnDownload();
+    m_jobs.WaitForJobs();
+
+    EXPECT_TRUE(m_port.TextHistory(IDC_STATE2).contains(QStringLiteral("访问过于频繁，1秒后继续")));
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    ExpectShopStored(4);
+}
+
 // Items read side by side keep the pace of the data calls: eight items on
 // eight threads, and the service never has two calls at once, nor a call
 // sooner than the gap after the last one.
