@@ -29,8 +29,8 @@ BENCH_PACKAGES=(aria2)
 # it runs under, and the zh_CN.UTF-8 locale of the users' own screenshots.
 SCREENSHOT_PACKAGES=(imagemagick xdotool openbox locales)
 # What CPack's Debian generator runs, and what packaging/check-package.sh
-# builds a fresh Debian with.
-PACKAGE_PACKAGES=(dpkg-dev file debootstrap)
+# builds a fresh Debian with and checks the package with (lintian).
+PACKAGE_PACKAGES=(dpkg-dev file debootstrap lintian)
 
 install_packages() {
     local missing=()

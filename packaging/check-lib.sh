@@ -103,10 +103,17 @@ add_user() {
 check_extracted_package() {
     local tree=$work/tree
     dpkg-deb -x "$deb" "$tree"
-    check "the package holds the programs, the desktop files and the manual page" has_every_file "$tree"
+    check "the package holds the programs, the desktop files, the manual pages and its documents" \
+        has_every_file "$tree"
     check "the desktop entry is valid" desktop_entry_is_valid "$tree/usr/share/applications/kestrow.desktop"
     check "the metainfo is valid and names the desktop entry" appstreamcli validate-tree --no-net "$tree"
     check "each PNG icon has the size of its folder" icons_have_their_sizes "$tree"
+    check "lintian finds no error (packaging/lintian.md names what it still says)" lintian_finds_no_error "$deb"
+}
+
+lintian_finds_no_error() {
+    command -v lintian >/dev/null || { echo "needs lintian (./build.sh package installs it)"; return 1; }
+    lintian --fail-on error --display-info "$1" 2>/dev/null
 }
 
 has_every_file() {
@@ -115,6 +122,7 @@ has_every_file() {
         usr/share/applications/kestrow.desktop usr/share/metainfo/io.github.kestrow.Kestrow.metainfo.xml
         usr/share/man/man1/kestrow.1.gz usr/share/man/man1/kestrow-cli.1.gz
         usr/share/man/man1/kestrow-cipher.1.gz usr/share/man/man1/kestrow-infoservice.1.gz
+        usr/share/doc/kestrow/copyright usr/share/doc/kestrow/changelog.Debian.gz
         usr/share/icons/hicolor/scalable/apps/kestrow.svg)
     for size in "${icon_sizes[@]}"; do
         paths+=("usr/share/icons/hicolor/${size}x${size}/apps/kestrow.png")

@@ -67,7 +67,7 @@ check "every group of Recommends has a package" installable_groups "$(dpkg-deb -
 check "the manual page is kestrow's" man_page_is_kestrows
 
 add_user
-check "kestrow --version prints the version" version_is "$version"
+check "kestrow --version prints the version" version_is "${version%-*}"
 check "kestrow-cli --help prints the usage" cli_help_prints_usage
 check "the window from the desktop entry runs until it is ended" window_runs
 check "the home folder gets no files of the program" home_gets_nothing_new

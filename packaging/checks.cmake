@@ -13,11 +13,11 @@ endif()
 find_program(APPSTREAMCLI appstreamcli)
 if(APPSTREAMCLI)
     add_test(NAME Packaging.MetainfoIsValid
-             COMMAND "${APPSTREAMCLI}" validate --no-net "${CMAKE_CURRENT_SOURCE_DIR}/${kestrow_metainfo}")
+             COMMAND "${APPSTREAMCLI}" validate --no-net "${kestrow_metainfo}")
 endif()
 
 add_test(NAME Packaging.MetainfoNewestReleaseIsTheProgramVersion
-         COMMAND "${CMAKE_COMMAND}" "-DMETAINFO=${CMAKE_CURRENT_SOURCE_DIR}/${kestrow_metainfo}"
+         COMMAND "${CMAKE_COMMAND}" "-DMETAINFO=${kestrow_metainfo}"
                  "-DVERSION=${KESTROW_VERSION}" -P "${CMAKE_CURRENT_SOURCE_DIR}/newestrelease.cmake")
 
 # groff's warnings on the manual pages, as Debian's lintian reads them: help

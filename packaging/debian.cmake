@@ -34,4 +34,24 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 # The window's texts are Chinese.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk")
 
+# The package's revision: the Debian packaging of the program's version, whose
+# changelog is changelog.Debian.gz, made from NEWS.md.
+set(KESTROW_DEBIAN_REVISION 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${KESTROW_DEBIAN_REVISION})
+set(kestrow_doc "${CMAKE_INSTALL_DATADIR}/doc/kestrow")
+set(kestrow_changelog "${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian")
+add_custom_command(
+    OUTPUT "${kestrow_changelog}.gz"
+    COMMAND "${CMAKE_COMMAND}" "-DNEWS=${kestrow_news}" -DFORM=changelog
+            "-DOUTPUT=${kestrow_changelog}" "-DREVISION=${KESTROW_DEBIAN_REVISION}"
+            "-DMAINTAINER=${CPACK_PACKAGE_CONTACT}" -P "${CMAKE_CURRENT_SOURCE_DIR}/news.cmake"
+    COMMAND gzip -n -9 -f "${kestrow_changelog}"
+    DEPENDS "${kestrow_news}" news.cmake
+    VERBATIM)
+add_custom_target(kestrow_changelog ALL DEPENDS "${kestrow_changelog}.gz")
+install(FILES "${kestrow_changelog}.gz" DESTINATION "${kestrow_doc}")
+# The copyright file in Debian's machine-readable form.
+configure_file(copyright.in copyright @ONLY)
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/copyright" DESTINATION "${kestrow_doc}")
+
 include(CPack)

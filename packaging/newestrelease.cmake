@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DMETAINFO=FILE -DVERSION=X.Y -P newestrelease.cmake
 # Fails unless the first release the metainfo lists, the newest, is VERSION:
-# a new version needs its own release entry and date there.
+# a new version needs its own heading, with its date, in NEWS.md, which the
+# metainfo's releases are made from.
 file(READ "${METAINFO}" metainfo)
 if(NOT metainfo MATCHES "<release version=\"([^\"]*)\"")
     message(FATAL_ERROR "${METAINFO} lists no release")
