@@ -199,7 +199,7 @@ bool AddMainPictures(CVantrelCore& window, const ST_SAVESET& rules, ST_ITEMTASK&
     return true;
 }
 
-// The request that fetches the page.
+// The request that fetches an item's page.
 ST_HTTPREQUEST ItemPageRequest(const QString& address)
 {
     ST_HTTPREQUEST request(address, QString(), 20000);
