@@ -217,8 +217,6 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
         // The finisher ends after the readers: it waits for the last items'
         // pictures.
         CItemFinisher finisher(window, pool, flags);
-        const auto onCoolDown = [&port](int seconds)
-        { port.SetControlText(IDC_STATE2, CoolDownText(seconds)); };
         ST_ITEMTASK blank;
         blank.strFolder = saveFolder;
         blank.strSaveRoot = saveRoot;
@@ -227,7 +225,7 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
         std::vector<std::unique_ptr<CItemPages>> pages;
         for (int k = 0; k < std::max(readerCount, 1); ++k)
             pages.push_back(std::make_unique<CItemPages>(pool.CancelSignal(), &pool, forms.Today(),
-                                                         onCoolDown));
+                                                         CoolDownTeller(port)));
         std::optional<CItemReaders> readers;
         for (qsizetype i = 0; i < selection.size(); ++i)
         {

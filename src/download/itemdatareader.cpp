@@ -72,12 +72,9 @@ ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItem
     const ST_ITEMADDRESS target = ItemAddress(address);
     if (target.strId.isEmpty())
         return ItemDataResult::Nothing;
-    IWindowPort& port = window.Port();
     // A cool-down holds every reader of the host, so it is told whichever
     // item's call met it.
-    const auto onWaiting = [&port](int seconds)
-    { port.SetControlText(IDC_STATE2, CoolDownText(seconds)); };
-    CDataClient client(pages.CancelSignal(), pages.StopSignal(), onWaiting,
+    CDataClient client(pages.CancelSignal(), pages.StopSignal(), CoolDownTeller(window.Port()),
                        window.m_strDataAppKey.Get());
     client.SetGatePasser(LoginWindowGate(window, address));
 

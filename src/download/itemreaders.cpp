@@ -75,11 +75,8 @@ void CItemReaders::ReadItems(std::size_t reader)
     std::unique_lock lock(m_mutex);
     for (;;)
     {
-        m_changed.wait(lock,
-                       [this] {
-                           return m_bEnding || m_bStopped || m_nNext >= m_nCount ||
-                                  m_nNext < m_nTaken + m_nReaders;
-                       });
+        m_changed.wait(lock, [this]
+                       { return m_bEnding || m_bStopped || m_nNext >= m_nCount || MayStart(); });
         if (m_bEnding || m_bStopped || m_nNext >= m_nCount)
             return;
         lock.unlock();
@@ -94,7 +91,7 @@ void CItemReaders::ReadItems(std::size_t reader)
             return;
         }
         // Another reader may have taken the item meanwhile.
-        if (m_bEnding || m_bStopped || m_nNext >= m_nCount || m_nNext >= m_nTaken + m_nReaders)
+        if (m_bEnding || m_bStopped || !MayStart())
             continue;
         const std::size_t position = m_nNext++;
         lock.unlock();

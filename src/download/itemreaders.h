@@ -47,6 +47,9 @@ public:
 
 private:
     void ReadItems(std::size_t reader);
+    // An item is left to start, and the job is near enough to it; with
+    // m_mutex held.
+    bool MayStart() const { return m_nNext < m_nCount && m_nNext < m_nTaken + m_nReaders; }
 
     const std::size_t m_nCount;
     const std::size_t m_nReaders;

@@ -36,10 +36,8 @@ bool ReadDataListing(CVantrelCore& core, const CPageForms& forms, const QString&
                      const ST_DATALISTING& listing)
 {
     IWindowPort& port = core.Port();
-    CDataClient client(
-        &core.m_listCancel, nullptr,
-        [&port](int seconds) { port.SetControlText(IDC_STATE2, CoolDownText(seconds)); },
-        core.m_strDataAppKey.Get());
+    CDataClient client(&core.m_listCancel, nullptr, CoolDownTeller(port),
+                       core.m_strDataAppKey.Get());
     client.SetGatePasser(LoginWindowGate(core, shopAddress));
     QSet<QString> listed;
     for (int page = 1; page <= kMaxPages && core.m_nListState != LIST_STOP; ++page)

@@ -81,9 +81,10 @@ std::function<bool(const ST_DATAVERDICT&)> LoginWindowGate(CVantrelCore& core,
     };
 }
 
-QString CoolDownText(int seconds)
+std::function<void(int)> CoolDownTeller(IWindowPort& port)
 {
-    return QStringLiteral("访问过于频繁，%1秒后继续").arg(seconds);
+    return [&port](int seconds)
+    { port.SetControlText(IDC_STATE2, QStringLiteral("访问过于频繁，%1秒后继续").arg(seconds)); };
 }
 
 void PaceListingRequest(const CPageForms& forms, CVantrelCore& core, ST_HTTPREQUEST& request)
@@ -92,9 +93,7 @@ void PaceListingRequest(const CPageForms& forms, CVantrelCore& core, ST_HTTPREQU
         return;
     request.bPaced = true;
     request.pStop = &core.m_listCancel;
-    IWindowPort& port = core.Port();
-    request.onCoolDown = [&port](int seconds)
-    { port.SetControlText(IDC_STATE2, CoolDownText(seconds)); };
+    request.onCoolDown = CoolDownTeller(core.Port());
 }
 
 void TellFetchFailure(CVantrelCore& core, const CUrlSource& source)

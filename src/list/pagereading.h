@@ -9,6 +9,7 @@
 class CPageForms;
 class CUrlSource;
 class CVantrelCore;
+class IWindowPort;
 struct ST_DATAVERDICT;
 struct ST_HTTPREQUEST;
 
@@ -42,8 +43,9 @@ bool TellDataGate(CVantrelCore& core, const ST_DATAVERDICT& verdict, const QStri
 std::function<bool(const ST_DATAVERDICT&)> LoginWindowGate(CVantrelCore& core,
                                                            const QString& address);
 
-// What the status line says while a site's cool-down holds its calls.
-QString CoolDownText(int seconds);
+// Tells the seconds left of a site's cool-down on the status line
+// ("访问过于频繁，N秒后继续"), from whichever thread waits.
+std::function<void(int)> CoolDownTeller(IWindowPort& port);
 
 // In today's mode a listing's page goes at the pace of the sites' hosts: it
 // waits for its host's turn, tells a cool-down on the status line and gives

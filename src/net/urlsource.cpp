@@ -404,8 +404,10 @@ bool CUrlSource::Validate(const ST_HTTPREQUEST& request, int options) const
 
 bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
 {
+    if (!request.bPaced)
+        return Attempt(request, options);
     const QString host = QUrl(request.strAddress).host();
-    if (!request.bPaced || host.isEmpty())
+    if (host.isEmpty())
         return Attempt(request, options);
     const std::shared_ptr<CHostPacing> pacing = SharedHostPacing();
     for (;;)

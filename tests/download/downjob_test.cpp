@@ -135,6 +135,46 @@ protected:
         }
     }
 
+    using ItemPictures = std::vector<std::pair<std::string, QStringList>>;
+
+    // A shop of count items on one listing page, numbered firstId + 1 on and
+    // titled "宝贝1" on, the k-th with pictureCount(k) pictures (each 2000
+    // bytes), every page and picture served; returns each item's number
+    // and pictures.
+    ItemPictures ServeNumberedShop(int firstId, int count, int (*pictureCount)(int k))
+    {
+        std::vector<ListingItem> listed;
+        ItemPictures items;
+        for (int k = 1; k <= count; ++k)
+        {
+            const QString id = QString::number(firstId + k);
+            listed.push_back({id, QStringLiteral("宝贝%1").arg(k), QStringLiteral("1")});
+            QStringList pictures;
+            for (int n = 1; n <= pictureCount(k); ++n)
+                pictures.append(QStringLiteral("http://img.example/%1_%2.jpg").arg(id).arg(n));
+            items.push_back({id.toStdString(), pictures});
+        }
+        ServeGbk(kListing + "1", ListingPage(listed, false));
+        ServeItemPages(items);
+        for (const auto& item : items)
+        {
+            for (const QString& picture : item.second)
+                ServePicture(picture.toStdString(), Bytes('p', 2000));
+        }
+        return items;
+    }
+
+    // Lists the shop as the user does, with this many download threads;
+    // returns the items listed.
+    int ListShopWithThreads(int threads)
+    {
+        m_core.m_settings.downSet[kSiteTaobao].nThreads = threads;
+        m_port.SetControlText(IDC_URL, QStringLiteral("http://shop123.taobao.com/"));
+        m_jobs.OnGetList();
+        m_jobs.WaitForJobs();
+        return m_core.m_itemList.Count();
+    }
+
     void ListShop()
     {
         m_port.SetControlText(IDC_URL, QStringLiteral("http://shop123.taobao.com/"));
@@ -512,24 +552,7 @@ TEST_F(DownJobTest, TheNextItemsPicturesAreStoredWhileAnEarlierItemsAreUnderWay)
 // comes last, with its status lines, its done record and its end message.
 TEST_F(DownJobTest, ItemsAreReadSideBySideAndFinishInTheirOrder)
 {
-    std::vector<ListingItem> listed;
-    std::vector<std::pair<std::string, QStringList>> items;
-    for (int k = 1; k <= 6; ++k)
-    {
-        const QString id = QString::number(30 + k);
-        listed.push_back({id, QStringLiteral("宝贝%1").arg(k), QStringLiteral("1")});
-        QStringList pictures;
-        for (int n = 1; n <= k; ++n)
-            pictures.append(QStringLiteral("http://img.example/%1_%2.jpg").arg(id).arg(n));
-        items.push_back({id.toStdString(), pictures});
-    }
-    ServeGbk(kListing + "1", ListingPage(listed, false));
-    ServeItemPages(items);
-    for (const auto& item : items)
-    {
-        for (const QString& picture : item.second)
-            ServePicture(picture.toStdString(), Bytes('p', 2000));
-    }
+    const ItemPictures items = ServeNumberedShop(30, 6, [](int k) { return k; });
     std::mutex mutex;
     std::condition_variable changed;
     int asked = 0;
@@ -559,11 +582,7 @@ TEST_F(DownJobTest, ItemsAreReadSideBySideAndFinishInTheirOrder)
                        std::this_thread::sleep_for(std::chrono::milliseconds(300));
                        TestHttpServer::Body("var desc='';", "text/html")(request, response);
                    });
-    m_core.m_settings.downSet[kSiteTaobao].nThreads = 4;
-    m_port.SetControlText(IDC_URL, QStringLiteral("http://shop123.taobao.com/"));
-    m_jobs.OnGetList();
-    m_jobs.WaitForJobs();
-    ASSERT_EQ(m_core.m_itemList.Count(), 6);
+    ASSERT_EQ(ListShopWithThreads(4), 6);
     Download({0, 1, 2, 3, 4, 5});
 
     EXPECT_EQ(metTogether, 2);
@@ -598,18 +617,7 @@ TEST_F(DownJobTest, ItemsAreReadSideBySideAndFinishInTheirOrder)
 // a done record, and the folders the readers made for them are taken back.
 TEST_F(DownJobTest, AStopWhileItemsAreReadSideBySideStartsNothingMore)
 {
-    std::vector<ListingItem> listed;
-    std::vector<std::pair<std::string, QStringList>> items;
-    for (int k = 1; k <= 10; ++k)
-    {
-        const QString id = QString::number(40 + k);
-        listed.push_back({id, QStringLiteral("宝贝%1").arg(k), QStringLiteral("1")});
-        items.push_back({id.toStdString(), {QStringLiteral("http://img.example/%1.jpg").arg(id)}});
-    }
-    ServeGbk(kListing + "1", ListingPage(listed, false));
-    ServeItemPages(items);
-    for (const auto& item : items)
-        ServePicture(item.second.first().toStdString(), Bytes('p', 2000));
+    const ItemPictures items = ServeNumberedShop(40, 10, [](int) { return 1; });
     // The third item's page asks for the stop while it is fetched.
     const QString third = ItemPage(43, items[2].second);
     m_server.Route("http://item.taobao.com/item.htm?id=43",
@@ -620,11 +628,7 @@ TEST_F(DownJobTest, AStopWhileItemsAreReadSideBySideStartsNothingMore)
                        TestHttpServer::Body(Std(WideToGbk(third)),
                                             "text/html; charset=GBK")(request, response);
                    });
-    m_core.m_settings.downSet[kSiteTaobao].nThreads = 3;
-    m_port.SetControlText(IDC_URL, QStringLiteral("http://shop123.taobao.com/"));
-    m_jobs.OnGetList();
-    m_jobs.WaitForJobs();
-    ASSERT_EQ(m_core.m_itemList.Count(), 10);
+    ASSERT_EQ(ListShopWithThreads(3), 10);
     Download({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
 
     for (int k = 1; k <= 10; ++k)
@@ -640,7 +644,10 @@ TEST_F(DownJobTest, AStopWhileItemsAreReadSideBySideStartsNothingMore)
         if (k <= 2)
             continue;
         EXPECT_FALSE(QFileInfo::exists(folder)) << k;
-        EXPECT_EQ(m_server.Requests("http://img.example/" + id + ".jpg"), 0) << k;
+        EXPECT_EQ(
+            m_server.Requests(items[static_cast<std::size_t>(k - 1)].second.first().toStdString()),
+            0)
+            << k;
         if (k > 5)
         {
             EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=" + id), 0) << k;
