@@ -14,7 +14,8 @@ cd "$(dirname "$0")"
 
 PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-translations-l10n libgl-dev zlib1g-dev libcurl4-openssl-dev
+    qt6-base-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools libgl-dev zlib1g-dev
+    libcurl4-openssl-dev
     qt6-svg-dev qt6-webengine-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     clang libclang-rt-14-dev

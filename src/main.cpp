@@ -8,12 +8,13 @@
 
 #include "app/dlgwebopen.h"
 #include "app/loginbrowser.h"
-#include "app/qttranslations.h"
 #include "app/vantreldlg.h"
 #include "cli/headless.h"
 #include "cli/mallocarenas.h"
 #include "cli/startoptions.h"
+#include "core/uitranslation.h"
 #include "net/netenvironment.h"
+#include "settings/programoptions.h"
 
 int main(int argc, char* argv[])
 {
@@ -32,16 +33,23 @@ int main(int argc, char* argv[])
         QCoreApplication app(argc, argv);
         return RunHeadless(QCoreApplication::arguments(), out, err);
     }
-    PrepareLoginBrowser(err);
+    // The folder is found before the application starts: its kestrow.ini
+    // holds the language, which the login window's browser takes on at once.
+    const ST_OPENEDFOLDER folder = OpenProgramFolder(options.strHome);
+    const UiLanguage language = ChooseUiLanguage(
+        options.language, qEnvironmentVariable("KESTROW_LANG"),
+        folder.strFolder.isEmpty() ? UiLanguage::Chinese
+                                   : ReadProgramOptions(folder.strFolder).uiLanguage);
+    PrepareLoginBrowser(err, language);
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrow"));
-    const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslations();
-    const ST_OPENEDFOLDER folder = OpenProgramFolder(options.strHome);
+    const CUiTranslation translation(language);
     if (folder.strFolder.isEmpty())
     {
         err << folder.strProblem << Qt::endl;
-        QMessageBox::critical(nullptr, QStringLiteral("Kestrow"),
-                              QStringLiteral("程序目录无法使用：\n%1").arg(folder.strProblem));
+        QMessageBox::critical(
+            nullptr, QStringLiteral("Kestrow"),
+            QCoreApplication::translate("Main", "程序目录无法使用：\n%1").arg(folder.strProblem));
         return HEADLESS_USAGE;
     }
     // The shared network state is set up in the program folder before any

@@ -7,7 +7,8 @@
 # Tab key on its help link), a message box, the About box, the login window,
 # and a listed shop as a list (the window alone: the README's picture) and as
 # thumbnails. The shots are taken in the users' locale, zh_CN.UTF-8, into
-# OUTDIR, and once more in the C locale into OUTDIR/C.
+# OUTDIR, once more in the C locale into OUTDIR/C, and with the window in
+# English (in the same locale) into OUTDIR/en.
 #   tools/screenshots.sh [OUTDIR]   (build first: ./build.sh test, or ./build.sh screenshots)
 set -euo pipefail
 outdir=$(realpath -m "${1:-screenshots}")
@@ -97,12 +98,15 @@ xdotool mousemove --window "\$window" \$((WIDTH * 88 / 100)) \$((HEIGHT * 21 / 1
 sleep 3; shot thumbnails
 SCRIPT
 
-# shots LOCALE OUTDIR: one set of shots, in a program folder of its own.
+# shots LOCALE OUTDIR [LANGUAGE]: one set of shots, in a program folder of its
+# own, the window speaking LANGUAGE (zh or en; the default: zh).
 shots() {
-    local home="$folder/home-$1"
+    local home="$folder/home-$1-${3:-zh}"
     mkdir -p "$home" "$2"
     printf '[信息服务]\n地址1=http://127.0.0.1:%s/\n' "$(cat "$folder/port")" >"$home/下载器扩展设置.ini"
-    LANG=$1 LC_ALL=$1 LANGUAGE= xvfb-run -a -s "-screen 0 1024x768x24" bash "$folder/shots.sh" "$home" "$2"
+    LANG=$1 LC_ALL=$1 LANGUAGE= KESTROW_LANG=${3:-zh} \
+        xvfb-run -a -s "-screen 0 1024x768x24" bash "$folder/shots.sh" "$home" "$2"
 }
 shots zh_CN.UTF-8 "$outdir"
 shots C "$outdir/C"
+shots zh_CN.UTF-8 "$outdir/en" en

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +19,7 @@ namespace
 
 struct NumberField
 {
-    const char16_t* label;
+    const char* label; // shown in the window's language
     int labelY;
     int id;
     int editY;
@@ -27,10 +28,14 @@ struct NumberField
 
 // In the order of the rows, which is also the order of the Tab key.
 const NumberField kNumberFields[] = {
-    {u"线程数(1~15)：", 28, CDlgDownSet::IDC_THREADS, 26, &ST_DOWNSET::nThreads},
-    {u"超时(S, >=10)：", 48, CDlgDownSet::IDC_TIMEOUT, 46, &ST_DOWNSET::nTimeout},
-    {u"图片最小值(K)：", 68, CDlgDownSet::IDC_MINKB, 66, &ST_DOWNSET::nMinKB},
-    {u"图片最大值(K)：", 89, CDlgDownSet::IDC_MAXKB, 86, &ST_DOWNSET::nMaxKB},
+    {QT_TRANSLATE_NOOP("CDlgDownSet", "线程数(1~15)："), 28, CDlgDownSet::IDC_THREADS, 26,
+     &ST_DOWNSET::nThreads},
+    {QT_TRANSLATE_NOOP("CDlgDownSet", "超时(S, >=10)："), 48, CDlgDownSet::IDC_TIMEOUT, 46,
+     &ST_DOWNSET::nTimeout},
+    {QT_TRANSLATE_NOOP("CDlgDownSet", "图片最小值(K)："), 68, CDlgDownSet::IDC_MINKB, 66,
+     &ST_DOWNSET::nMinKB},
+    {QT_TRANSLATE_NOOP("CDlgDownSet", "图片最大值(K)："), 89, CDlgDownSet::IDC_MAXKB, 86,
+     &ST_DOWNSET::nMaxKB},
 };
 
 constexpr int kMaxThreads = 15;
@@ -41,7 +46,7 @@ constexpr int kMinTimeout = 10;
 CDlgDownSet::CDlgDownSet(const ST_DOWNSET& values, QWidget* parent)
     : QDialog(parent), m_values(values)
 {
-    setWindowTitle(QStringLiteral("设置"));
+    setWindowTitle(tr("设置"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     m_showMessage = [this](const QString& text) { ShowMessageBox(*this, text); };
@@ -51,16 +56,17 @@ CDlgDownSet::CDlgDownSet(const ST_DOWNSET& values, QWidget* parent)
 void CDlgDownSet::CreateControls()
 {
     // The group box comes first, so that the controls inside it lie above it.
-    m_controls.Place(-1, new QGroupBox(QStringLiteral("下载参数设置"), this), 7, 7, 182, 106);
+    m_controls.Place(-1, new QGroupBox(tr("下载参数设置"), this), 7, 7, 182, 106);
     for (const NumberField& field : kNumberFields)
     {
-        m_controls.Place(-1, new QLabel(QString::fromUtf16(field.label), this), 34, field.labelY,
-                         57, 9);
+        m_controls.Place(-1,
+                         new QLabel(QCoreApplication::translate("CDlgDownSet", field.label), this),
+                         34, field.labelY, 57, 9);
         auto* edit = m_controls.Place(field.id, new QLineEdit(this), 100, field.editY, 61, 13);
         edit->setText(QString::number(m_values.*field.value));
     }
-    auto* confirm = m_controls.Place(IDC_CONFIRM, new CPushButton(QStringLiteral("确 定"), this),
-                                     143, 116, 46, 16);
+    auto* confirm =
+        m_controls.Place(IDC_CONFIRM, new CPushButton(tr("确 定"), this), 143, 116, 46, 16);
     confirm->setDefault(true);
     m_controls.Arrange(196, 137);
     connect(confirm, &QPushButton::clicked, this, [this] { OnConfirm(); });
@@ -78,7 +84,7 @@ void CDlgDownSet::OnConfirm()
     }
     if (values.nThreads < 1 || values.nThreads > kMaxThreads || values.nTimeout < kMinTimeout)
     {
-        m_showMessage(QStringLiteral("参数错误"));
+        m_showMessage(tr("参数错误"));
         return;
     }
     m_values = values;

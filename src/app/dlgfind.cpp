@@ -20,7 +20,7 @@
 
 CDlgFind::CDlgFind(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("相册搜索"));
+    setWindowTitle(tr("相册搜索"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     m_showMessage = [this](const QString& text) { ShowMessageBox(*this, text); };
     CreateControls();
@@ -33,14 +33,12 @@ void CDlgFind::CreateControls()
     // at the top.
     m_controls.Place(-1, new QLabel(windowTitle(), this), 18, 4, 94, 9)
         ->setAlignment(Qt::AlignCenter);
-    m_controls.Place(-1, new QLabel(QStringLiteral("关键字:"), this), 7, 20, 28, 8);
+    m_controls.Place(-1, new QLabel(tr("关键字:"), this), 7, 20, 28, 8);
     m_controls.Place(IDC_KEYWORD, new QLineEdit(this), 38, 18, 85, 12);
-    m_controls.Place(IDC_MATCHCASE, new QCheckBox(QStringLiteral("区分大小写"), this), 7, 35, 56,
-                     10);
-    m_controls.Place(IDC_WHOLEWORD, new QCheckBox(QStringLiteral("全字匹配"), this), 68, 35, 55,
-                     10);
-    auto* previous = m_controls.Place(IDC_PREVIOUS, new CPushButton(QStringLiteral("上一个"), this),
-                                      17, 52, 46, 14);
+    m_controls.Place(IDC_MATCHCASE, new QCheckBox(tr("区分大小写"), this), 7, 35, 56, 10);
+    m_controls.Place(IDC_WHOLEWORD, new QCheckBox(tr("全字匹配"), this), 68, 35, 55, 10);
+    auto* previous =
+        m_controls.Place(IDC_PREVIOUS, new CPushButton(tr("上一个"), this), 17, 52, 46, 14);
     auto* next = m_controls.Place(IDC_NEXT, new CPushButton(this), 67, 52, 46, 14);
     next->setDefault(true);
     auto* close = m_controls.Place(IDC_CLOSE, new QToolButton(this), 112, 1, 17, 12);
@@ -58,8 +56,7 @@ void CDlgFind::SetFindMode(bool bFindMode)
     m_bFindMode = bFindMode;
     for (const int id : {IDC_MATCHCASE, IDC_WHOLEWORD, IDC_PREVIOUS})
         Control(id)->setVisible(bFindMode);
-    Control(IDC_NEXT)->setProperty("text",
-                                   bFindMode ? QStringLiteral("下一个") : QStringLiteral("筛选"));
+    Control(IDC_NEXT)->setProperty("text", bFindMode ? tr("下一个") : tr("筛选"));
 }
 
 void CDlgFind::OnNext()

@@ -26,7 +26,7 @@ constexpr int kPictureMargin = 8;
 
 CDlgManual::CDlgManual(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("使用说明 - Kestrow"));
+    setWindowTitle(tr("使用说明 - Kestrow"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     m_pBrowser = new QTextBrowser(this);

@@ -19,6 +19,7 @@
 #include "app/clipboardtext.h"
 #include "app/cookiemirror.h"
 #include "app/pushbutton.h"
+#include "core/uitranslation.h"
 #include "net/netenvironment.h"
 #include "settings/programoptions.h"
 
@@ -46,7 +47,8 @@ std::unique_ptr<QWebEngineProfile> CreateProfile(const QString& strAppDir)
     // the program's own requests no longer carry.
     profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     // Sites answer in the window's language.
-    profile->setHttpAcceptLanguage(QStringLiteral("zh-CN,zh;q=0.9"));
+    const QString tag = BrowserLanguageTag(CurrentUiLanguage());
+    profile->setHttpAcceptLanguage(QStringLiteral("%1,%2;q=0.9").arg(tag, tag.left(2)));
     // In today's mode the browser and the program's fetches are one visitor
     // to the sites, so a login or a passed check holds for both.
     if (const ST_PROGRAMOPTIONS options = ReadProgramOptions(strAppDir); options.bTodayPages)
@@ -70,7 +72,7 @@ protected:
 CDlgWebOpen::CDlgWebOpen(const QString& startAddress, const QString& strAppDir, QWidget* parent)
     : QDialog(parent), m_pProfile(CreateProfile(strAppDir))
 {
-    setWindowTitle(QStringLiteral("登录成功后手动关闭对话框"));
+    setWindowTitle(tr("登录成功后手动关闭对话框"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     // The cookies go in before the first page is asked for.
@@ -93,10 +95,9 @@ CDlgWebOpen::~CDlgWebOpen() = default;
 
 void CDlgWebOpen::CreateControls()
 {
-    FitToCaption(m_controls.Place(-1, new QLabel(QStringLiteral("网址："), this), 2, 4, 24, 9));
+    FitToCaption(m_controls.Place(-1, new QLabel(tr("网址："), this), 2, 4, 24, 9));
     m_pUrl = m_controls.Place(IDC_URL, new QLineEdit(this), 27, 2, 410, 12);
-    m_pOpen =
-        m_controls.Place(IDC_OPEN, new CPushButton(QStringLiteral("打开"), this), 438, 1, 32, 14);
+    m_pOpen = m_controls.Place(IDC_OPEN, new CPushButton(tr("打开"), this), 438, 1, 32, 14);
     FitToCaption(m_pOpen);
     m_pOpen->setDefault(true);
     m_pBrowser = m_controls.Place(IDC_BROWSER, new QWebEngineView(this), 0, 17, 470, 364);

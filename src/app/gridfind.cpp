@@ -2,6 +2,8 @@
 
 #include "app/gridfind.h"
 
+#include <QCoreApplication>
+
 #include "app/mygridctrl.h"
 
 namespace
@@ -21,7 +23,7 @@ bool FindInGrid(CMyGridCtrl& grid, int startRow, bool forward, bool ignoreCase, 
 {
     if (keyword.isEmpty())
     {
-        showMessage(QStringLiteral("关键字不能为空"));
+        showMessage(QCoreApplication::translate("GridFind", "关键字不能为空"));
         return true;
     }
     if (ignoreCase)
@@ -32,7 +34,7 @@ bool FindInGrid(CMyGridCtrl& grid, int startRow, bool forward, bool ignoreCase, 
     {
         for (int column = 0; column < columns; ++column)
         {
-            if (CellMatches(grid.CellText(row, column), keyword, ignoreCase, wholeCell))
+            if (CellMatches(grid.ShownText(row, column), keyword, ignoreCase, wholeCell))
             {
                 grid.SelectOnlyRow(row);
                 grid.ScrollRowToTop(row);

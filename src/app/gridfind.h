@@ -8,9 +8,10 @@
 
 class CMyGridCtrl;
 
-// Searches the grid's cell texts from the row after startRow (forward) or
-// before it (backward), every column of a row from the first, the number
-// column included. Rows are counted as CMyGridCtrl::RowCount() counts them:
+// Searches the texts the grid's cells show (CMyGridCtrl::ShownText, in the
+// window's language) from the row after startRow (forward) or before it
+// (backward), every column of a row from the first, the number column
+// included. Rows are counted as CMyGridCtrl::RowCount() counts them:
 // a start of -1 searches forward from the first row, RowCount() backward
 // from the last. The first matching row is selected alone and scrolled to
 // the top. With wholeCell a cell matches when its text equals the keyword,

@@ -4,7 +4,9 @@
 
 #include <QTextStream>
 
-void PrepareLoginBrowser(QTextStream& err, uid_t euid)
+#include "core/uitranslation.h"
+
+void PrepareLoginBrowser(QTextStream& err, UiLanguage language, uid_t euid)
 {
     // The browser's own pages (a page that cannot be reached, a certificate
     // warning) speak the program's language; a language the user gave the
@@ -12,7 +14,9 @@ void PrepareLoginBrowser(QTextStream& err, uid_t euid)
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!flags.contains("--lang="))
     {
-        flags += flags.isEmpty() ? "--lang=zh-CN" : " --lang=zh-CN";
+        if (!flags.isEmpty())
+            flags += ' ';
+        flags += "--lang=" + BrowserLanguageTag(language).toLatin1();
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     }
     if (euid != 0)

@@ -45,6 +45,8 @@ enum : int
     ID_LOGINHUPU = 32815,    // "虎扑"
     ID_TODAYPAGES = 32816,   // "读取新版页面"
     ID_CHOICEPICTURES = 32817, // "下载颜色分类图片"
+    ID_LANGCHINESE = 32818,  // "中文", under "界面语言 / Language"
+    ID_LANGENGLISH = 32819,  // "English", under "界面语言 / Language"
     ID_LASTCOMMAND = 32823,
 };
 

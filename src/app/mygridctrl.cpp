@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <QAnyStringView>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -17,6 +19,34 @@ namespace
 constexpr int kDataRole = Qt::UserRole;
 // The role that tells the painter to draw a cell's image above its text.
 constexpr int kImageAboveRole = Qt::UserRole + 1;
+// The columns from this one on (the count and the remark of the list layout)
+// may hold a word of the core's; those before it hold numbers and shop data.
+constexpr int kFirstWordColumn = 2;
+
+// The words the core writes into the count and remark columns (GridRowTexts).
+// A cell keeps the word as the core wrote it, which is what the export
+// writes; the grid shows it in the window's language.
+const char* const kCoreWords[] = {
+    QT_TRANSLATE_NOOP("GridRows", "未知"),
+    QT_TRANSLATE_NOOP("GridRows", "加密相册"),
+    QT_TRANSLATE_NOOP("GridRows", "私密相册"),
+    QT_TRANSLATE_NOOP("GridRows", "好友可见"),
+};
+
+// The text a cell of the column shows.
+QString ShownCellText(const QString& text, int column)
+{
+    // Counts and numbers start with a space or a digit: only other texts
+    // are compared with the words.
+    if (column < kFirstWordColumn || text.isEmpty() || text.front().unicode() < 0x80)
+        return text;
+    for (const char* word : kCoreWords)
+    {
+        if (QAnyStringView::equal(text, word))
+            return QCoreApplication::translate("GridRows", word);
+    }
+    return text;
+}
 
 // Draws a cell's image above its text where the cell asks for it (the
 // thumbnail layout), to the left of it elsewhere.
@@ -70,7 +100,7 @@ public:
             return {};
         const Cell& cell = At(index.row(), index.column());
         if (role == Qt::DisplayRole)
-            return cell.strText;
+            return ShownCellText(cell.strText, index.column());
         if (role == kDataRole)
             return cell.nData;
         if (role == Qt::DecorationRole && cell.nImage >= 0 && m_pImages != nullptr)
@@ -286,6 +316,11 @@ int CMyGridCtrl::FixedRowCount() const
 QString CMyGridCtrl::CellText(int row, int column) const
 {
     return m_pCells->At(row, column).strText;
+}
+
+QString CMyGridCtrl::ShownText(int row, int column) const
+{
+    return ShownCellText(CellText(row, column), column);
 }
 
 void CMyGridCtrl::SetSingleRowSelection(bool bSingle)

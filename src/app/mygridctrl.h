@@ -72,7 +72,11 @@ public:
 
     // 1 while the header shows (the list layout), 0 without it.
     int FixedRowCount() const;
+    // The text a cell holds, as the core wrote it (the export writes it).
     QString CellText(int row, int column) const;
+    // The text a cell shows: the words the core writes into the count and
+    // remark columns show in the window's language.
+    QString ShownText(int row, int column) const;
     // On: a click selects one row only (while the find window shows).
     // Off: Ctrl and Shift extend the selection.
     void SetSingleRowSelection(bool bSingle);

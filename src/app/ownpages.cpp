@@ -2,6 +2,7 @@
 
 #include "app/ownpages.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include "settings/extsettings.h"
@@ -13,6 +14,8 @@ bool HasPage(LinkAddress page, const QString& strAppDir)
 
 QString NoPageToolTip(LinkAddress page)
 {
-    return QStringLiteral("暂无网页（可在“%1”的[网址]中设置“%2”）")
+    // The file name, the section and the key are the file's own and stay as
+    // they are in every language.
+    return QCoreApplication::translate("OwnPages", "暂无网页（可在“%1”的[网址]中设置“%2”）")
         .arg(QFileInfo(ExtSettingsPath(QString())).fileName(), LinkAddressKey(page));
 }

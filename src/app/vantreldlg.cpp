@@ -30,11 +30,11 @@
 #include "app/mygridctrl.h"
 #include "app/portablefolder.h"
 #include "app/pushbutton.h"
+#include "core/shownstoredtext.h"
 #include "app/vantrelmenu.h"
 #include "core/controlids.h"
 #include "core/storedtexts.h"
 #include "settings/softdata.h"
-#include "text/ciphertext.h"
 #include "text/pageforms.h"
 
 namespace
@@ -50,11 +50,18 @@ constexpr int kMaxClipboardAddress = 200;
 constexpr int kRowFlushIntervalMs = 40;
 
 // Sites of the site box, in the order of the detection table, when the
-// information service gives none.
-const char16_t* const kSiteNames[] = {
-    u"QQ空间", u"百度相册", u"网易相册", u"人人网",    u"新浪微博",     u"56网", u"POCO",
-    u"又拍",   u"51相册",   u"ZOL",      u"PCHome",    u"淘宝天猫1688", u"摩卡", u"宝宝树",
-    u"太平洋", u"虎扑",     u"京东",     u"Instagram", u"花瓣",
+// information service gives none; shown in the window's language.
+const char* const kSiteNames[] = {
+    QT_TRANSLATE_NOOP("CVantrelDlg", "QQ空间"),   QT_TRANSLATE_NOOP("CVantrelDlg", "百度相册"),
+    QT_TRANSLATE_NOOP("CVantrelDlg", "网易相册"), QT_TRANSLATE_NOOP("CVantrelDlg", "人人网"),
+    QT_TRANSLATE_NOOP("CVantrelDlg", "新浪微博"), QT_TRANSLATE_NOOP("CVantrelDlg", "56网"),
+    QT_TRANSLATE_NOOP("CVantrelDlg", "POCO"),     QT_TRANSLATE_NOOP("CVantrelDlg", "又拍"),
+    QT_TRANSLATE_NOOP("CVantrelDlg", "51相册"),   QT_TRANSLATE_NOOP("CVantrelDlg", "ZOL"),
+    QT_TRANSLATE_NOOP("CVantrelDlg", "PCHome"),   QT_TRANSLATE_NOOP("CVantrelDlg", "淘宝天猫1688"),
+    QT_TRANSLATE_NOOP("CVantrelDlg", "摩卡"),     QT_TRANSLATE_NOOP("CVantrelDlg", "宝宝树"),
+    QT_TRANSLATE_NOOP("CVantrelDlg", "太平洋"),   QT_TRANSLATE_NOOP("CVantrelDlg", "虎扑"),
+    QT_TRANSLATE_NOOP("CVantrelDlg", "京东"),     QT_TRANSLATE_NOOP("CVantrelDlg", "Instagram"),
+    QT_TRANSLATE_NOOP("CVantrelDlg", "花瓣"),
 };
 
 struct SiteMarker
@@ -72,14 +79,21 @@ const SiteMarker kSiteMarkers[] = {
     {u"instagram.com", 17}, {u"huaban.com", 18},
 };
 
+// The headers show in the window's language; the export writes the item rows
+// only, never the header.
 struct GridColumn
 {
-    const char16_t* header;
+    const char* header;
     int width;
 };
 
 const GridColumn kListColumns[] = {
-    {u"序号", 50}, {u"名称", 575}, {u"数量", 50}, {u"备注", 100}, {u"", 0}, {u"", 0},
+    {QT_TRANSLATE_NOOP("CVantrelDlg", "序号"), 50},
+    {QT_TRANSLATE_NOOP("CVantrelDlg", "名称"), 575},
+    {QT_TRANSLATE_NOOP("CVantrelDlg", "数量"), 50},
+    {QT_TRANSLATE_NOOP("CVantrelDlg", "备注"), 100},
+    {"", 0},
+    {"", 0},
 };
 
 } // namespace
@@ -98,7 +112,7 @@ CVantrelDlg::CVantrelDlg(QWidget* parent) : QDialog(parent)
     m_askQuestion = [this](const QString& text) { return AskQuestionBox(*this, text); };
     m_chooseFolder = [this]
     {
-        return QFileDialog::getExistingDirectory(this, QStringLiteral("请选择文件保存目录："),
+        return QFileDialog::getExistingDirectory(this, tr("请选择文件保存目录："),
                                                  m_pPath->currentText());
     };
     m_openUrl = [](const QUrl& address) { QDesktopServices::openUrl(address); };
@@ -135,35 +149,30 @@ void CVantrelDlg::CreateControls()
     m_pSite = Place(IDC_SITE, new QComboBox(this), 7, 20, 70, kComboHeightDlu);
     m_pListType = Place(IDC_LISTTYPE, new QComboBox(this), 79, 20, 53, kComboHeightDlu);
     m_pUrl = Place(IDC_URL, new CComboBox2(this), 134, 20, 252, kComboHeightDlu);
-    auto* getList =
-        Place(IDC_GETLIST, new CPushButton(QStringLiteral("获取相册"), this), 389, 19, 36, 13);
+    auto* getList = Place(IDC_GETLIST, new CPushButton(tr("获取相册"), this), 389, 19, 36, 13);
     getList->setDefault(true);
-    auto* download =
-        Place(IDC_DOWNLOAD, new CPushButton(QStringLiteral("下载"), this), 430, 19, 36, 13);
+    auto* download = Place(IDC_DOWNLOAD, new CPushButton(tr("下载"), this), 430, 19, 36, 13);
     download->setEnabled(false);
-    Place(-1, new QLabel(QStringLiteral("保存路径:"), this), 7, 40, 31, 10);
+    Place(-1, new QLabel(tr("保存路径:"), this), 7, 40, 31, 10);
     m_pPath = Place(IDC_SAVEPATH, new CComboBox2(this), 40, 38, 346, kComboHeightDlu);
-    Place(IDC_SETPATH, new CPushButton(QStringLiteral("设置"), this), 389, 38, 36, 13);
-    Place(IDC_OPENPATH, new CPushButton(QStringLiteral("打开"), this), 430, 38, 36, 13);
-    Place(IDC_ALBUMBOX, new QGroupBox(QStringLiteral("相册列表"), this), 3, 52, 465, 246);
-    Place(IDC_EXPORT, new CLinkLabel(QStringLiteral("导出"), this), 316, 53, 21, 8);
-    Place(IDC_FILTER, new CLinkLabel(QStringLiteral("筛选"), this), 346, 53, 21, 8);
-    Place(IDC_FIND, new CLinkLabel(QStringLiteral("查找"), this), 376, 53, 21, 8);
-    Place(IDC_PREVIEW, new QCheckBox(QStringLiteral("预览图"), this), 402, 53, 32, 10);
-    auto* selectAll =
-        Place(IDC_SELECTALL, new QCheckBox(QStringLiteral("全选"), this), 441, 53, 23, 10);
+    Place(IDC_SETPATH, new CPushButton(tr("设置"), this), 389, 38, 36, 13);
+    Place(IDC_OPENPATH, new CPushButton(tr("打开"), this), 430, 38, 36, 13);
+    Place(IDC_ALBUMBOX, new QGroupBox(tr("相册列表"), this), 3, 52, 465, 246);
+    Place(IDC_EXPORT, new CLinkLabel(tr("导出"), this), 316, 53, 21, 8);
+    Place(IDC_FILTER, new CLinkLabel(tr("筛选"), this), 346, 53, 21, 8);
+    Place(IDC_FIND, new CLinkLabel(tr("查找"), this), 376, 53, 21, 8);
+    Place(IDC_PREVIEW, new QCheckBox(tr("预览图"), this), 402, 53, 32, 10);
+    auto* selectAll = Place(IDC_SELECTALL, new QCheckBox(tr("全选"), this), 441, 53, 23, 10);
     int ratingX = 223;
     for (int id : {IDC_RATING1, IDC_RATING2, IDC_RATING3})
     {
-        Place(id, new CLinkLabel(QStringLiteral("好评"), this), ratingX, 53, 21, 8)->hide();
+        Place(id, new CLinkLabel(tr("好评"), this), ratingX, 53, 21, 8)->hide();
         ratingX += 23;
     }
     m_pGrid = Place(IDC_GRID, new CMyGridCtrl(this), 6, 64, 459, 231);
     Place(IDC_SERVICE, new QLabel(this), 4, 301, 265, 8);
-    Place(IDC_UPDATELINK, new CLinkLabel(QStringLiteral("程序有更新"), this), 273, 300, 35, 9)
-        ->hide();
-    Place(IDC_MAKERLINK, new CLinkLabel(QStringLiteral("Kestrow 网站与联系方式"), this), 315, 300,
-          152, 9);
+    Place(IDC_UPDATELINK, new CLinkLabel(tr("程序有更新"), this), 273, 300, 35, 9)->hide();
+    Place(IDC_MAKERLINK, new CLinkLabel(tr("Kestrow 网站与联系方式"), this), 315, 300, 152, 9);
     AddBuiltInSiteNames();
 
     // The links and check boxes on the frame of the album list make room for
@@ -206,8 +215,8 @@ void CVantrelDlg::CreateControls()
 
 void CVantrelDlg::AddBuiltInSiteNames()
 {
-    for (const char16_t* name : kSiteNames)
-        m_pSite->addItem(QString::fromUtf16(name));
+    for (const char* name : kSiteNames)
+        m_pSite->addItem(QCoreApplication::translate("CVantrelDlg", name));
 }
 
 QWidget* CVantrelDlg::Control(int id) const
@@ -217,7 +226,7 @@ QWidget* CVantrelDlg::Control(int id) const
 
 void CVantrelDlg::OnInitDialog(const QString& appDir)
 {
-    Control(IDC_NOTICE)->setProperty("text", CipherText(kStoredStartupNotice, CIPHER_DECIPHER));
+    Control(IDC_NOTICE)->setProperty("text", ShownStoredText(kStoredStartupNotice));
     SetupGrid();
 
     const QString clipboard = GetClipboardText().trimmed();
@@ -296,8 +305,7 @@ void CVantrelDlg::ApplySite()
         return;
     }
     m_pListType->clear();
-    m_pListType->addItems(
-        {QStringLiteral("QQ空间相册"), QStringLiteral("QQ群相册"), QStringLiteral("腾讯微博相册")});
+    m_pListType->addItems({tr("QQ空间相册"), tr("QQ群相册"), tr("腾讯微博相册")});
     m_pListType->show();
     url.setLeft(m_pListType->geometry().right() + 1 + 3);
     m_pUrl->setGeometry(url);
@@ -316,7 +324,8 @@ void CVantrelDlg::SetupGrid()
     m_pGrid->ConfigureGrid(1, 1, static_cast<int>(std::size(kListColumns)), true);
     for (int column = 0; column < static_cast<int>(std::size(kListColumns)); ++column)
     {
-        m_pGrid->SetHeaderText(column, QString::fromUtf16(kListColumns[column].header));
+        m_pGrid->SetHeaderText(
+            column, QCoreApplication::translate("CVantrelDlg", kListColumns[column].header));
         m_pGrid->setColumnWidth(column, kListColumns[column].width);
     }
     m_pGrid->AutoSizeRows();
@@ -597,9 +606,9 @@ void CVantrelDlg::StopJobsAndWait()
 QString CVantrelDlg::CloseQuestion() const
 {
     if (m_core.m_nDownState != JOB_IDLE)
-        return QStringLiteral("正在下载，确定要停止并退出吗？");
+        return tr("正在下载，确定要停止并退出吗？");
     if (m_core.m_nListState != JOB_IDLE)
-        return QStringLiteral("正在获取相册，确定要停止并退出吗？");
+        return tr("正在获取相册，确定要停止并退出吗？");
     return {};
 }
 

@@ -157,6 +157,8 @@ private:
     // when the file could not be written.
     void ToggleTodayPages();
     void ToggleChoicePictures();
+    // Keeps the language for the next start, and says when it changes then.
+    void ChooseLanguage(UiLanguage language);
     void TellSwitchNotKept(bool bKept);
     void ToggleSwitch(std::uint16_t bit);
     // Runs an option dialog on the current slot's record of the settings

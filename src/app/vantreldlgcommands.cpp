@@ -23,6 +23,7 @@
 #include "app/ownpages.h"
 #include "app/vantrelmenu.h"
 #include "core/controlids.h"
+#include "core/uitranslation.h"
 #include "settings/linkaddresses.h"
 #include "settings/programoptions.h"
 
@@ -51,6 +52,7 @@ void CVantrelDlg::PrepareMenu()
         flags = m_core.m_settings.saveSet[site].wFlags;
     }
     m_pMenu->PrepareSwitches(flags, site, m_core.m_bTodayPages, m_core.m_bChoicePictures);
+    m_pMenu->PrepareLanguage(ReadProgramOptions(m_core.m_strAppDir).uiLanguage);
     OfferOwnPages();
 }
 
@@ -124,6 +126,12 @@ void CVantrelDlg::OnMenuCommand(int command)
     case ID_CHOICEPICTURES:
         ToggleChoicePictures();
         break;
+    case ID_LANGCHINESE:
+        ChooseLanguage(UiLanguage::Chinese);
+        break;
+    case ID_LANGENGLISH:
+        ChooseLanguage(UiLanguage::English);
+        break;
     default:
         OpenLogin(command);
         break;
@@ -153,11 +161,19 @@ void CVantrelDlg::ToggleChoicePictures()
     TellSwitchNotKept(m_core.SetChoicePictures(!m_core.m_bChoicePictures));
 }
 
+void CVantrelDlg::ChooseLanguage(UiLanguage language)
+{
+    if (!m_core.SaveUiLanguage(language))
+        TellSwitchNotKept(false);
+    else if (language != CurrentUiLanguage())
+        m_showMessage(tr("界面语言将在下次启动时生效。"));
+}
+
 void CVantrelDlg::TellSwitchNotKept(bool bKept)
 {
     // The switch holds for this run even when kestrow.ini cannot keep it.
     if (!bKept)
-        m_showMessage(QStringLiteral("无法保存设置：") +
+        m_showMessage(tr("无法保存设置：") +
                       QDir::toNativeSeparators(ProgramOptionsPath(m_core.m_strAppDir)));
 }
 

@@ -17,8 +17,7 @@ void CVantrelDlg::ConnectFindCommands()
 {
     m_chooseExportFile = [this]
     {
-        QFileDialog chooser(this, QString(), QString(),
-                            QStringLiteral("导出后，自行调整列宽(*.csv)"));
+        QFileDialog chooser(this, QString(), QString(), tr("导出后，自行调整列宽(*.csv)"));
         chooser.setAcceptMode(QFileDialog::AcceptSave);
         chooser.setDefaultSuffix(QStringLiteral("csv"));
         return chooser.exec() == QDialog::Accepted ? chooser.selectedFiles().value(0) : QString();

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/splashscreenex.h"
+#include "core/shownstoredtext.h"
 #include "app/updatecheck.h"
 #include "core/controlids.h"
 #include "core/storedtexts.h"
@@ -27,7 +28,7 @@ constexpr int kUpdateExitDelayMs = 1000;
 
 void CVantrelDlg::BeginStartup()
 {
-    m_pSplash = new CSplashScreenEx(CipherText(kStoredSplashText, CIPHER_DECIPHER), this);
+    m_pSplash = new CSplashScreenEx(ShownStoredText(kStoredSplashText), this);
     m_pSplash->m_endProgram = [this] { m_endProgram(0); };
     m_pSplash->m_bFade = m_bSplashFades;
     connect(m_pSplash, &CSplashScreenEx::Shown, this,
@@ -107,12 +108,12 @@ void CVantrelDlg::CheckForUpdate()
     const QString announced = AnnouncedVersionText(m_remoteInfo.GetInfoItem(0));
     if (!IsNewerVersion(announced, kVersionText.toString()))
     {
-        SetControlText(IDC_SERVICE, CipherText(kStoredServiceLine, CIPHER_DECIPHER) +
-                                        m_remoteInfo.FormatServiceNumbers());
+        SetControlText(IDC_SERVICE,
+                       ShownStoredText(kStoredServiceLine) + m_remoteInfo.FormatServiceNumbers());
         return;
     }
     ShowControl(IDC_UPDATELINK, true);
-    m_showMessage(CipherText(kStoredUpdateNotice, CIPHER_DECIPHER));
+    m_showMessage(ShownStoredText(kStoredUpdateNotice));
     OpenWebAddress(m_remoteInfo.GetInfoItem(1));
     QTimer::singleShot(kUpdateExitDelayMs, this, [this] { m_endProgram(0); });
 }

@@ -35,7 +35,7 @@ void CVantrelDlg::OnPreviewClicked(bool checked)
     auto* preview = static_cast<QCheckBox*>(Control(IDC_PREVIEW));
     if (m_core.m_nPreviewState != JOB_IDLE)
     {
-        if (m_askQuestion(QStringLiteral("模式转换未完成,是否中断?")))
+        if (m_askQuestion(tr("模式转换未完成,是否中断?")))
             m_jobs.StopRefill();
         // The box keeps the layout of the change under way.
         const QSignalBlocker quiet(preview);

@@ -7,6 +7,8 @@
 
 #include <QMenuBar>
 
+#include "settings/uilanguage.h"
+
 class QAction;
 
 // The main window's menu bar (menu 129): its pop-ups and commands in order,
@@ -28,6 +30,9 @@ public:
     // switches and serve every site.
     void PrepareSwitches(std::uint16_t wFlags, int site, bool bTodayPages,
                          bool bChoicePictures = false);
+    // The language entry marks the language kestrow.ini keeps for the next
+    // start, which may not be the one this run speaks.
+    void PrepareLanguage(UiLanguage chosen);
     // An entry that opens a page: offered, or greyed with a tooltip that
     // says why.
     void OfferPage(int command, bool bOffered, const QString& whyNot);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -16,6 +17,7 @@
 #include "cli/helptext.h"
 #include "cli/startoptions.h"
 #include "core/controlids.h"
+#include "core/uitranslation.h"
 #include "core/vantrelcore.h"
 #include "jobs/jobcontrol.h"
 #include "net/netenvironment.h"
@@ -52,8 +54,9 @@ struct ST_HEADLESSOPTIONS
     std::optional<QString> strSave; // --save
     QList<int> wanted;              // item numbers; empty: all
     bool bListOnly = false;
-    bool bToday = false; // --today
-    int nThreads = 0;    // --threads; 0: the slot's
+    bool bToday = false;                // --today
+    int nThreads = 0;                   // --threads; 0: the slot's
+    std::optional<UiLanguage> language; // --lang
 };
 
 // Reads the command line; on bad usage, the usage is printed and the result
@@ -70,7 +73,8 @@ std::optional<ST_HEADLESSOPTIONS> ParseOptions(const QStringList& arguments, QTe
     const QCommandLineOption listOnly(QStringLiteral("list-only"));
     const QCommandLineOption today(QStringLiteral("today"));
     const QCommandLineOption threads(QStringLiteral("threads"), QString(), QStringLiteral("N"));
-    parser.addOptions({headless, home, save, items, listOnly, today, threads});
+    const QCommandLineOption lang(QStringLiteral("lang"), QString(), QStringLiteral("zh|en"));
+    parser.addOptions({headless, home, save, items, listOnly, today, threads, lang});
     if (!parser.parse(arguments))
     {
         Usage(err, program, parser.errorText());
@@ -96,6 +100,15 @@ std::optional<ST_HEADLESSOPTIONS> ParseOptions(const QStringList& arguments, QTe
         if (!bNumber || options.nThreads < 1 || options.nThreads > kMostThreads)
         {
             Usage(err, program, QStringLiteral("--threads takes a number from 1 to 15"));
+            return std::nullopt;
+        }
+    }
+    if (parser.isSet(lang))
+    {
+        options.language = UiLanguageNamed(parser.value(lang));
+        if (!options.language)
+        {
+            Usage(err, program, QStringLiteral("--lang takes zh or en"));
             return std::nullopt;
         }
     }
@@ -171,7 +184,9 @@ int TellCheck(CVantrelCore& core, QTextStream& err)
     const QString check = core.m_strCheckAddress.Get();
     if (check.isEmpty())
         return HEADLESS_DONE;
-    err << QStringLiteral("请在窗口的登录菜单里打开以下页面完成验证，然后再次运行：") << '\n'
+    err << QCoreApplication::translate("Headless",
+                                       "请在窗口的登录菜单里打开以下页面完成验证，然后再次运行：")
+        << '\n'
         << check << Qt::endl;
     return HEADLESS_CHECK;
 }
@@ -260,6 +275,9 @@ int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err
         return HEADLESS_USAGE;
     }
     const QString& appDir = folder.strFolder;
+    const CUiTranslation translation(ChooseUiLanguage(options->language,
+                                                      qEnvironmentVariable("KESTROW_LANG"),
+                                                      ReadProgramOptions(appDir).uiLanguage));
     InitNetwork(appDir);
     CHeadlessPort port(err, IsTerminal(stderr));
     CVantrelCore core(port);

@@ -3,7 +3,9 @@
 #include "cli/headlessport.h"
 
 #include <algorithm>
+#include <optional>
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include "core/controlids.h"
@@ -13,15 +15,48 @@ namespace
 
 constexpr int kBarWidth = 30;
 
-// "已下载n/m......" as a bar: [#####.....] n/m
+// The download pool's count, "已下载n/m......" or its translation, up to the
+// later of its two numbers: the numbers are captured, the words before and
+// between them matched as they are. A translation may give the numbers in
+// either order.
+struct ST_COUNTPATTERN
+{
+    QRegularExpression expression;
+    int nDoneGroup = 1;
+    int nTotalGroup = 2;
+};
+
+std::optional<ST_COUNTPATTERN> CountPattern()
+{
+    const QString shown = QCoreApplication::translate("DownPool", "已下载%1/%2......");
+    const qsizetype done = shown.indexOf(QStringLiteral("%1"));
+    const qsizetype total = shown.indexOf(QStringLiteral("%2"));
+    if (done < 0 || total < 0)
+        return std::nullopt;
+    const bool bDoneFirst = done < total;
+    const qsizetype first = bDoneFirst ? done : total;
+    const qsizetype second = bDoneFirst ? total : done;
+    const QString number = QStringLiteral("(\\d+)");
+    ST_COUNTPATTERN pattern;
+    pattern.expression.setPattern(
+        u'^' + QRegularExpression::escape(shown.left(first)) + number +
+        QRegularExpression::escape(shown.mid(first + 2, second - first - 2)) + number);
+    pattern.nDoneGroup = bDoneFirst ? 1 : 2;
+    pattern.nTotalGroup = bDoneFirst ? 2 : 1;
+    return pattern;
+}
+
+// The count as a bar: [#####.....] n/m; any other text as it is.
 QString ProgressBar(const QString& text)
 {
-    static const QRegularExpression count(QStringLiteral("^已下载(\\d+)/(\\d+)"));
-    const QRegularExpressionMatch match = count.match(text);
-    const int total = match.hasMatch() ? match.captured(2).toInt() : 0;
+    const std::optional<ST_COUNTPATTERN> count = CountPattern();
+    if (!count)
+        return text;
+    const QRegularExpressionMatch match = count->expression.match(text);
+    const int total = match.hasMatch() ? match.captured(count->nTotalGroup).toInt() : 0;
     if (total <= 0)
         return text;
-    const int done = std::min(match.captured(1).toInt(), total);
+    const int done = std::min(match.captured(count->nDoneGroup).toInt(), total);
     const int filled = done * kBarWidth / total;
     return QStringLiteral("[%1%2] %3/%4")
         .arg(QString(filled, u'#'), QString(kBarWidth - filled, u'.'))

@@ -107,6 +107,10 @@ QString HelpText(QStringView program)
     text += QStringLiteral("\nOptions:\n");
     text += OptionText({"--home DIR", "keep the program's files (settings, cookies, cache,\n"
                                       "log.err) in DIR; see Files below"});
+    text += OptionText({"--lang zh|en", "speak Chinese (zh) or English (en) in this run: the\n"
+                                        "window, its messages and the status lines (default:\n"
+                                        "the choice of the window's settings menu, Chinese\n"
+                                        "until one is made); file names never change"});
     if (IsWindowProgram(program))
         text += OptionText({"--headless", "run on the command line, without a window"});
     text += OptionText({"-h, --help", "print this help and exit"});
@@ -133,6 +137,7 @@ QString HelpText(QStringView program)
         "      download goes on where it stopped)\n"
         "\nEnvironment:\n"
         "  KESTROW_HOME       the program folder, when --home names none\n"
+        "  KESTROW_LANG       the language (zh or en), when --lang names none\n"
         "  http_proxy, https_proxy, all_proxy, no_proxy\n"
         "                     the proxy for the shops' pages and pictures\n"
         "  CURL_CA_BUNDLE     a file of certificate authorities to trust instead of the\n"

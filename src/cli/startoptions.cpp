@@ -10,7 +10,9 @@ ST_STARTOPTIONS ReadStartOptions(const QStringList& arguments)
 {
     ST_STARTOPTIONS options;
     const QString homeEquals = QStringLiteral("--home=");
+    const QString langEquals = QStringLiteral("--lang=");
     bool homeGiven = false;
+    std::optional<QString> langGiven;
     for (qsizetype i = 1; i < arguments.size(); ++i)
     {
         const QString& argument = arguments[i];
@@ -30,9 +32,17 @@ ST_STARTOPTIONS ReadStartOptions(const QStringList& arguments)
             homeGiven = true;
             options.strHome = arguments.value(++i);
         }
+        else if (argument.startsWith(langEquals))
+            langGiven = argument.mid(langEquals.size());
+        else if (argument == u"--lang")
+            langGiven = arguments.value(++i);
     }
+    if (langGiven)
+        options.language = UiLanguageNamed(*langGiven);
     if (homeGiven && options.strHome.isEmpty())
         options.strProblem = QStringLiteral("--home needs a folder");
+    else if (langGiven && !options.language)
+        options.strProblem = QStringLiteral("--lang takes zh or en");
     return options;
 }
 

@@ -8,14 +8,17 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include "settings/uilanguage.h"
+
 // What both programs read of the command line before anything else starts.
 struct ST_STARTOPTIONS
 {
-    bool bHelp = false;     // --help or -h
-    bool bVersion = false;  // --version
-    bool bHeadless = false; // --headless
-    QString strHome;        // --home DIR or --home=DIR; empty when not given
-    QString strProblem;     // --home without a folder
+    bool bHelp = false;                 // --help or -h
+    bool bVersion = false;              // --version
+    bool bHeadless = false;             // --headless
+    QString strHome;                    // --home DIR or --home=DIR; empty when not given
+    std::optional<UiLanguage> language; // --lang zh|en or --lang=zh|en
+    QString strProblem;                 // --home without a folder, --lang without a language
 };
 
 // Reads the options above out of the whole command line (program first);

@@ -69,7 +69,8 @@ namespace
 
 // Changes one switch of kestrow.ini and keeps the rest as the file has it;
 // false when the file could not be written.
-bool SaveProgramSwitch(const QString& appDir, bool ST_PROGRAMOPTIONS::*field, bool value)
+template <typename Value>
+bool SaveProgramSwitch(const QString& appDir, Value ST_PROGRAMOPTIONS::*field, Value value)
 {
     ST_PROGRAMOPTIONS options = ReadProgramOptions(appDir);
     options.*field = value;
@@ -89,4 +90,9 @@ bool CVantrelCore::SetChoicePictures(bool bChoices)
 {
     m_bChoicePictures = bChoices;
     return SaveProgramSwitch(m_strAppDir, &ST_PROGRAMOPTIONS::bChoicePictures, bChoices);
+}
+
+bool CVantrelCore::SaveUiLanguage(UiLanguage language)
+{
+    return SaveProgramSwitch(m_strAppDir, &ST_PROGRAMOPTIONS::uiLanguage, language);
 }

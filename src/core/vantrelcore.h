@@ -14,6 +14,7 @@
 #include "net/stopsignal.h"
 #include "settings/extsettings.h"
 #include "settings/softdata.h"
+#include "settings/uilanguage.h"
 
 // Values of the job state bytes.
 enum : std::uint8_t
@@ -62,6 +63,9 @@ public:
     bool SetTodayPages(bool bToday);
     // The same for the pictures of the items' choices.
     bool SetChoicePictures(bool bChoices);
+    // Keeps the language the program speaks from the next start on; false
+    // when it could not be kept. This run keeps its language.
+    bool SaveUiLanguage(UiLanguage language);
 
     std::atomic<std::uint8_t> m_nListState{JOB_IDLE};
     std::atomic<std::uint8_t> m_nDownState{JOB_IDLE};

@@ -7,9 +7,11 @@
 #include <optional>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include "core/controlids.h"
+#include "core/shownstoredtext.h"
 #include "core/storedtexts.h"
 #include "core/vantrelcore.h"
 #include "download/downpool.h"
@@ -22,7 +24,6 @@
 #include "download/savepathguard.h"
 #include "list/pagereading.h"
 #include "download/sidefiles.h"
-#include "text/ciphertext.h"
 #include "text/filename.h"
 #include "text/pageforms.h"
 
@@ -40,9 +41,6 @@ constexpr int kItemsAhead = 4;
 // Items read side by side at most.
 constexpr int kMostReaders = 8;
 constexpr int kLastSite = 19;
-
-const QString kNotCompleted = QStringLiteral("下载未完成");
-const QString kStopped = QStringLiteral("下载已终止");
 
 const int kJobControls[] = {IDC_SITE,     IDC_GETLIST, IDC_SETPATH, IDC_URL,
                             IDC_SAVEPATH, IDC_RATING1, IDC_RATING2, IDC_RATING3};
@@ -64,13 +62,13 @@ QString SaveFolder(CVantrelCore& window, const QString& root, QStringList& made)
     IWindowPort& port = window.Port();
     if (root.isEmpty())
     {
-        port.MessageBox(QStringLiteral("请先设置保存路径"));
+        port.MessageBox(QCoreApplication::translate("DownJob", "请先设置保存路径"));
         return {};
     }
     QString folder = root + window.m_strShopDir.Get() + window.m_strSubDir.Get();
     if (!GuardSavePath(root, LogFile(window), folder) || !EnsureSavePath(port, folder, &made))
     {
-        port.MessageBox(QStringLiteral("请检测设置的保存路径是否有误"));
+        port.MessageBox(QCoreApplication::translate("DownJob", "请检测设置的保存路径是否有误"));
         return {};
     }
     return folder;
@@ -145,7 +143,7 @@ void DownJobBegin(CVantrelCore& window)
 {
     IWindowPort& port = window.Port();
     MarkRunning(window);
-    port.SetControlText(IDC_DOWNLOAD, QStringLiteral("终止下载"));
+    port.SetControlText(IDC_DOWNLOAD, QCoreApplication::translate("DownJob", "终止下载"));
     for (const int id : kJobControls)
         port.EnableControl(id, false);
 }
@@ -154,14 +152,14 @@ void DownJobEnd(CVantrelCore& window)
 {
     IWindowPort& port = window.Port();
     const bool bStopped = window.m_nDownState.exchange(JOB_IDLE) == DOWN_STOP;
-    port.SetControlText(IDC_DOWNLOAD, QStringLiteral("下载"));
+    port.SetControlText(IDC_DOWNLOAD, QCoreApplication::translate("DownJob", "下载"));
     for (const int id : kJobControls)
         port.EnableControl(id, true);
-    QString state = QStringLiteral("下载完毕");
+    QString state = QCoreApplication::translate("DownJob", "下载完毕");
     if (window.m_nUnstored > 0)
-        state = kNotCompleted;
+        state = QCoreApplication::translate("DownJob", "下载未完成");
     else if (bStopped)
-        state = kStopped;
+        state = QCoreApplication::translate("DownJob", "下载已终止");
     port.SetControlText(IDC_STATE1, state);
     port.SetControlText(IDC_STATE2, QString());
 }
@@ -202,7 +200,7 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
     const QList<int> selection = TakeSelection(window);
     window.m_itemList.nSelCount = static_cast<std::int32_t>(selection.size());
     if (selection.isEmpty())
-        port.MessageBox(CipherText(kStoredNoSelectionMessage, CIPHER_DECIPHER));
+        port.MessageBox(ShownStoredText(kStoredNoSelectionMessage));
 
     // With more than one thread the job reads the next items while the pool
     // stores the earlier ones' pictures, once one item was stored whole: a
@@ -248,8 +246,9 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
             finisher.WaitForRoom(bPipelined ? kItemsAhead : 1);
             if (window.m_nDownState == DOWN_STOP || pool.IsHalted())
                 break;
-            const QString state =
-                QStringLiteral("正在下载第%1/%2个图集").arg(i + 1).arg(selection.size());
+            const QString state = QCoreApplication::translate("DownJob", "正在下载第%1/%2个图集")
+                                      .arg(i + 1)
+                                      .arg(selection.size());
             const int item = selection[i];
             ST_ITEMTASK task;
             if (readers)
@@ -285,7 +284,8 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
                 continue;
             }
             if (!task.bQuiet)
-                port.SetControlText(IDC_STATE2, QStringLiteral("已开始下载图片"));
+                port.SetControlText(IDC_STATE2,
+                                    QCoreApplication::translate("DownJob", "已开始下载图片"));
             finisher.Queue(QueuedItem(pool.QueueTask(task, poolSettings), state, task));
         }
         // Items read and never taken (the job was stopped) may have made

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
@@ -81,17 +82,20 @@ constexpr auto kSingleThreadPause = std::chrono::milliseconds(2000);
 constexpr auto kIdleLimit = std::chrono::seconds(15);
 
 // A picture that could not be stored on this machine: counted, named in the
-// log file, and the first one kept for the job's message.
-void RecordLocalFailure(ST_POOLRUN& run, const ST_PICTUREJOB& picture, const QString& reason)
+// log file (in Chinese, whatever the user's language), and the first one kept
+// for the job's message.
+void RecordLocalFailure(ST_POOLRUN& run, const ST_PICTUREJOB& picture,
+                        const ST_LOCALFAILURE& reason)
 {
     ++run.nLocalFailures;
     if (!run.strLogFile.isEmpty())
-        AppendLogLine(run.strLogFile,
-                      QStringLiteral("无法保存图片 %1：%2").arg(picture.strFilePath, reason));
+        AppendLogLine(
+            run.strLogFile,
+            QStringLiteral("无法保存图片 %1：%2").arg(picture.strFilePath, reason.strLog));
     std::lock_guard lock(run.failureMutex);
     if (run.strFirstReason.isEmpty())
     {
-        run.strFirstReason = reason;
+        run.strFirstReason = reason.strShown;
         run.strFirstPath = picture.strFilePath;
     }
 }
@@ -105,7 +109,7 @@ void FetchPicture(ST_POOLRUN& run, const ST_PICTUREJOB& picture, CUrlSource& sou
 {
     if (!GuardSavePath(run.strSaveRoot, run.strLogFile, picture.strFilePath))
     {
-        RecordLocalFailure(run, picture, kOutsideSavePath);
+        RecordLocalFailure(run, picture, OutsideSavePathText());
         return;
     }
     ST_HTTPREQUEST request(QString(), picture.strFilePath, kPictureConnectMs);
@@ -407,7 +411,9 @@ void CDownPool::AwaitRun(ST_POOLRUN& run, ST_POOLOUTCOME& outcome)
             lock.unlock();
             if (run.pNotify != nullptr)
                 run.pNotify->SetControlText(
-                    IDC_STATE2, QStringLiteral("已下载%1/%2......").arg(done).arg(count));
+                    IDC_STATE2, QCoreApplication::translate("DownPool", "已下载%1/%2......")
+                                    .arg(done)
+                                    .arg(count));
             shown = done;
             lock.lock();
             if (bEnded)

@@ -33,7 +33,7 @@ struct ST_POOLOUTCOME
 {
     bool bComplete = false;
     std::uint32_t nUnstored = 0;
-    QString strReason;
+    QString strReason; // as the user reads it
     QString strFolder; // the folder of the first picture not stored
 };
 

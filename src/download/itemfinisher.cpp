@@ -2,6 +2,8 @@
 
 #include "download/itemfinisher.h"
 
+#include <QCoreApplication>
+
 #include "core/controlids.h"
 #include "core/vantrelcore.h"
 #include "download/downpool.h"
@@ -18,9 +20,10 @@ void StopForLocalFailure(CVantrelCore& window, const ST_POOLOUTCOME& outcome)
 {
     window.m_nUnstored += outcome.nUnstored;
     window.m_nDownState = DOWN_STOP;
-    window.Port().SetControlText(IDC_STATE1, QStringLiteral("下载未完成"));
+    window.Port().SetControlText(IDC_STATE1,
+                                 QCoreApplication::translate("ItemFinisher", "下载未完成"));
     window.Port().MessageBox(
-        QStringLiteral("有%1张图片无法保存到%2：%3")
+        QCoreApplication::translate("ItemFinisher", "有%1张图片无法保存到%2：%3")
             .arg(QString::number(outcome.nUnstored), outcome.strFolder, outcome.strReason));
 }
 
@@ -119,7 +122,8 @@ void CItemFinisher::FinishItem(ST_QUEUEDITEM& item)
     if (item.bShowState)
     {
         port.SetControlText(IDC_STATE1, item.strState);
-        port.SetControlText(IDC_STATE2, QStringLiteral("已开始下载图片"));
+        port.SetControlText(IDC_STATE2,
+                            QCoreApplication::translate("ItemFinisher", "已开始下载图片"));
     }
     ST_POOLOUTCOME outcome;
     m_pool.AwaitRun(*item.run, outcome);

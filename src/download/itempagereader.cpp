@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include "core/vantrelcore.h"
@@ -36,8 +37,12 @@ constexpr QStringView kTodayPackageMarker = u"//taocan.taobao.com/item.htm";
 constexpr QStringView kItemHost = u"//item.taobao.com";
 constexpr QStringView kPackageHost = u"//taocan.taobao.com";
 
-const QString kReadError =
-    QStringLiteral("获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改");
+// For a page the reader could not make sense of; the page went to log.err.
+QString ReadError()
+{
+    return QCoreApplication::translate(
+        "ItemPageReader", "获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改");
+}
 
 constexpr int kPageText = TEXT_GUNZIP | TEXT_KEEPNUL;
 constexpr int kPageTextUtf8 = TEXT_GUNZIP | TEXT_UTF8 | TEXT_KEEPNUL;
@@ -264,7 +269,7 @@ void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForm
             return;
         }
         DumpPageToLog(window.m_strAppDir + QStringLiteral("log.err"), text);
-        window.Port().MessageBox(kReadError);
+        window.Port().MessageBox(ReadError());
         return;
     }
 

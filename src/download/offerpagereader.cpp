@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include "core/vantrelcore.h"
@@ -23,8 +24,12 @@ namespace
 
 constexpr QStringView kDescriptionMarker = u"data-tfs-url=\"";
 
-const QString kReadError =
-    QStringLiteral("获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改");
+// For a page the reader could not make sense of; the page went to log.err.
+QString ReadError()
+{
+    return QCoreApplication::translate(
+        "OfferPageReader", "获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改");
+}
 
 // The offer's page: the text the list job kept for a single offer, else the
 // page fetched now.
@@ -124,7 +129,7 @@ void ReadOfferPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageFor
             return;
         }
         DumpPageToLog(window.m_strAppDir + QStringLiteral("log.err"), page);
-        window.Port().MessageBox(kReadError);
+        window.Port().MessageBox(ReadError());
         return;
     }
 

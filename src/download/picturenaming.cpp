@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_set>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -217,7 +218,8 @@ void AddPictureInfo(CVantrelCore& window, const ST_SAVESET& rules, ST_ITEMTASK& 
     task.arrHeaders.append(headerText);
     if (!task.bQuiet)
         window.Port().SetControlText(
-            IDC_STATE2, QStringLiteral("已获取到%1张图片信息").arg(task.arrUrls.size()));
+            IDC_STATE2, QCoreApplication::translate("PictureNaming", "已获取到%1张图片信息")
+                            .arg(task.arrUrls.size()));
 
     if (rules.wFlags & SAVE_ORIGNAMEFILE)
     {

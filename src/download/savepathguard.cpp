@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -13,10 +14,15 @@
 #include "text/pagedump.h"
 #include "text/pathinside.h"
 
-const QString kOutsideSavePath = QStringLiteral("路径不在保存路径之内");
-
 namespace
 {
+
+// The program's own words: untranslated for the log file, translated for the
+// user.
+ST_LOCALFAILURE OwnWords(const char* words)
+{
+    return {QString::fromUtf8(words), QCoreApplication::translate("SavePathGuard", words)};
+}
 
 // True when a level of path below the save path is a symbolic link: anyone
 // who can write into the save path could have made it, and it would lead the
@@ -53,21 +59,29 @@ bool GuardSavePath(const QString& saveRoot, const QString& logFile, const QStrin
     return false;
 }
 
-QString LocalFailureText(int systemError)
+ST_LOCALFAILURE LocalFailureText(int systemError)
 {
     switch (systemError)
     {
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral("磁盘空间不足");
+        return OwnWords(QT_TRANSLATE_NOOP("SavePathGuard", "磁盘空间不足"));
     case EACCES:
     case EPERM:
-        return QStringLiteral("没有写入权限");
+        return OwnWords(QT_TRANSLATE_NOOP("SavePathGuard", "没有写入权限"));
     case EROFS:
-        return QStringLiteral("磁盘只读");
+        return OwnWords(QT_TRANSLATE_NOOP("SavePathGuard", "磁盘只读"));
     case ENAMETOOLONG:
-        return QStringLiteral("文件名太长");
+        return OwnWords(QT_TRANSLATE_NOOP("SavePathGuard", "文件名太长"));
     default:
-        return SystemErrorText(systemError);
+    {
+        const QString text = SystemErrorText(systemError);
+        return {text, text};
     }
+    }
+}
+
+ST_LOCALFAILURE OutsideSavePathText()
+{
+    return OwnWords(QT_TRANSLATE_NOOP("SavePathGuard", "路径不在保存路径之内"));
 }

@@ -10,9 +10,16 @@
 // result is false.
 bool GuardSavePath(const QString& saveRoot, const QString& logFile, const QString& path);
 
-// The words a user reads for a picture that could not be stored on this
-// machine: the system's error number of the failed write.
-QString LocalFailureText(int systemError);
+// Why a picture could not be stored on this machine, as the log file keeps
+// it (the program's own words untranslated) and as the user reads it.
+struct ST_LOCALFAILURE
+{
+    QString strLog;
+    QString strShown;
+};
+
+// The reason for the system's error number of the failed write.
+ST_LOCALFAILURE LocalFailureText(int systemError);
 
 // The reason given for a path outside the save path.
-extern const QString kOutsideSavePath;
+ST_LOCALFAILURE OutsideSavePathText();

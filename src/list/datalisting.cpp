@@ -2,12 +2,14 @@
 
 #include "list/datalisting.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include "core/controlids.h"
 #include "core/vantrelcore.h"
 #include "list/gridrows.h"
 #include "list/pagereading.h"
+#include "net/failurewords.h"
 #include "text/dataanswers.h"
 #include "text/pagedump.h"
 #include "text/pageforms.h"
@@ -19,12 +21,13 @@ namespace
 // reading in any case.
 constexpr int kMaxPages = 2000;
 
-// Tells the user what a refused call means; false for every refusal.
+// Tells the user what a refused call means; false for every refusal. The
+// log file keeps the words untranslated.
 bool TellRefusal(CVantrelCore& core, const ST_DATAVERDICT& verdict, const QString& shopAddress)
 {
     if (TellDataGate(core, verdict, shopAddress))
         return false;
-    core.Port().SetControlText(IDC_STATE2, verdict.strText);
+    core.Port().SetControlText(IDC_STATE2, ShownFailureWords(verdict.strText));
     AppendLogLine(core.m_strAppDir + QStringLiteral("log.err"),
                   QStringLiteral("店铺列表读取失败：%1").arg(verdict.strText));
     return false;
@@ -42,7 +45,8 @@ bool ReadDataListing(CVantrelCore& core, const CPageForms& forms, const QString&
     QSet<QString> listed;
     for (int page = 1; page <= kMaxPages && core.m_nListState != LIST_STOP; ++page)
     {
-        port.SetControlText(IDC_STATE2, QStringLiteral("正在读取第%1页").arg(page));
+        port.SetControlText(IDC_STATE2,
+                            QCoreApplication::translate("DataListing", "正在读取第%1页").arg(page));
         const ST_DATAANSWER answer = client.Call(listing.callOf(page));
         if (core.m_nListState == LIST_STOP)
             return true;

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include <QCoreApplication>
+
 #include "core/vantrelcore.h"
 #include "core/listrecord.h"
 #include "list/thumbnailfile.h"
@@ -14,18 +16,18 @@ QStringList GridRowTexts(const ST_PERLISTRECORD& record)
 {
     const QString count =
         record.nPicCount == -1
-            ? QStringLiteral("未知")
+            ? QString::fromUtf8(QT_TRANSLATE_NOOP("GridRows", "未知"))
             : QStringLiteral("%1").arg(static_cast<unsigned>(record.nPicCount), 4);
     QString remark;
     if (record.nAttr < 0)
         remark = QStringLiteral("%1").arg(static_cast<unsigned>(record.nAttr) & 0x7FFFFFFFu, 8, 10,
                                           QLatin1Char('0'));
     else if (record.nAttr & 0x1)
-        remark = QStringLiteral("加密相册");
+        remark = QString::fromUtf8(QT_TRANSLATE_NOOP("GridRows", "加密相册"));
     else if (record.nAttr & 0x2)
-        remark = QStringLiteral("私密相册");
+        remark = QString::fromUtf8(QT_TRANSLATE_NOOP("GridRows", "私密相册"));
     else if (record.nAttr & 0x4)
-        remark = QStringLiteral("好友可见");
+        remark = QString::fromUtf8(QT_TRANSLATE_NOOP("GridRows", "好友可见"));
     return {record.strTitle, count, remark, QString(), QString()};
 }
 

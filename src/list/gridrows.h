@@ -17,6 +17,9 @@ constexpr int kMaxShownTitle = 80;
 constexpr std::uint8_t PREVIEW_STOP = 2;
 
 // Texts of columns 1 to 5 of a record's row in the list layout.
+// The count and remark words ("未知", "加密相册", ...) stay Chinese here, as
+// the export writes them; the window translates them (context "GridRows")
+// where it shows them.
 QStringList GridRowTexts(const ST_PERLISTRECORD& record);
 
 // Shows the record at a position of the item list: in the list layout as a

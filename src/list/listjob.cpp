@@ -2,14 +2,16 @@
 
 #include "list/listjob.h"
 
+#include <QCoreApplication>
+
 #include "core/controlids.h"
+#include "core/shownstoredtext.h"
 #include "core/storedtexts.h"
 #include "core/vantrelcore.h"
 #include "list/offerlistreader.h"
 #include "list/shoplistreader.h"
 #include "settings/extsettings.h"
 #include "settings/softdata.h"
-#include "text/ciphertext.h"
 #include "text/filename.h"
 #include "text/markertext.h"
 #include "text/pageforms.h"
@@ -18,11 +20,21 @@ namespace
 {
 
 const QString k1688Marker = QStringLiteral("1688.com/");
-const QString kNothingFound = QStringLiteral(
-    "没有获取到淘宝宝贝，如果是整店下载，需要在下载器的登录菜单里登录一个淘宝帐号后再获取");
+
+// For a shop listing that yielded no item.
+QString NothingFound()
+{
+    return QCoreApplication::translate(
+        "ListJob",
+        "没有获取到淘宝宝贝，如果是整店下载，需要在下载器的登录菜单里登录一个淘宝帐号后再获取");
+}
+
 // Below the address message, for an address the older forms cannot read.
-const QString kTodayPagesHint =
-    QStringLiteral("https网址需在<设置>菜单中勾选“读取新版页面”（命令行用 --today）后读取");
+QString TodayPagesHint()
+{
+    return QCoreApplication::translate(
+        "ListJob", "https网址需在<设置>菜单中勾选“读取新版页面”（命令行用 --today）后读取");
+}
 
 // Keeps the user's page and view parameters out of the way of the reader's own.
 QString DisableOwnParameters(QString address, const QString& viewKey)
@@ -129,9 +141,10 @@ void ListJobBegin(CVantrelCore& core)
     port.EnableControl(IDC_URL, false);
     port.EnableControl(IDC_PREVIEW, false);
     port.SetCheck(IDC_SELECTALL, false);
-    port.SetControlText(IDC_GETLIST, QStringLiteral("终止获取"));
-    port.SetControlText(IDC_ALBUMBOX, QStringLiteral("相册列表"));
-    port.SetControlText(IDC_STATE1, QStringLiteral("正在获取相册列表，请稍等..."));
+    port.SetControlText(IDC_GETLIST, QCoreApplication::translate("ListJob", "终止获取"));
+    port.SetControlText(IDC_ALBUMBOX, QCoreApplication::translate("ListJob", "相册列表"));
+    port.SetControlText(IDC_STATE1,
+                        QCoreApplication::translate("ListJob", "正在获取相册列表，请稍等..."));
     port.SetControlText(IDC_STATE2, QString());
     port.ShowControl(IDC_NOTICE, false);
     for (int id : {IDC_RATING1, IDC_RATING2, IDC_RATING3, IDC_FIND, IDC_FILTER, IDC_EXPORT})
@@ -144,7 +157,7 @@ void ListJobEnd(CVantrelCore& core)
     core.m_nListState = JOB_IDLE;
     port.EnableControl(IDC_SITE, true);
     port.EnableControl(IDC_DOWNLOAD, core.m_itemList.Count() > 0);
-    port.SetControlText(IDC_GETLIST, QStringLiteral("获取相册"));
+    port.SetControlText(IDC_GETLIST, QCoreApplication::translate("ListJob", "获取相册"));
     port.EnableControl(IDC_URL, true);
     port.EnableControl(IDC_PREVIEW, true);
     for (int id : {IDC_RATING1, IDC_RATING2, IDC_RATING3, IDC_FIND, IDC_FILTER, IDC_EXPORT})
@@ -166,7 +179,7 @@ ListResult GetListFunc(CVantrelCore& core)
     const QString address = forms.Absolute(port.ControlText(IDC_URL).trimmed(), QString());
     if (address.isEmpty())
     {
-        port.MessageBox(CipherText(kStoredAddressMessage, CIPHER_DECIPHER));
+        port.MessageBox(ShownStoredText(kStoredAddressMessage));
         core.m_nListState = JOB_IDLE;
         return LIST_DONE;
     }
@@ -175,9 +188,9 @@ ListResult GetListFunc(CVantrelCore& core)
     bool autoStart = false;
     if (!forms.IsReadable(address))
     {
-        port.MessageBox(CipherText(kStoredAddressMessage, CIPHER_DECIPHER));
+        port.MessageBox(ShownStoredText(kStoredAddressMessage));
         if (address.startsWith(u"https://"))
-            port.SetControlText(IDC_STATE2, kTodayPagesHint);
+            port.SetControlText(IDC_STATE2, TodayPagesHint());
     }
     else
     {
@@ -194,7 +207,7 @@ ListResult GetListFunc(CVantrelCore& core)
             // A shop that answered with its login or verification page has
             // been named already.
             if (ShopListReader(listing.strAddress, core, forms) && core.m_itemList.Count() == 0)
-                port.MessageBox(kNothingFound);
+                port.MessageBox(NothingFound());
         }
         autoStart = core.m_itemList.Count() == 1;
     }
@@ -203,8 +216,10 @@ ListResult GetListFunc(CVantrelCore& core)
     core.m_strSubDir.Set(FolderName(core.m_strSubDir.Get()));
     port.AutoSizeGridRows();
     const int count = core.m_itemList.Count();
-    port.SetControlText(IDC_ALBUMBOX, QStringLiteral("相册列表(共%1个)").arg(count));
-    port.SetControlText(IDC_STATE1, QStringLiteral("获取相册列表完成，共%1个").arg(count));
+    port.SetControlText(IDC_ALBUMBOX,
+                        QCoreApplication::translate("ListJob", "相册列表(共%1个)").arg(count));
+    port.SetControlText(
+        IDC_STATE1, QCoreApplication::translate("ListJob", "获取相册列表完成，共%1个").arg(count));
     ListJobEnd(core);
 
     if (count == 0)

@@ -2,6 +2,7 @@
 
 #include "list/offerlistreader.h"
 
+#include "core/shownstoredtext.h"
 #include "core/storedtexts.h"
 #include "core/vantrelcore.h"
 #include "list/gridrows.h"
@@ -9,7 +10,6 @@
 #include "list/pagereading.h"
 #include "core/listrecord.h"
 #include "net/urlsource.h"
-#include "text/ciphertext.h"
 #include "text/filename.h"
 #include "text/markertext.h"
 #include "text/pageforms.h"
@@ -59,7 +59,7 @@ CompanyName TakeCompanyName(const CPageForms& forms, CVantrelCore& core, const C
             return CompanyName::Gated;
         if (forms.Today())
             return CompanyName::Missing;
-        core.Port().MessageBox(CipherText(kStoredCompanyNameMessage, CIPHER_DECIPHER));
+        core.Port().MessageBox(ShownStoredText(kStoredCompanyNameMessage));
         return CompanyName::Refused;
     }
     CleanFileName(name, true);

@@ -2,6 +2,7 @@
 
 #include "list/pagereading.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 #include "core/vantrelcore.h"
@@ -65,7 +66,8 @@ std::function<bool(const ST_DATAVERDICT&)> LoginWindowGate(CVantrelCore& core,
         {
             const QString check =
                 verdict.strCheckAddress.isEmpty() ? address : verdict.strCheckAddress;
-            bClosed = core.Port().AskInLoginWindow(check, QStringLiteral("请完成验证后关闭此窗口"));
+            bClosed = core.Port().AskInLoginWindow(
+                check, QCoreApplication::translate("PageReading", "请完成验证后关闭此窗口"));
         }
         else
         {
@@ -73,7 +75,8 @@ std::function<bool(const ST_DATAVERDICT&)> LoginWindowGate(CVantrelCore& core,
                                       ? QStringLiteral("https://login.1688.com/member/signin.htm")
                                       : ReadLinkAddress(LinkAddress::TaobaoLogin, core.m_strAppDir);
             bClosed = core.Port().AskInLoginWindow(
-                login, QStringLiteral("需要登录：登录成功后关闭此窗口"));
+                login,
+                QCoreApplication::translate("PageReading", "需要登录：登录成功后关闭此窗口"));
         }
         if (bClosed)
             ++core.m_nLoginWindowsClosed;
@@ -84,7 +87,11 @@ std::function<bool(const ST_DATAVERDICT&)> LoginWindowGate(CVantrelCore& core,
 std::function<void(int)> CoolDownTeller(IWindowPort& port)
 {
     return [&port](int seconds)
-    { port.SetControlText(IDC_STATE2, QStringLiteral("访问过于频繁，%1秒后继续").arg(seconds)); };
+    {
+        port.SetControlText(
+            IDC_STATE2,
+            QCoreApplication::translate("PageReading", "访问过于频繁，%1秒后继续").arg(seconds));
+    };
 }
 
 void PaceListingRequest(const CPageForms& forms, CVantrelCore& core, ST_HTTPREQUEST& request)
@@ -100,6 +107,6 @@ void TellFetchFailure(CVantrelCore& core, const CUrlSource& source)
 {
     if (source.Outcome().eResult == FetchResult::Cancelled)
         return;
-    core.Port().MessageBox(
-        QStringLiteral("无法获取相册列表：%1").arg(FetchFailureWords(source.Outcome())));
+    core.Port().MessageBox(QCoreApplication::translate("PageReading", "无法获取相册列表：%1")
+                               .arg(FetchFailureWords(source.Outcome())));
 }

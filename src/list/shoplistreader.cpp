@@ -2,6 +2,8 @@
 
 #include "list/shoplistreader.h"
 
+#include <QCoreApplication>
+
 #include "core/vantrelcore.h"
 #include "list/gridrows.h"
 #include "list/pagereading.h"
@@ -20,8 +22,12 @@
 namespace
 {
 
-const QString kReadError =
-    QStringLiteral("获取信息出错,请将程序目录下的log.err文件发给作者,以便修改");
+// For a listing the reader could not make sense of; the page went to log.err.
+QString ReadError()
+{
+    return QCoreApplication::translate("ShopListReader",
+                                       "获取信息出错,请将程序目录下的log.err文件发给作者,以便修改");
+}
 
 // A page of the listing, at the pace of the sites in today's mode.
 ST_HTTPREQUEST ListingRequest(const CPageForms& forms, CVantrelCore& core)
@@ -165,7 +171,7 @@ bool ShopListReader(const QString& address, CVantrelCore& core, const CPageForms
             {
                 DumpPageToLog(core.m_strAppDir + QStringLiteral("log.err"),
                               source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP)));
-                core.Port().MessageBox(kReadError);
+                core.Port().MessageBox(ReadError());
                 return true;
             }
             for (QStringView attribute : forms.PictureAttributes())

@@ -105,7 +105,7 @@ ST_DATAANSWER CDataClient::Call(const ST_DATACALL& call)
                                                  QDateTime::currentMSecsSinceEpoch(), m_strAppKey);
             if (!source.Fetch(request, 0) && source.Outcome().nStatus == 0)
             {
-                answer.verdict = {DataVerdict::Other, FetchFailureWords(source.Outcome()), {}};
+                answer.verdict = {DataVerdict::Other, FetchFailureLogWords(source.Outcome()), {}};
                 return answer;
             }
         }

@@ -20,7 +20,8 @@ struct ST_DATAVERDICT
 {
     DataVerdict eVerdict = DataVerdict::Other;
     // The answer's own words for what went wrong ("ret" after its code), or
-    // a short description of an answer that is not the service's.
+    // a short description of an answer that is not the service's, or the
+    // untranslated words of a failed fetch (ShownFailureWords shows them).
     QString strText;
     // For a check: the page the visitor must pass, when the answer names it.
     QString strCheckAddress;

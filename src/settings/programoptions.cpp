@@ -19,6 +19,8 @@ constexpr QStringView kGapKey = u"间隔毫秒";
 constexpr QStringView kJitterKey = u"随机毫秒";
 constexpr QStringView kAppKeyKey = u"appKey";
 constexpr QStringView kUserAgentKey = u"浏览器标识";
+constexpr QStringView kWindowSection = u"界面";
+constexpr QStringView kLanguageKey = u"语言";
 // A pace beyond a minute between calls would stall a shop for hours.
 constexpr int kLongestGapMs = 60000;
 
@@ -58,6 +60,8 @@ ST_PROGRAMOPTIONS ReadProgramOptions(const QString& strAppDir)
     if (const QString agent = ini.GetString(kPagesSection, kUserAgentKey, QString()).trimmed();
         !agent.isEmpty())
         options.strUserAgent = agent;
+    options.uiLanguage = UiLanguageNamed(ini.GetString(kWindowSection, kLanguageKey, QString()))
+                             .value_or(options.uiLanguage);
     return options;
 }
 
@@ -73,6 +77,8 @@ bool SaveProgramOptions(const ST_PROGRAMOPTIONS& options, const QString& strAppD
         QStringLiteral("%1=%2").arg(kGapKey).arg(options.nDataGapMs),
         QStringLiteral("%1=%2").arg(kJitterKey).arg(options.nDataJitterMs),
         QStringLiteral("%1=%2").arg(kAppKeyKey, options.strDataAppKey),
+        QStringLiteral("[%1]").arg(kWindowSection),
+        QStringLiteral("%1=%2").arg(kLanguageKey, UiLanguageName(options.uiLanguage)),
     };
     return SaveFileAtomically(ProgramOptionsPath(strAppDir), (lines.join(u'\n') + u'\n').toUtf8());
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "settings/uilanguage.h"
+
 // The program's own switches that have no place in soft.dat, whose layout
 // stays as it is. They live in their own small INI file in the program
 // folder, which only the program writes.
@@ -26,6 +28,9 @@ struct ST_PROGRAMOPTIONS
     QString strUserAgent =
         QStringLiteral("Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) "
                        "Chrome/102.0.5005.177 Safari/537.36");
+    // The language of the window and the headless messages from the next
+    // start on.
+    UiLanguage uiLanguage = UiLanguage::Chinese;
 };
 
 QString ProgramOptionsPath(const QString& strAppDir);

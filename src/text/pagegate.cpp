@@ -2,6 +2,7 @@
 
 #include "text/pagegate.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 namespace
@@ -42,9 +43,9 @@ QString PageGateMessage(PageGate gate)
     switch (gate)
     {
     case PageGate::Login:
-        return QStringLiteral("需要登录");
+        return QCoreApplication::translate("PageGate", "需要登录");
     case PageGate::Verification:
-        return QStringLiteral("需要验证，请在登录窗口中打开该页面");
+        return QCoreApplication::translate("PageGate", "需要验证，请在登录窗口中打开该页面");
     case PageGate::None:
         break;
     }

@@ -21,5 +21,6 @@ enum class PageGate
 // side request beside its content.
 PageGate DetectPageGate(QStringView finalAddress, QStringView page);
 
-// What the user is told: "需要登录", or "需要验证，请在登录窗口中打开该页面".
+// What the user is told: "需要登录", or "需要验证，请在登录窗口中打开该页面",
+// in the user's language.
 QString PageGateMessage(PageGate gate);

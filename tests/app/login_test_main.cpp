@@ -20,7 +20,7 @@ int main(int argc, char* argv[])
     const QTemporaryDir tests;
     qputenv("TMPDIR", QFile::encodeName(tests.path()));
     QTextStream err(stderr);
-    PrepareLoginBrowser(err);
+    PrepareLoginBrowser(err, UiLanguage::Chinese);
     int result = 0;
     {
         QApplication app(argc, argv);

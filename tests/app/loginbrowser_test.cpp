@@ -25,7 +25,7 @@ TEST(PrepareLoginBrowser, TurnsTheSandboxOffForRootAlone)
         qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
         QString text;
         QTextStream err(&text);
-        PrepareLoginBrowser(err, c.euid);
+        PrepareLoginBrowser(err, UiLanguage::Chinese, c.euid);
         EXPECT_EQ(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), c.bSandboxOff)
             << c.euid;
         if (c.bSandboxOff)
@@ -54,11 +54,16 @@ TEST(PrepareLoginBrowser, GivesTheBrowserTheWindowsLanguage)
     const struct Case
     {
         const char* flags; // nullptr: none set
+        UiLanguage language;
         const char* result;
     } cases[] = {
-        {nullptr, "--lang=zh-CN"},
-        {"--proxy-server=127.0.0.1:9", "--proxy-server=127.0.0.1:9 --lang=zh-CN"},
-        {"--lang=en-US", "--lang=en-US"},
+        {nullptr, UiLanguage::Chinese, "--lang=zh-CN"},
+        {nullptr, UiLanguage::English, "--lang=en-US"},
+        {"--proxy-server=127.0.0.1:9", UiLanguage::Chinese,
+         "--proxy-server=127.0.0.1:9 --lang=zh-CN"},
+        {"--proxy-server=127.0.0.1:9", UiLanguage::English,
+         "--proxy-server=127.0.0.1:9 --lang=en-US"},
+        {"--lang=en-US", UiLanguage::Chinese, "--lang=en-US"},
     };
     for (const Case& c : cases)
     {
@@ -68,7 +73,7 @@ TEST(PrepareLoginBrowser, GivesTheBrowserTheWindowsLanguage)
             qputenv("QTWEBENGINE_CHROMIUM_FLAGS", c.flags);
         QString text;
         QTextStream err(&text);
-        PrepareLoginBrowser(err, 1000);
+        PrepareLoginBrowser(err, c.language, 1000);
         EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), QByteArray(c.result));
     }
     if (bWasSet)

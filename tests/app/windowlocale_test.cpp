@@ -12,20 +12,24 @@
 #include <QStyle>
 #include <QTemporaryDir>
 
-#include "app/aboutdlg.h"
-#include "app/dlgdownset.h"
-#include "app/dlgfind.h"
-#include "app/dlgsaveset.h"
 #include "app/mygridctrl.h"
 #include "app/vantreldlg.h"
 #include "core/controlids.h"
 #include "core/listrecord.h"
+#include "core/uitranslation.h"
 #include "list/gridrows.h"
 #include "net/netenvironment.h"
 #include "settings/softdata.h"
 #include "tests/app/dialoglayoutcheck.h"
+#include "tests/app/smalldialogs.h"
 #include "tests/app/userfonts.h"
 #include "tests/support/serveuntil.h"
+
+// Names the language in the tests' names and messages.
+static void PrintTo(UiLanguage language, std::ostream* os)
+{
+    *os << UiLanguageName(language).toStdString();
+}
 
 namespace
 {
@@ -43,12 +47,23 @@ bool HasFixedCaption(const QWidget* control, const CVantrelDlg& window)
            qobject_cast<const QAbstractButton*>(control) != nullptr;
 }
 
+// Each test runs in each language the window speaks.
+class WindowLocale : public testing::TestWithParam<UiLanguage>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, WindowLocale,
+                         testing::Values(UiLanguage::Chinese, UiLanguage::English),
+                         [](const testing::TestParamInfo<UiLanguage>& info)
+                         { return UiLanguageName(info.param).toStdString(); });
+
 // The main window in each of the users' fonts: every caption whole, every
 // control inside the window, the row above the grid inside the frame of the
 // album list, and the grid's columns all in view beside its vertical scroll
 // bar, with no horizontal scroll bar hiding "备注".
-TEST(WindowLocale, EveryControlIsWholeInTheUsersFonts)
+TEST_P(WindowLocale, EveryControlIsWholeInTheUsersFonts)
 {
+    const CUiTranslation translation(GetParam());
     for (const ST_USERFONT& userFont : kUserFonts)
     {
         const std::string name =
@@ -80,8 +95,8 @@ TEST(WindowLocale, EveryControlIsWholeInTheUsersFonts)
             }
         }
         // The job buttons' captions while the jobs run.
-        window.SetControlText(IDC_GETLIST, QStringLiteral("终止获取"));
-        window.SetControlText(IDC_DOWNLOAD, QStringLiteral("终止下载"));
+        window.SetControlText(IDC_GETLIST, QCoreApplication::translate("ListJob", "终止获取"));
+        window.SetControlText(IDC_DOWNLOAD, QCoreApplication::translate("DownJob", "终止下载"));
         for (const int id : {IDC_GETLIST, IDC_DOWNLOAD})
         {
             EXPECT_TRUE(ShowsWholeCaption(window.Control(id))) << name << " " << id;
@@ -124,20 +139,10 @@ TEST(WindowLocale, EveryControlIsWholeInTheUsersFonts)
 // The option dialogs, the About box and the find window in each of the
 // users' fonts: every caption whole, nothing outside the dialog, no control
 // over another.
-TEST(WindowLocale, DialogsShowWholeInTheUsersFonts)
+TEST_P(WindowLocale, DialogsShowWholeInTheUsersFonts)
 {
-    const std::function<std::unique_ptr<QDialog>()> dialogs[] = {
-        [] { return std::make_unique<CDlgDownSet>(ST_DOWNSET{}); },
-        [] { return std::make_unique<CDlgSaveSet>(ST_SAVESET{}); },
-        [] { return std::make_unique<CAboutDlg>(); },
-        [] { return std::make_unique<CDlgFind>(); },
-        []
-        {
-            auto filter = std::make_unique<CDlgFind>();
-            filter->SetFindMode(false);
-            return filter;
-        },
-    };
+    const CUiTranslation translation(GetParam());
+    const auto dialogs = SmallDialogMakers();
     for (const ST_USERFONT& userFont : kUserFonts)
     {
         const CScopedAppFont scopedFont(userFont);

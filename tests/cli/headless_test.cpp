@@ -2,6 +2,7 @@
 
 #include "cli/headless.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -50,6 +51,20 @@ protected:
                  ListingPage({{QStringLiteral("31"), QStringLiteral("围巾"), QStringLiteral("5")},
                               {QStringLiteral("32"), QStringLiteral("手套"), QStringLiteral("6")}},
                              false));
+    }
+    // Item 32's page, its description, and its two pictures: 主图_1 and
+    // 描述_1.
+    void ServeGlovesPictures()
+    {
+        ServeGbk(
+            "http://item.taobao.com/item.htm?id=32",
+            QStringLiteral("<html><script>d={descUrl:\"http://dsc.example/32.js\"}</script><ul "
+                           "id=\"J_UlThumb\"><li><img "
+                           "src=\"http://img.example/g.jpg_60x60.jpg\"></li></ul></html>"));
+        ServeGbk("http://dsc.example/32.js",
+                 QStringLiteral("var desc='<img src=\"http://img.example/gd.jpg\">';"));
+        m_server.Route("http://img.example/g.jpg", TestHttpServer::Body("main", "image/jpeg"));
+        m_server.Route("http://img.example/gd.jpg", TestHttpServer::Body("desc", "image/jpeg"));
     }
 };
 
@@ -183,14 +198,7 @@ TEST_F(HeadlessTest, NothingFoundIsAProblem)
 TEST_F(HeadlessTest, DownloadsTheChosenItemsIntoTheSavePath)
 {
     ServeShopOfTwo();
-    ServeGbk("http://item.taobao.com/item.htm?id=32",
-             QStringLiteral("<html><script>d={descUrl:\"http://dsc.example/32.js\"}</script><ul "
-                            "id=\"J_UlThumb\"><li><img "
-                            "src=\"http://img.example/g.jpg_60x60.jpg\"></li></ul></html>"));
-    ServeGbk("http://dsc.example/32.js",
-             QStringLiteral("var desc='<img src=\"http://img.example/gd.jpg\">';"));
-    m_server.Route("http://img.example/g.jpg", TestHttpServer::Body("main", "image/jpeg"));
-    m_server.Route("http://img.example/gd.jpg", TestHttpServer::Body("desc", "image/jpeg"));
+    ServeGlovesPictures();
     QTemporaryDir save;
 
     EXPECT_EQ(Run({QStringLiteral("--save"), save.path(), QStringLiteral("--items"),
@@ -208,6 +216,66 @@ TEST_F(HeadlessTest, DownloadsTheChosenItemsIntoTheSavePath)
     EXPECT_TRUE(m_err.contains(QStringLiteral("已下载2/2......")));
     EXPECT_TRUE(m_err.contains(QStringLiteral("下载完毕")));
     EXPECT_TRUE(m_out.isEmpty());
+}
+
+// The language of a run: --lang, else KESTROW_LANG, else kestrow.ini. In
+// English the status lines and the bar's count read English; the folders,
+// the pictures' names and the side files stay as they are in Chinese.
+TEST_F(HeadlessTest, TheRunSpeaksTheLanguageItIsGiven)
+{
+    int argc = 1;
+    char name[] = "cli_tests";
+    char* argv[] = {name, nullptr};
+    const QCoreApplication app(argc, argv);
+    ServeShopOfTwo();
+    ServeGlovesPictures();
+    const struct
+    {
+        const char* option;      // --lang's value; nullptr: none
+        const char* environment; // KESTROW_LANG; nullptr: unset
+        const char* stored;      // kestrow.ini's language; nullptr: none
+        bool bEnglish;
+    } cases[] = {
+        {"en", nullptr, nullptr, true}, {nullptr, "en", nullptr, true},
+        {nullptr, nullptr, "en", true}, {"zh", "en", "en", false},
+        {nullptr, "zh", "en", false},   {nullptr, nullptr, nullptr, false},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string trace = std::string(c.option ? c.option : "-") + " " +
+                                  (c.environment ? c.environment : "-") + " " +
+                                  (c.stored ? c.stored : "-");
+        ST_PROGRAMOPTIONS stored;
+        if (c.stored)
+            stored.uiLanguage = *UiLanguageNamed(QString::fromLatin1(c.stored));
+        ASSERT_TRUE(SaveProgramOptions(stored, m_dir.path() + QLatin1Char('/')));
+        if (c.environment)
+            qputenv("KESTROW_LANG", c.environment);
+        else
+            qunsetenv("KESTROW_LANG");
+        QStringList arguments;
+        if (c.option)
+            arguments << QStringLiteral("--lang") << QString::fromLatin1(c.option);
+        QTemporaryDir save;
+        EXPECT_EQ(Run(arguments + QStringList{QStringLiteral("--save"), save.path(),
+                                              QStringLiteral("--items"), QStringLiteral("2"),
+                                              QStringLiteral("http://shop3.taobao.com/")}),
+                  HEADLESS_DONE)
+            << trace << m_err.toStdString();
+        EXPECT_EQ(m_err.contains(QStringLiteral("Downloaded 2/2......")), c.bEnglish) << trace;
+        EXPECT_EQ(m_err.contains(QStringLiteral("Download complete")), c.bEnglish) << trace;
+        EXPECT_EQ(m_err.contains(QStringLiteral("下载完毕")), !c.bEnglish) << trace;
+        const QDir folder(save.filePath(QStringLiteral("小店/首页女装/手套")));
+        EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name),
+                  (QStringList{QStringLiteral("pic.xaj"), QStringLiteral("主图_1.jpg"),
+                               QStringLiteral("描述_1.jpg")}))
+            << trace;
+    }
+    qunsetenv("KESTROW_LANG");
+    EXPECT_EQ(Run({QStringLiteral("--lang"), QStringLiteral("fr"),
+                   QStringLiteral("http://shop3.taobao.com/")}),
+              HEADLESS_USAGE);
+    EXPECT_TRUE(m_err.contains(QStringLiteral("--lang takes zh or en")));
 }
 
 // Pictures a full disk refused make the run a problem, and the count is told.

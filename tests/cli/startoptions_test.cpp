@@ -52,6 +52,32 @@ TEST(ReadStartOptions, FindsTheProgramsOwnOptionsAmongTheOthers)
     }
 }
 
+// --lang names the language of one run; any other name is a usage problem.
+TEST(ReadStartOptions, ReadsTheLanguageOfTheRun)
+{
+    const struct
+    {
+        std::initializer_list<const char*> words;
+        std::optional<UiLanguage> language;
+        bool problem;
+    } cases[] = {
+        {{"--headless"}, std::nullopt, false},
+        {{"--lang", "en", "--headless"}, UiLanguage::English, false},
+        {{"--lang=zh"}, UiLanguage::Chinese, false},
+        {{"--lang=EN"}, UiLanguage::English, false},
+        {{"--lang", "fr"}, std::nullopt, true},
+        {{"--lang"}, std::nullopt, true},
+        {{"--lang="}, std::nullopt, true},
+    };
+    for (const auto& c : cases)
+    {
+        const QStringList arguments = Arguments(c.words);
+        const ST_STARTOPTIONS options = ReadStartOptions(arguments);
+        EXPECT_EQ(options.language, c.language) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(options.strProblem.isEmpty(), !c.problem) << arguments.join(u' ').toStdString();
+    }
+}
+
 // Every headless option is listed, and shown in one example that starts the
 // program's own headless front end.
 TEST(HelpText, ListsEveryHeadlessOptionWithAnExample)
@@ -77,7 +103,8 @@ TEST(HelpText, ListsEveryHeadlessOptionWithAnExample)
                                     { return line.startsWith(command + name + u' '); }))
                 << program.toStdString() << ' ' << option;
         }
-        for (const char* option : {"--home DIR", "--help", "--version"})
+        for (const char* option :
+             {"--home DIR", "--lang zh|en", "KESTROW_LANG", "--help", "--version"})
             EXPECT_TRUE(help.contains(QString::fromUtf8(option))) << option;
         EXPECT_EQ(help.contains(QStringLiteral("      --headless ")), program == u"kestrow");
         // Lines fit a terminal of 80 columns.

@@ -45,6 +45,7 @@ TEST_F(ProgramOptionsTest, EveryOptionIsKeptAsSaved)
     options.nDataJitterMs = 250;
     options.strDataAppKey = QStringLiteral("24679788");
     options.strUserAgent = QStringLiteral("Mozilla/5.0 (X11; Linux x86_64) Firefox/128.0");
+    options.uiLanguage = UiLanguage::English;
     ASSERT_TRUE(SaveProgramOptions(options, AppDir()));
     const ST_PROGRAMOPTIONS read = ReadProgramOptions(AppDir());
     EXPECT_FALSE(read.bTodayPages);
@@ -53,13 +54,15 @@ TEST_F(ProgramOptionsTest, EveryOptionIsKeptAsSaved)
     EXPECT_EQ(read.nDataJitterMs, 250);
     EXPECT_EQ(read.strDataAppKey, QStringLiteral("24679788"));
     EXPECT_EQ(read.strUserAgent, options.strUserAgent);
+    EXPECT_EQ(read.uiLanguage, UiLanguage::English);
 }
 
 // A pace out of range, or a file of the earlier form, gives the defaults of
 // what it lacks.
 TEST_F(ProgramOptionsTest, MissingOrWrongValuesGiveTheirDefaults)
 {
-    Write("[页面]\n读取新版页面=1\n[数据服务]\n间隔毫秒=-5\n随机毫秒=99999999\nappKey=  \n");
+    Write("[页面]\n读取新版页面=1\n[数据服务]\n间隔毫秒=-5\n随机毫秒=99999999\nappKey=  \n"
+          "[界面]\n语言=fr\n");
     const ST_PROGRAMOPTIONS read = ReadProgramOptions(AppDir());
     const ST_PROGRAMOPTIONS defaults;
     EXPECT_TRUE(read.bTodayPages);
@@ -67,6 +70,7 @@ TEST_F(ProgramOptionsTest, MissingOrWrongValuesGiveTheirDefaults)
     EXPECT_EQ(read.nDataGapMs, defaults.nDataGapMs);
     EXPECT_EQ(read.nDataJitterMs, defaults.nDataJitterMs);
     EXPECT_EQ(read.strDataAppKey, QStringLiteral("12574478"));
+    EXPECT_EQ(read.uiLanguage, UiLanguage::Chinese);
 }
 
 TEST_F(ProgramOptionsTest, AnUnreadableFileGivesTheDefaults)
