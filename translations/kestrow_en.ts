@@ -321,7 +321,7 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
     </message>
     <message>
         <source>导出</source>
-        <translation>Export</translation>
+        <translation>CSV</translation>
     </message>
     <message>
         <source>筛选</source>
@@ -341,11 +341,11 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
     </message>
     <message>
         <source>好评</source>
-        <translation>Rating</translation>
+        <translation>Rate</translation>
     </message>
     <message>
         <source>程序有更新</source>
-        <translation>Update available</translation>
+        <translation>Update</translation>
     </message>
     <message>
         <source>Kestrow 网站与联系方式</source>

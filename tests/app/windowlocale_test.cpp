@@ -136,6 +136,43 @@ TEST_P(WindowLocale, EveryControlIsWholeInTheUsersFonts)
     }
 }
 
+// The size of the main window as it starts, in the font of the application.
+QSize StartedWindowSize()
+{
+    QTemporaryDir dir;
+    InitNetwork(dir.path() + QLatin1Char('/'));
+    CVantrelDlg window;
+    window.m_showMessage = [](const QString&) {};
+    window.OnInitDialog(dir.path());
+    EXPECT_TRUE(ServeUntil([&window] { return window.Core().m_bReady == 1; }));
+    return window.size();
+}
+
+// In English the window keeps the layout it has in Chinese, in each of the
+// users' fonts. An English word takes more room than its Chinese: the window
+// may widen a little to keep every caption whole ("Download" on its button
+// does), by no more than a tenth, and keeps its height.
+TEST(WindowLanguages, EnglishKeepsTheWindowsLayout)
+{
+    for (const ST_USERFONT& userFont : kUserFonts)
+    {
+        const CScopedAppFont scopedFont(userFont);
+        QSize chinese;
+        {
+            const CUiTranslation translation(UiLanguage::Chinese);
+            chinese = StartedWindowSize();
+        }
+        const CUiTranslation translation(UiLanguage::English);
+        const QSize english = StartedWindowSize();
+        EXPECT_GE(english.width(), chinese.width() * 9 / 10)
+            << userFont.family << " " << userFont.nPointSize;
+        EXPECT_LE(english.width(), chinese.width() * 11 / 10)
+            << userFont.family << " " << userFont.nPointSize;
+        EXPECT_NEAR(english.height(), chinese.height(), 1)
+            << userFont.family << " " << userFont.nPointSize;
+    }
+}
+
 // The option dialogs, the About box and the find window in each of the
 // users' fonts: every caption whole, nothing outside the dialog, no control
 // over another.
