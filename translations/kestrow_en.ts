@@ -190,7 +190,7 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
     </message>
     <message>
         <source>网址：</source>
-        <translation>Address:</translation>
+        <translation>URL:</translation>
     </message>
     <message>
         <source>打开</source>
@@ -245,7 +245,7 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
     </message>
     <message>
         <source>淘宝天猫1688</source>
-        <translation>Taobao/Tmall/1688</translation>
+        <translation>TB/Tmall/1688</translation>
     </message>
     <message>
         <source>摩卡</source>

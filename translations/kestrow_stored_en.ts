@@ -5,7 +5,7 @@
     <name>StoredTexts</name>
     <message>
         <source>欢迎使用Kestrow：粘贴店铺或商品地址，点击“获取相册”，选好宝贝后点击“下载”。</source>
-        <translation>Welcome to Kestrow: paste a shop or item address, click “Get list”, select items and click “Download”.</translation>
+        <translation>Welcome to Kestrow: paste a shop or item address, click "Get list", select items and click "Download".</translation>
     </message>
     <message>
         <source>Kestrow：淘宝、天猫、1688 商品图片下载</source>
@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>还没有选中要下载的宝贝，请先在列表中选中一个或多个宝贝，再点击“下载”。</source>
-        <translation>No item is selected yet. Select one or more items in the list, then click “Download”.</translation>
+        <translation>No item is selected yet. Select one or more items in the list, then click "Download".</translation>
     </message>
 </context>
 </TS>
