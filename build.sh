@@ -22,10 +22,12 @@ PACKAGES=(
     xvfb fonts-wqy-microhei
     curl openssl
     librsvg2-bin help2man desktop-file-utils appstream
+    aria2
 )
 
-# The tools the benchmarks compare with.
-BENCH_PACKAGES=(aria2)
+# The tools the benchmarks compare with (aria2, which the tests start as a
+# daemon, comes with the packages above).
+BENCH_PACKAGES=(curl)
 # What the screenshot script drives the real window with, the window manager
 # it runs under, and the zh_CN.UTF-8 locale of the users' own screenshots.
 SCREENSHOT_PACKAGES=(imagemagick xdotool openbox locales)

@@ -21,6 +21,11 @@ constexpr QStringView kAppKeyKey = u"appKey";
 constexpr QStringView kUserAgentKey = u"浏览器标识";
 constexpr QStringView kWindowSection = u"界面";
 constexpr QStringView kLanguageKey = u"语言";
+constexpr QStringView kAria2Section = u"aria2";
+constexpr QStringView kAria2EnabledKey = u"启用";
+constexpr QStringView kAria2AddressKey = u"地址";
+constexpr QStringView kAria2SecretKey = u"令牌";
+constexpr QStringView kAria2SaveDirKey = u"保存路径";
 // A pace beyond a minute between calls would stall a shop for hours.
 constexpr int kLongestGapMs = 60000;
 
@@ -32,6 +37,15 @@ int Within(std::uint32_t value, int fallback)
 QString Flag(bool value)
 {
     return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// A value as one line of the file: a line break in it would start a line
+// of its own.
+QString OneLine(QString value)
+{
+    value.remove(u'\r');
+    value.remove(u'\n');
+    return value;
 }
 
 } // namespace
@@ -62,6 +76,10 @@ ST_PROGRAMOPTIONS ReadProgramOptions(const QString& strAppDir)
         options.strUserAgent = agent;
     options.uiLanguage = UiLanguageNamed(ini.GetString(kWindowSection, kLanguageKey, QString()))
                              .value_or(options.uiLanguage);
+    options.aria2.bEnabled = ini.GetInt(kAria2Section, kAria2EnabledKey, 0) != 0;
+    options.aria2.strAddress = ini.GetString(kAria2Section, kAria2AddressKey, QString()).trimmed();
+    options.aria2.strSecret = ini.GetString(kAria2Section, kAria2SecretKey, QString());
+    options.aria2.strSaveDir = ini.GetString(kAria2Section, kAria2SaveDirKey, QString()).trimmed();
     return options;
 }
 
@@ -79,6 +97,13 @@ bool SaveProgramOptions(const ST_PROGRAMOPTIONS& options, const QString& strAppD
         QStringLiteral("%1=%2").arg(kAppKeyKey, options.strDataAppKey),
         QStringLiteral("[%1]").arg(kWindowSection),
         QStringLiteral("%1=%2").arg(kLanguageKey, UiLanguageName(options.uiLanguage)),
+        QStringLiteral("[%1]").arg(kAria2Section),
+        QStringLiteral("%1=%2").arg(kAria2EnabledKey, Flag(options.aria2.bEnabled)),
+        QStringLiteral("%1=%2").arg(kAria2AddressKey, OneLine(options.aria2.strAddress)),
+        QStringLiteral("%1=%2").arg(kAria2SecretKey, OneLine(options.aria2.strSecret)),
+        QStringLiteral("%1=%2").arg(kAria2SaveDirKey, OneLine(options.aria2.strSaveDir)),
     };
-    return SaveFileAtomically(ProgramOptionsPath(strAppDir), (lines.join(u'\n') + u'\n').toUtf8());
+    // Only its owner may read the file: it holds the daemon's secret.
+    return SaveFileAtomically(ProgramOptionsPath(strAppDir), (lines.join(u'\n') + u'\n').toUtf8(),
+                              0600);
 }

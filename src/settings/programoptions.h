@@ -6,6 +6,18 @@
 
 #include "settings/uilanguage.h"
 
+// An aria2 daemon the download job may hand its pictures to instead of
+// storing them itself.
+struct ST_ARIA2TARGET
+{
+    bool bEnabled = false;
+    QString strAddress; // its JSON-RPC address, "http://nas:6800/jsonrpc"
+    QString strSecret;  // its RPC secret; empty when it has none
+    // The save path as the daemon sees it, for a daemon on another machine;
+    // empty: the daemon stores into the save path of this machine.
+    QString strSaveDir;
+};
+
 // The program's own switches that have no place in soft.dat, whose layout
 // stays as it is. They live in their own small INI file in the program
 // folder, which only the program writes.
@@ -31,6 +43,9 @@ struct ST_PROGRAMOPTIONS
     // The language of the window and the headless messages from the next
     // start on.
     UiLanguage uiLanguage = UiLanguage::Chinese;
+    // The file lies in the program folder, which only its owner may read:
+    // the daemon's secret is kept there as the daemon's own settings keep it.
+    ST_ARIA2TARGET aria2;
 };
 
 QString ProgramOptionsPath(const QString& strAppDir);

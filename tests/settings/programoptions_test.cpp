@@ -46,6 +46,8 @@ TEST_F(ProgramOptionsTest, EveryOptionIsKeptAsSaved)
     options.strDataAppKey = QStringLiteral("24679788");
     options.strUserAgent = QStringLiteral("Mozilla/5.0 (X11; Linux x86_64) Firefox/128.0");
     options.uiLanguage = UiLanguage::English;
+    options.aria2 = {true, QStringLiteral("http://nas:6800/jsonrpc"), QStringLiteral("s=cret;x"),
+                     QStringLiteral("/volume1/图片")};
     ASSERT_TRUE(SaveProgramOptions(options, AppDir()));
     const ST_PROGRAMOPTIONS read = ReadProgramOptions(AppDir());
     EXPECT_FALSE(read.bTodayPages);
@@ -55,6 +57,24 @@ TEST_F(ProgramOptionsTest, EveryOptionIsKeptAsSaved)
     EXPECT_EQ(read.strDataAppKey, QStringLiteral("24679788"));
     EXPECT_EQ(read.strUserAgent, options.strUserAgent);
     EXPECT_EQ(read.uiLanguage, UiLanguage::English);
+    EXPECT_TRUE(read.aria2.bEnabled);
+    EXPECT_EQ(read.aria2.strAddress, options.aria2.strAddress);
+    EXPECT_EQ(read.aria2.strSecret, options.aria2.strSecret);
+    EXPECT_EQ(read.aria2.strSaveDir, options.aria2.strSaveDir);
+}
+
+// The file keeps the daemon's secret: only its owner may read it, and a
+// line break in a value cannot add a key of its own.
+TEST_F(ProgramOptionsTest, TheSecretStaysTheOwnersAndOnItsLine)
+{
+    ST_PROGRAMOPTIONS options;
+    options.aria2.strSecret = QStringLiteral("abc\n[aria2]\n启用=1");
+    ASSERT_TRUE(SaveProgramOptions(options, AppDir()));
+    EXPECT_EQ(QFile::permissions(ProgramOptionsPath(AppDir())),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    const ST_PROGRAMOPTIONS read = ReadProgramOptions(AppDir());
+    EXPECT_FALSE(read.aria2.bEnabled);
+    EXPECT_EQ(read.aria2.strSecret, QStringLiteral("abc[aria2]启用=1"));
 }
 
 // A pace out of range, or a file of the earlier form, gives the defaults of

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "net/aria2client.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "net/curlhandles.h"
+
+namespace
+{
+
+// A reply of the daemon is a few kilobytes; a status list of a whole shop
+// stays far below this.
+constexpr std::size_t kMostReplyBytes = 16u << 20;
+constexpr long kConnectSeconds = 5;
+constexpr long kCallSeconds = 30;
+
+// aria2's code for a refused secret.
+constexpr int kUnauthorizedCode = 1;
+
+size_t Collect(char* data, size_t size, size_t count, void* target)
+{
+    auto* reply = static_cast<QByteArray*>(target);
+    const size_t bytes = size * count;
+    if (static_cast<std::size_t>(reply->size()) + bytes > kMostReplyBytes)
+        return 0;
+    reply->append(data, static_cast<qsizetype>(bytes));
+    return bytes;
+}
+
+ST_ARIA2REPLY Failure(Aria2Failure failure, QString text)
+{
+    ST_ARIA2REPLY reply;
+    reply.eFailure = failure;
+    reply.strText = std::move(text);
+    return reply;
+}
+
+// Reads the daemon's answer to one call: its result, or its error.
+ST_ARIA2REPLY ReadAnswer(const QJsonValue& answer)
+{
+    const QJsonObject object = answer.toObject();
+    if (object.contains(QStringLiteral("result")))
+    {
+        ST_ARIA2REPLY reply;
+        reply.result = object.value(QStringLiteral("result"));
+        return reply;
+    }
+    const QJsonObject error = object.value(QStringLiteral("error")).toObject();
+    const QString message = error.value(QStringLiteral("message")).toString();
+    if (error.value(QStringLiteral("code")).toInt() == kUnauthorizedCode &&
+        message == u"Unauthorized")
+        return Failure(Aria2Failure::Unauthorized, message);
+    return Failure(Aria2Failure::Refused, message);
+}
+
+} // namespace
+
+CAria2Client::CAria2Client(QString address, QString secret)
+    : m_strAddress(std::move(address)), m_strSecret(std::move(secret))
+{
+}
+
+ST_ARIA2REPLY CAria2Client::Post(const QJsonObject& call) const
+{
+    if (!m_strAddress.startsWith(u"http://") && !m_strAddress.startsWith(u"https://"))
+        return Failure(Aria2Failure::Unreachable, QStringLiteral("not an http:// address"));
+    const QByteArray address = m_strAddress.toUtf8();
+    const QByteArray body = QJsonDocument(call).toJson(QJsonDocument::Compact);
+    EasyHandle easy;
+    if (easy.get() == nullptr)
+        return Failure(Aria2Failure::Unreachable, QStringLiteral("out of memory"));
+    HeaderList headers;
+    headers.Append("Content-Type: application/json");
+    QByteArray reply;
+    char errorText[CURL_ERROR_SIZE] = {};
+    CURL* curl = easy.get();
+    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.constData());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kCallSeconds);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    if (const CURLcode result = curl_easy_perform(curl); result != CURLE_OK)
+    {
+        return Failure(
+            Aria2Failure::Unreachable,
+            QString::fromUtf8(errorText[0] != '\0' ? errorText : curl_easy_strerror(result)));
+    }
+    QJsonParseError parse{};
+    const QJsonDocument answer = QJsonDocument::fromJson(reply, &parse);
+    if (parse.error != QJsonParseError::NoError || !answer.isObject())
+    {
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        return Failure(Aria2Failure::Unreachable,
+                       QStringLiteral("HTTP %1, not an answer of aria2").arg(status));
+    }
+    return ReadAnswer(answer.object());
+}
+
+QJsonObject CAria2Client::Request(const QString& method, const QJsonArray& params) const
+{
+    QJsonArray withToken{QStringLiteral("token:") + m_strSecret};
+    for (const QJsonValue& param : params)
+        withToken.append(param);
+    return {{QStringLiteral("methodName"), method}, {QStringLiteral("params"), withToken}};
+}
+
+ST_ARIA2REPLY CAria2Client::Call(const QString& method, const QJsonArray& params) const
+{
+    const QJsonObject request = Request(method, params);
+    return Post({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                 {QStringLiteral("id"), QStringLiteral("kestrow")},
+                 {QStringLiteral("method"), method},
+                 {QStringLiteral("params"), request.value(QStringLiteral("params"))}});
+}
+
+ST_ARIA2REPLY CAria2Client::Check() const
+{
+    return Call(QStringLiteral("aria2.getVersion"), {});
+}
+
+ST_ARIA2REPLY CAria2Client::AddUri(const ST_ARIA2FILE& file) const
+{
+    QJsonObject options{{QStringLiteral("dir"), file.strDir}, {QStringLiteral("out"), file.strOut}};
+    if (!file.arrHeaders.isEmpty())
+        options.insert(QStringLiteral("header"), QJsonArray::fromStringList(file.arrHeaders));
+    ST_ARIA2REPLY reply =
+        Call(QStringLiteral("aria2.addUri"), {QJsonArray{file.strAddress}, options});
+    if (reply.eFailure == Aria2Failure::None && !reply.result.isString())
+        return Failure(Aria2Failure::Refused, QStringLiteral("no gid in the answer"));
+    return reply;
+}
+
+ST_ARIA2REPLY CAria2Client::TellStatuses(const QStringList& gids,
+                                         std::vector<ST_ARIA2STATUS>& statuses) const
+{
+    statuses.clear();
+    if (gids.isEmpty())
+        return {};
+    const QJsonArray keys{QStringLiteral("gid"), QStringLiteral("status"),
+                          QStringLiteral("errorMessage")};
+    QJsonArray calls;
+    for (const QString& gid : gids)
+        calls.append(Request(QStringLiteral("aria2.tellStatus"), {gid, keys}));
+    ST_ARIA2REPLY reply = Post({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                                {QStringLiteral("id"), QStringLiteral("kestrow")},
+                                {QStringLiteral("method"), QStringLiteral("system.multicall")},
+                                {QStringLiteral("params"), QJsonArray{calls}}});
+    if (reply.eFailure != Aria2Failure::None)
+        return reply;
+    const QJsonArray answers = reply.result.toArray();
+    for (qsizetype i = 0; i < gids.size(); ++i)
+    {
+        ST_ARIA2STATUS status;
+        status.strGid = gids[i];
+        // Each answer is [status], or the error of that call: a download the
+        // daemon no longer knows, or a secret it refused.
+        const QJsonValue answer = answers.at(i);
+        if (answer.isArray())
+        {
+            const QJsonObject fields = answer.toArray().at(0).toObject();
+            status.strStatus = fields.value(QStringLiteral("status")).toString();
+            status.strErrorMessage = fields.value(QStringLiteral("errorMessage")).toString();
+        }
+        else if (answer.toObject().value(QStringLiteral("message")).toString() == u"Unauthorized")
+            return Failure(Aria2Failure::Unauthorized, QStringLiteral("Unauthorized"));
+        statuses.push_back(std::move(status));
+    }
+    return reply;
+}
+
+ST_ARIA2REPLY CAria2Client::Remove(const QString& gid) const
+{
+    return Call(QStringLiteral("aria2.remove"), {gid});
+}

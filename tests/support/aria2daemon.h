@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <csignal>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "net/aria2client.h"
+#include "tests/support/localsockets.h"
+
+// A real aria2 daemon for one test: aria2c with its JSON-RPC interface on
+// 127.0.0.1, a secret and a download folder of its own, and no settings,
+// session or control files of the user's. It ends with the object.
+class Aria2Daemon
+{
+public:
+    explicit Aria2Daemon(QString secret = QStringLiteral("s3cret-for-tests"))
+        : m_strSecret(std::move(secret))
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("aria2c"));
+        if (program.isEmpty())
+            return;
+        {
+            // The port is taken for a moment to learn a free one.
+            BoundLoopbackSocket(m_nPort);
+        }
+        const QStringList arguments = {
+            program,
+            QStringLiteral("--enable-rpc"),
+            QStringLiteral("--rpc-listen-all=false"),
+            QStringLiteral("--rpc-listen-port=%1").arg(m_nPort),
+            QStringLiteral("--rpc-secret=") + m_strSecret,
+            QStringLiteral("--no-conf"),
+            QStringLiteral("--dir=") + m_dir.path(),
+            QStringLiteral("--quiet"),
+            QStringLiteral("--auto-save-interval=0"),
+            QStringLiteral("--allow-overwrite=true"),
+            QStringLiteral("--auto-file-renaming=false"),
+            QStringLiteral("--max-tries=1"),
+            QStringLiteral("--retry-wait=0"),
+        };
+        std::vector<QByteArray> bytes;
+        for (const QString& argument : arguments)
+            bytes.push_back(argument.toLocal8Bit());
+        std::vector<char*> argv;
+        for (QByteArray& argument : bytes)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        m_pid = ::fork();
+        if (m_pid == 0)
+        {
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        if (m_pid < 0)
+            return;
+        const CAria2Client client(Address(), m_strSecret);
+        for (int attempt = 0; attempt < 100; ++attempt)
+        {
+            if (client.Check().eFailure == Aria2Failure::None)
+            {
+                m_bReady = true;
+                return;
+            }
+            QThread::msleep(50);
+        }
+    }
+    ~Aria2Daemon() { Kill(); }
+    Aria2Daemon(const Aria2Daemon&) = delete;
+    Aria2Daemon& operator=(const Aria2Daemon&) = delete;
+
+    // False when aria2c is missing or did not answer in time.
+    bool Ready() const { return m_bReady; }
+    QString Address() const { return QStringLiteral("http://127.0.0.1:%1/jsonrpc").arg(m_nPort); }
+    const QString& Secret() const { return m_strSecret; }
+    // The daemon's own download folder.
+    QString Folder() const { return m_dir.path(); }
+    // Ends the daemon at once, as a crash or a pulled cable would.
+    void Kill()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    QString m_strSecret;
+    QTemporaryDir m_dir;
+    int m_nPort = 0;
+    pid_t m_pid = -1;
+    bool m_bReady = false;
+};
