@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
+    <name>Aria2Handoff</name>
+    <message>
+        <source>aria2令牌错误</source>
+        <translation>aria2 refused the secret</translation>
+    </message>
+    <message>
+        <source>无法连接aria2：%1</source>
+        <translation>Cannot reach aria2: %1</translation>
+    </message>
+    <message>
+        <source>下载未完成</source>
+        <translation>Download incomplete</translation>
+    </message>
+</context>
+<context>
     <name>CAboutDlg</name>
     <message>
         <source>版本号：%1</source>

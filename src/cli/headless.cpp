@@ -11,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "cli/headlessport.h"
@@ -57,7 +58,23 @@ struct ST_HEADLESSOPTIONS
     bool bToday = false;                // --today
     int nThreads = 0;                   // --threads; 0: the slot's
     std::optional<UiLanguage> language; // --lang
+    // --aria2 with --aria2-secret-file and --aria2-dir: the daemon of this
+    // run; none: the one kestrow.ini turns on, if any.
+    std::optional<ST_ARIA2TARGET> aria2;
 };
+
+// The secret in the file, without the line break an editor leaves after it;
+// empty when the file cannot be read.
+std::optional<QString> ReadSecretFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QString secret = QString::fromUtf8(file.read(4096));
+    while (secret.endsWith(u'\n') || secret.endsWith(u'\r'))
+        secret.chop(1);
+    return secret;
+}
 
 // Reads the command line; on bad usage, the usage is printed and the result
 // is empty.
@@ -74,7 +91,13 @@ std::optional<ST_HEADLESSOPTIONS> ParseOptions(const QStringList& arguments, QTe
     const QCommandLineOption today(QStringLiteral("today"));
     const QCommandLineOption threads(QStringLiteral("threads"), QString(), QStringLiteral("N"));
     const QCommandLineOption lang(QStringLiteral("lang"), QString(), QStringLiteral("zh|en"));
-    parser.addOptions({headless, home, save, items, listOnly, today, threads, lang});
+    const QCommandLineOption aria2(QStringLiteral("aria2"), QString(), QStringLiteral("URL"));
+    const QCommandLineOption aria2Secret(QStringLiteral("aria2-secret-file"), QString(),
+                                         QStringLiteral("FILE"));
+    const QCommandLineOption aria2Dir(QStringLiteral("aria2-dir"), QString(),
+                                      QStringLiteral("DIR"));
+    parser.addOptions({headless, home, save, items, listOnly, today, threads, lang, aria2,
+                       aria2Secret, aria2Dir});
     if (!parser.parse(arguments))
     {
         Usage(err, program, parser.errorText());
@@ -111,6 +134,28 @@ std::optional<ST_HEADLESSOPTIONS> ParseOptions(const QStringList& arguments, QTe
             Usage(err, program, QStringLiteral("--lang takes zh or en"));
             return std::nullopt;
         }
+    }
+    if (parser.isSet(aria2))
+    {
+        ST_ARIA2TARGET target{true, parser.value(aria2), QString(), parser.value(aria2Dir)};
+        if (parser.isSet(aria2Secret))
+        {
+            const std::optional<QString> secret = ReadSecretFile(parser.value(aria2Secret));
+            if (!secret)
+            {
+                Usage(err, program,
+                      QStringLiteral("--aria2-secret-file: cannot read %1")
+                          .arg(parser.value(aria2Secret)));
+                return std::nullopt;
+            }
+            target.strSecret = *secret;
+        }
+        options.aria2 = target;
+    }
+    else if (parser.isSet(aria2Secret) || parser.isSet(aria2Dir))
+    {
+        Usage(err, program, QStringLiteral("--aria2-secret-file and --aria2-dir go with --aria2"));
+        return std::nullopt;
     }
     if (const QString itemList = parser.value(items); itemList != QStringLiteral("all"))
     {
@@ -283,6 +328,8 @@ int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err
     CVantrelCore core(port);
     CJobControl jobs(core);
     PrepareHeadlessCore(core, appDir, options->bToday);
+    if (options->aria2)
+        core.SetAria2Target(*options->aria2);
     core.m_nRunThreads = options->nThreads;
     port.SetControlText(IDC_URL, options->strAddress);
     core.m_bReady = 1;

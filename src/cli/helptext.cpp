@@ -45,6 +45,12 @@ constexpr OptionLine kHeadlessOptions[] = {
                 "switch 读取新版页面 does for every run"},
     {"--threads N", "download with N threads (1 to 15) in this run, in place\n"
                     "of the number the settings keep for the site"},
+    {"--aria2 URL", "hand the pictures to the aria2 daemon of this JSON-RPC\n"
+                    "address (http://host:6800/jsonrpc) instead of storing\n"
+                    "them; the done records wait for the daemon"},
+    {"--aria2-secret-file FILE", "the daemon's RPC secret, read from FILE"},
+    {"--aria2-dir DIR", "the save path as the daemon sees it, for a daemon on\n"
+                        "another machine (default: the save path here)"},
 };
 
 // One example for each headless option, in the order of the list.
@@ -61,6 +67,8 @@ constexpr Example kExamples[] = {
     {"--save ~/Pictures/shop http://shop1.taobao.com/", "download every item into ~/Pictures/shop"},
     {"--today https://shop1.taobao.com/", "download every item, read as the shop serves it today"},
     {"--threads 15 http://shop1.taobao.com/", "download every item with 15 threads"},
+    {"--aria2 http://nas:6800/jsonrpc http://shop1.taobao.com/",
+     "hand every item's pictures to the aria2 daemon on nas"},
 };
 
 constexpr int kOptionColumn = 21;
@@ -71,7 +79,10 @@ QString OptionText(const OptionLine& option)
     const QString name = QString::fromUtf8(option.name);
     // Long options line up after the room of a short one ("-h, ").
     const QString lead = name.startsWith(u"--") ? QStringLiteral("      ") : QStringLiteral("  ");
-    return (lead + name).leftJustified(kOptionColumn) +
+    // A name too long for its column has its description on the next line.
+    const QString head = lead + name;
+    return (head.size() < kOptionColumn ? head.leftJustified(kOptionColumn)
+                                        : head + u'\n' + indent) +
            QString::fromUtf8(option.description).replace(u'\n', u'\n' + indent) + u'\n';
 }
 

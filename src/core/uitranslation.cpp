@@ -17,6 +17,10 @@ std::atomic<UiLanguage> g_currentLanguage{UiLanguage::Chinese};
 std::vector<std::unique_ptr<QTranslator>> LoadTexts(UiLanguage language)
 {
     std::vector<std::unique_ptr<QTranslator>> installed;
+    // Texts are translated through the application object; a program part
+    // run without one (a test) keeps the Chinese texts.
+    if (QCoreApplication::instance() == nullptr)
+        return installed;
     const auto install = [&installed](const QString& name, const QString& folder)
     {
         auto translator = std::make_unique<QTranslator>();

@@ -18,6 +18,7 @@ void CVantrelCore::LoadSettings()
     SetHostPace(pace);
     SetFetchAgent(options.bTodayPages ? options.strUserAgent : QString());
     std::lock_guard lock(m_settingsMutex);
+    m_aria2 = options.aria2;
     ::LoadSettings(m_settings, m_strAppDir);
     for (const auto& entry : m_settings.szUrlHistory)
     {
@@ -95,4 +96,22 @@ bool CVantrelCore::SetChoicePictures(bool bChoices)
 bool CVantrelCore::SaveUiLanguage(UiLanguage language)
 {
     return SaveProgramSwitch(m_strAppDir, &ST_PROGRAMOPTIONS::uiLanguage, language);
+}
+
+ST_ARIA2TARGET CVantrelCore::Aria2Target()
+{
+    std::lock_guard lock(m_settingsMutex);
+    return m_aria2;
+}
+
+void CVantrelCore::SetAria2Target(const ST_ARIA2TARGET& target)
+{
+    std::lock_guard lock(m_settingsMutex);
+    m_aria2 = target;
+}
+
+bool CVantrelCore::SaveAria2Target(const ST_ARIA2TARGET& target)
+{
+    SetAria2Target(target);
+    return SaveProgramSwitch(m_strAppDir, &ST_PROGRAMOPTIONS::aria2, target);
 }

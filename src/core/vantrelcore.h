@@ -13,6 +13,7 @@
 #include "core/windowport.h"
 #include "net/stopsignal.h"
 #include "settings/extsettings.h"
+#include "settings/programoptions.h"
 #include "settings/softdata.h"
 #include "settings/uilanguage.h"
 
@@ -66,6 +67,12 @@ public:
     // Keeps the language the program speaks from the next start on; false
     // when it could not be kept. This run keeps its language.
     bool SaveUiLanguage(UiLanguage language);
+    // The aria2 daemon the download job hands its pictures to, when it is
+    // turned on. SetAria2Target holds for this run; SaveAria2Target keeps
+    // it for the next starts too, false when it could not be kept.
+    ST_ARIA2TARGET Aria2Target();
+    void SetAria2Target(const ST_ARIA2TARGET& target);
+    bool SaveAria2Target(const ST_ARIA2TARGET& target);
 
     std::atomic<std::uint8_t> m_nListState{JOB_IDLE};
     std::atomic<std::uint8_t> m_nDownState{JOB_IDLE};
@@ -119,6 +126,7 @@ public:
     std::mutex m_settingsMutex;
     ST_SOFTDATA m_settings{};
     ST_EXTSETTING m_ext;
+    ST_ARIA2TARGET m_aria2;
 
     QString m_strAppDir; // the program folder, ending with "/"
 

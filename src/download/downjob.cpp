@@ -12,6 +12,7 @@
 
 #include "core/controlids.h"
 #include "core/shownstoredtext.h"
+#include "download/aria2handoff.h"
 #include "core/storedtexts.h"
 #include "core/vantrelcore.h"
 #include "download/downpool.h"
@@ -120,11 +121,19 @@ void WriteItemList(CVantrelCore& window, const ST_ITEMTASK& task, int item)
 }
 
 // What the finisher needs of an item once its pictures have ended.
-ST_QUEUEDITEM QueuedItem(std::shared_ptr<ST_POOLRUN> run, const QString& state,
-                         const ST_ITEMTASK& task)
+ST_QUEUEDITEM QueuedItem(std::shared_ptr<ST_POOLRUN> run, std::shared_ptr<ST_ARIA2RUN> handed,
+                         const QString& state, const ST_ITEMTASK& task)
 {
-    return {std::move(run), state,          task.bQuiet,      task.arrUrls.first(),
-            task.arrNames,  task.strFolder, task.strSaveRoot, task.strLogFile};
+    return {std::move(run),       std::move(handed), state,          task.bQuiet,
+            task.arrUrls.first(), task.arrNames,     task.strFolder, task.strSaveRoot,
+            task.strLogFile};
+}
+
+// Where the items handed to a daemon on another machine keep their folders
+// on this one: the done records and side files of each, beside no picture.
+QString Aria2RecordsRoot(const CVantrelCore& window)
+{
+    return window.m_strAppDir + QStringLiteral("aria2/");
 }
 
 // The running state at the job's start; a stop request that came meanwhile
@@ -179,7 +188,26 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
     const CPageForms forms(window.m_bTodayPages);
 
     window.m_nUnstored = 0;
-    const QString saveRoot = SaveRoot(window);
+    // The pictures go to an aria2 daemon when one is chosen (a download
+    // manager list stores nothing). One on another machine stores below its
+    // own save path: on this machine the items' folders, with their done
+    // records and side files, lie in the program folder instead.
+    ST_ARIA2TARGET target = window.Aria2Target();
+    const bool bHandOff = target.bEnabled && !(flags & SAVE_THUNDERONLY);
+    const bool bRemote = bHandOff && !target.strSaveDir.isEmpty();
+    const QString saveRoot = bRemote ? Aria2RecordsRoot(window) : SaveRoot(window);
+    std::optional<CAria2Handoff> handoff;
+    if (bHandOff)
+    {
+        handoff.emplace(std::move(target), saveRoot);
+        // Nothing is read or handed over before the daemon has answered.
+        if (const QString problem = handoff->Check(); !problem.isEmpty())
+        {
+            port.MessageBox(problem);
+            window.m_nDownState = JOB_IDLE;
+            return;
+        }
+    }
     QStringList madeFolders;
     const QString saveFolder = SaveFolder(window, saveRoot, madeFolders);
     if (saveFolder.isEmpty())
@@ -189,7 +217,8 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
     }
     // A path typed into the box is remembered as one chosen with the folder
     // chooser is, so the next start offers the folder last downloaded into.
-    window.RememberSavePath(saveRoot);
+    if (!bRemote)
+        window.RememberSavePath(saveRoot);
     StampFolderTime(saveFolder, QDateTime::currentSecsSinceEpoch());
     DownJobBegin(window);
 
@@ -214,7 +243,7 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
     {
         // The finisher ends after the readers: it waits for the last items'
         // pictures.
-        CItemFinisher finisher(window, pool, flags);
+        CItemFinisher finisher(window, pool, flags, handoff ? &*handoff : nullptr);
         ST_ITEMTASK blank;
         blank.strFolder = saveFolder;
         blank.strSaveRoot = saveRoot;
@@ -286,7 +315,10 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
             if (!task.bQuiet)
                 port.SetControlText(IDC_STATE2,
                                     QCoreApplication::translate("DownJob", "已开始下载图片"));
-            finisher.Queue(QueuedItem(pool.QueueTask(task, poolSettings), state, task));
+            if (handoff)
+                finisher.Queue(QueuedItem({}, handoff->HandOver(task), state, task));
+            else
+                finisher.Queue(QueuedItem(pool.QueueTask(task, poolSettings), {}, state, task));
         }
         // Items read and never taken (the job was stopped) may have made
         // folders too.

@@ -6,6 +6,7 @@
 
 #include "core/controlids.h"
 #include "core/vantrelcore.h"
+#include "download/aria2handoff.h"
 #include "download/downpool.h"
 #include "download/picturefixes.h"
 #include "download/savepathguard.h"
@@ -29,8 +30,9 @@ void StopForLocalFailure(CVantrelCore& window, const ST_POOLOUTCOME& outcome)
 
 } // namespace
 
-CItemFinisher::CItemFinisher(CVantrelCore& window, CDownPool& pool, std::uint16_t flags)
-    : m_window(window), m_pool(pool), m_flags(flags)
+CItemFinisher::CItemFinisher(CVantrelCore& window, CDownPool& pool, std::uint16_t flags,
+                             const CAria2Handoff* pHandoff)
+    : m_window(window), m_pool(pool), m_flags(flags), m_pHandoff(pHandoff)
 {
 }
 
@@ -126,16 +128,21 @@ void CItemFinisher::FinishItem(ST_QUEUEDITEM& item)
                             QCoreApplication::translate("ItemFinisher", "已开始下载图片"));
     }
     ST_POOLOUTCOME outcome;
-    m_pool.AwaitRun(*item.run, outcome);
+    if (item.handed && m_pHandoff != nullptr)
+        m_pHandoff->AwaitRun(*item.handed, m_window, outcome);
+    else
+        m_pool.AwaitRun(*item.run, outcome);
     // A stop request keeps the item open, as when it comes before the last
     // picture ended.
     const bool bWhole =
         outcome.bComplete && outcome.nUnstored == 0 && m_window.m_nDownState != DOWN_STOP;
     if (bWhole && GuardSavePath(item.strSaveRoot, item.strLogFile, DoneRecordPath(item.strFolder)))
         WriteDoneRecord(item.strFirstAddress, item.strFolder);
-    if (m_flags & SAVE_FIXFORMAT)
+    // A daemon on another machine keeps its pictures there, out of reach.
+    const bool bStoredHere = m_pHandoff == nullptr || !m_pHandoff->IsRemote();
+    if (bStoredHere && (m_flags & SAVE_FIXFORMAT))
         FixPictureFormat(item.arrNames, item.strFolder);
-    if (m_flags & SAVE_FIXORDER)
+    if (bStoredHere && (m_flags & SAVE_FIXORDER))
         FixPictureOrder(item.arrNames, item.strFolder);
     if (outcome.nUnstored > 0)
         StopForLocalFailure(m_window, outcome);

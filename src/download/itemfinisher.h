@@ -12,15 +12,19 @@
 #include <QString>
 #include <QStringList>
 
+class CAria2Handoff;
 class CDownPool;
 class CVantrelCore;
+struct ST_ARIA2RUN;
 struct ST_POOLRUN;
 
 // An item whose pictures the pool stores, as the job keeps it to finish it
 // once they have ended.
 struct ST_QUEUEDITEM
 {
+    // Its pictures in the pool, or handed to an aria2 daemon.
     std::shared_ptr<ST_POOLRUN> run;
+    std::shared_ptr<ST_ARIA2RUN> handed;
     QString strState;        // the first status line while its pictures are stored
     bool bShowState = false; // read ahead: the status lines follow when its turn comes
     QString strFirstAddress; // what its done record holds
@@ -39,7 +43,10 @@ struct ST_QUEUEDITEM
 class CItemFinisher
 {
 public:
-    CItemFinisher(CVantrelCore& window, CDownPool& pool, std::uint16_t flags);
+    // With a hand-off, the job's pictures go to an aria2 daemon; the fixes of
+    // formats and order apply only where it stores on this machine.
+    CItemFinisher(CVantrelCore& window, CDownPool& pool, std::uint16_t flags,
+                  const CAria2Handoff* pHandoff = nullptr);
     ~CItemFinisher();
     CItemFinisher(const CItemFinisher&) = delete;
     CItemFinisher& operator=(const CItemFinisher&) = delete;
@@ -61,6 +68,7 @@ private:
     CVantrelCore& m_window;
     CDownPool& m_pool;
     const std::uint16_t m_flags;
+    const CAria2Handoff* const m_pHandoff;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<ST_QUEUEDITEM> m_items; // guarded by m_mutex

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include "tests/download/downloadtestfixture.h"
+#include "tests/support/aria2daemon.h"
 #include "tests/list/listtestfixture.h"
 #include "tests/support/smalldisk.h"
 
@@ -674,6 +675,66 @@ TEST_F(DownJobTest, AStopRequestEndsTheJobAfterTheRunningFetches)
     EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=11"), 0);
     EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载已终止"));
     EXPECT_EQ(m_core.m_nDownState, JOB_IDLE);
+}
+
+// Every file under a folder, by its path within it, with its bytes.
+std::map<QString, QByteArray> FilesBelow(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator found(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (found.hasNext())
+    {
+        const QString path = found.next();
+        files[QDir(folder).relativeFilePath(path)] = ReadBytes(path);
+    }
+    return files;
+}
+
+// A shop handed to an aria2 daemon on this machine ends as the pool stores
+// it: the same pictures under the same names in the same folders, with the
+// same done records and side files.
+TEST_F(DownJobTest, AShopHandedToADaemonEndsAsThePoolStoresIt)
+{
+    ServeNumberedShop(40, 3, [](int k) { return k; });
+    ASSERT_EQ(ListShopWithThreads(4), 3);
+    Download({0, 1, 2});
+    const std::map<QString, QByteArray> stored = FilesBelow(SaveDir());
+    // Six pictures and three done records.
+    ASSERT_EQ(stored.size(), 9u) << m_port.Text(IDC_STATE1).toStdString();
+    QDir(SaveDir() + QStringLiteral("小店")).removeRecursively();
+
+    Aria2Daemon daemon;
+    ASSERT_TRUE(daemon.Ready());
+    m_core.SetAria2Target({true, daemon.Address(), daemon.Secret(), QString()});
+    Download({0, 1, 2});
+    EXPECT_EQ(FilesBelow(SaveDir()), stored);
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+}
+
+// A stop request takes the pictures the daemon has not finished out of its
+// queue; their item keeps no done record.
+TEST_F(DownJobTest, AStopTakesTheUnfinishedPicturesOutOfTheDaemon)
+{
+    ListShop();
+    Aria2Daemon daemon;
+    ASSERT_TRUE(daemon.Ready());
+    m_core.SetAria2Target({true, daemon.Address(), daemon.Secret(), QString()});
+    m_server.Route("http://img1.example/s1.jpg",
+                   [this](const httplib::Request& request, httplib::Response& response)
+                   {
+                       m_jobs.OnDownload();
+                       std::this_thread::sleep_for(std::chrono::seconds(2));
+                       TestHttpServer::Body(Bytes('s', 4000), "image/jpeg")(request, response);
+                   });
+    Download({1, 0});
+    EXPECT_FALSE(QFile::exists(ItemFolder(QStringLiteral("毛衣")) + QStringLiteral("pic.xaj")));
+    EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=11"), 0);
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载已终止"));
+    const ST_ARIA2REPLY stopped = CAria2Client(daemon.Address(), daemon.Secret())
+                                      .Call(QStringLiteral("aria2.tellStopped"), {0, 10});
+    ASSERT_EQ(stopped.result.toArray().size(), 1);
+    EXPECT_EQ(stopped.result.toArray().at(0).toObject().value(QStringLiteral("status")).toString(),
+              QStringLiteral("removed"));
 }
 
 // Items are read ahead while earlier ones are stored. A stop during the

@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "download/aria2handoff.h"
+
+#include <chrono>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "core/controlids.h"
+#include "core/vantrelcore.h"
+#include "download/downpool.h"
+#include "download/itemtask.h"
+#include "download/savepathguard.h"
+#include "net/cookieheader.h"
+#include "net/cookiestore.h"
+#include "net/netenvironment.h"
+#include "text/pagedump.h"
+
+namespace
+{
+
+// How often the job asks the daemon how its pictures are, and how soon it
+// sees a stop request meanwhile.
+constexpr auto kPollInterval = std::chrono::milliseconds(500);
+constexpr auto kStopCheck = std::chrono::milliseconds(50);
+
+bool HasEnded(const QString& status)
+{
+    return status == u"complete" || status == u"error" || status == u"removed" || status.isEmpty();
+}
+
+// The header lines the pool sends with a picture: the item's own lines and
+// the identity of today's fetches.
+QStringList PictureHeaders(const QString& itemHeaders)
+{
+    QStringList headers;
+    for (const QString& line : itemHeaders.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        headers.append(line);
+    if (const QByteArray agent = FetchAgent(); !agent.isEmpty())
+        headers.append(QStringLiteral("User-Agent: ") + QString::fromUtf8(agent));
+    return headers;
+}
+
+} // namespace
+
+QString Aria2FailureText(const ST_ARIA2REPLY& reply)
+{
+    if (reply.eFailure == Aria2Failure::Unauthorized)
+        return QCoreApplication::translate("Aria2Handoff", "aria2令牌错误");
+    return QCoreApplication::translate("Aria2Handoff", "无法连接aria2：%1").arg(reply.strText);
+}
+
+CAria2Handoff::CAria2Handoff(ST_ARIA2TARGET target, QString strLocalSaveRoot)
+    : m_target(std::move(target)), m_strLocalSaveRoot(std::move(strLocalSaveRoot)),
+      m_client(m_target.strAddress, m_target.strSecret)
+{
+}
+
+QString CAria2Handoff::Check() const
+{
+    const ST_ARIA2REPLY reply = m_client.Check();
+    return reply.eFailure == Aria2Failure::None ? QString() : Aria2FailureText(reply);
+}
+
+QString CAria2Handoff::DaemonFolder(const QString& localFolder) const
+{
+    if (!IsRemote())
+        return localFolder;
+    const QString relative = QDir(m_strLocalSaveRoot).relativeFilePath(localFolder);
+    QString folder = m_target.strSaveDir;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return relative == u"." ? folder : folder + relative;
+}
+
+std::shared_ptr<ST_ARIA2RUN> CAria2Handoff::HandOver(const ST_ITEMTASK& task) const
+{
+    auto run = std::make_shared<ST_ARIA2RUN>();
+    run->strLogFile = task.strLogFile;
+    const std::shared_ptr<CCookieStore> cookies = IsRemote() ? nullptr : SharedCookieStore();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (qsizetype i = 0; i < task.arrUrls.size(); ++i)
+    {
+        const QString name = task.arrNames.value(i);
+        const QString path = IsAbsolutePictureName(name) ? name : task.strFolder + name;
+        if (!GuardSavePath(task.strSaveRoot, task.strLogFile, path))
+            continue;
+        // The daemon takes one address per picture: the first; the pool's
+        // second address is for a picture the first one does not give.
+        const QString address = task.arrUrls[i].section(QStringLiteral("\r\n"), 0, 0);
+        const QFileInfo file(path);
+        ST_ARIA2FILE handed{address, DaemonFolder(file.path()), file.fileName(),
+                            PictureHeaders(task.arrHeaders.value(i))};
+        if (cookies)
+        {
+            if (const QString cookie = CookieHeader(cookies->Lines(), QUrl(address), now);
+                !cookie.isEmpty())
+                handed.arrHeaders.append(QStringLiteral("Cookie: ") + cookie);
+        }
+        const ST_ARIA2REPLY reply = m_client.AddUri(handed);
+        if (reply.eFailure != Aria2Failure::None)
+        {
+            run->strHalt = Aria2FailureText(reply);
+            break;
+        }
+        run->pictures.push_back({reply.result.toString(), address, QString(), QString()});
+    }
+    return run;
+}
+
+void CAria2Handoff::AwaitRun(ST_ARIA2RUN& run, CVantrelCore& window, ST_POOLOUTCOME& outcome) const
+{
+    IWindowPort& port = window.Port();
+    const auto start = std::chrono::steady_clock::now();
+    QStringList gids;
+    for (const ST_ARIA2PICTURE& picture : run.pictures)
+        gids.append(picture.strGid);
+    const auto total = static_cast<int>(run.pictures.size());
+    QString halt = run.strHalt;
+    bool bStopped = false;
+    int done = 0;
+    while (halt.isEmpty() && !gids.isEmpty())
+    {
+        std::vector<ST_ARIA2STATUS> statuses;
+        const ST_ARIA2REPLY reply = m_client.TellStatuses(gids, statuses);
+        if (reply.eFailure != Aria2Failure::None)
+        {
+            halt = Aria2FailureText(reply);
+            break;
+        }
+        bool bAllEnded = true;
+        done = 0;
+        for (std::size_t i = 0; i < statuses.size(); ++i)
+        {
+            ST_ARIA2PICTURE& picture = run.pictures[i];
+            picture.strStatus = statuses[i].strStatus;
+            picture.strError = statuses[i].strErrorMessage;
+            bAllEnded = bAllEnded && HasEnded(picture.strStatus);
+            done += picture.strStatus == u"complete" ? 1 : 0;
+        }
+        port.SetControlText(
+            IDC_STATE2,
+            QCoreApplication::translate("DownPool", "已下载%1/%2......").arg(done).arg(total));
+        if (bAllEnded)
+            break;
+        for (auto waited = std::chrono::milliseconds(0); waited < kPollInterval;
+             waited += kStopCheck)
+        {
+            if (window.m_nDownState == DOWN_STOP)
+                break;
+            std::this_thread::sleep_for(kStopCheck);
+        }
+        if (window.m_nDownState == DOWN_STOP)
+        {
+            // The pictures not yet ended leave the daemon's queue; those it
+            // already stored stay.
+            for (const ST_ARIA2PICTURE& picture : run.pictures)
+            {
+                if (!HasEnded(picture.strStatus))
+                    m_client.Remove(picture.strGid);
+            }
+            bStopped = true;
+            break;
+        }
+    }
+    for (const ST_ARIA2PICTURE& picture : run.pictures)
+    {
+        if (picture.strStatus == u"error")
+            AppendLogLine(
+                run.strLogFile,
+                QStringLiteral("aria2未能下载 %1：%2").arg(picture.strAddress, picture.strError));
+    }
+    outcome.bComplete = halt.isEmpty() && !bStopped && done == total;
+    // The window hears of the item's end as it does from the pool.
+    port.DownloadDone(static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
+                                           std::chrono::steady_clock::now() - start)
+                                           .count()),
+                      total);
+    if (!halt.isEmpty())
+    {
+        window.m_nDownState = DOWN_STOP;
+        port.SetControlText(IDC_STATE1, QCoreApplication::translate("Aria2Handoff", "下载未完成"));
+        port.MessageBox(halt);
+    }
+}

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include <thread>
+
+#include <QDir>
+#include <QFile>
+
+#include "cli/headless.h"
+#include "settings/softdata.h"
+#include "tests/cli/headlesstestfixture.h"
+#include "tests/support/aria2daemon.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/localsockets.h"
+
+namespace
+{
+
+// A shop of two handed to a real aria2 daemon on this machine, which reaches
+// the shop's pictures through the same proxy as the program.
+class Aria2HandoffTest : public HeadlessRunTest
+{
+protected:
+    void SetUp() override
+    {
+        HeadlessRunTest::SetUp();
+        // Started after the proxy variable is set, which aria2c follows.
+        m_daemon.emplace();
+        ASSERT_TRUE(m_daemon->Ready()) << "aria2c did not start (apt-get install aria2)";
+        WriteBytes(SecretFile(), m_daemon->Secret().toUtf8() + '\n');
+        ServeGbk("http://shop3.taobao.com/?search=y&viewType=grid&pageNum=1",
+                 ListingPage({{QStringLiteral("31"), QStringLiteral("围巾"), QStringLiteral("5")},
+                              {QStringLiteral("32"), QStringLiteral("手套"), QStringLiteral("6")}},
+                             false));
+        for (const char* id : {"31", "32"})
+        {
+            const QString number = QString::fromLatin1(id);
+            ServeGbk(
+                std::string("http://item.taobao.com/item.htm?id=") + id,
+                QStringLiteral("<html><script>d={descUrl:\"http://dsc.example/%1.js\"}</script>"
+                               "<ul id=\"J_UlThumb\"><li><img "
+                               "src=\"http://img.example/%1.jpg_60x60.jpg\"></li><li><img "
+                               "src=\"http://img.example/%1b.jpg_60x60.jpg\"></li></ul></html>")
+                    .arg(number));
+            ServeGbk(std::string("http://dsc.example/") + id + ".js",
+                     QStringLiteral("var desc='<p>%1</p>';").arg(number));
+        }
+        for (const char* name : {"31", "31b", "32", "32b"})
+            m_server.Route(std::string("http://img.example/") + name + ".jpg",
+                           TestHttpServer::Body(std::string("picture ") + name, "image/jpeg"));
+    }
+    void TearDown() override
+    {
+        m_daemon.reset();
+        HeadlessRunTest::TearDown();
+    }
+
+    QString SecretFile() const { return m_dir.filePath(QStringLiteral("aria2-secret")); }
+    QStringList HandOffArguments(const QString& address) const
+    {
+        return {QStringLiteral("--aria2"),
+                address,
+                QStringLiteral("--aria2-secret-file"),
+                SecretFile(),
+                QStringLiteral("--save"),
+                m_save.path(),
+                QStringLiteral("http://shop3.taobao.com/")};
+    }
+    QString ItemFolder(const QString& title) const
+    {
+        return m_save.filePath(QStringLiteral("小店/首页女装/") + title);
+    }
+    int PictureRequests() const
+    {
+        int requests = 0;
+        for (const char* name : {"31", "31b", "32", "32b"})
+            requests += m_server.Requests(std::string("http://img.example/") + name + ".jpg");
+        return requests;
+    }
+
+    std::optional<Aria2Daemon> m_daemon;
+    QTemporaryDir m_save;
+};
+
+// Every picture lands byte for byte where the pool would put it, each item
+// gets its done record, and a second run that skips what was stored hands
+// nothing over.
+TEST_F(Aria2HandoffTest, TheShopLandsWhereThePoolWouldPutIt)
+{
+    EXPECT_EQ(Run(HandOffArguments(m_daemon->Address())), HEADLESS_DONE) << m_err.toStdString();
+    for (const auto& [title, id] : {std::pair{"围巾", "31"}, std::pair{"手套", "32"}})
+    {
+        const QDir folder(ItemFolder(QString::fromUtf8(title)));
+        EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name),
+                  (QStringList{QStringLiteral("pic.xaj"), QStringLiteral("主图_1.jpg"),
+                               QStringLiteral("主图_2.jpg")}))
+            << title;
+        EXPECT_EQ(ReadBytes(folder.filePath(QStringLiteral("主图_1.jpg"))),
+                  QByteArray("picture ") + id);
+        EXPECT_EQ(ReadBytes(folder.filePath(QStringLiteral("主图_2.jpg"))),
+                  QByteArray("picture ") + id + 'b');
+    }
+    EXPECT_TRUE(m_err.contains(QStringLiteral("已下载2/2......")));
+    EXPECT_FALSE(m_err.contains(m_daemon->Secret()));
+    EXPECT_EQ(PictureRequests(), 4);
+
+    ST_SOFTDATA settings{};
+    LoadSettings(settings, AppDir());
+    settings.saveSet[kSiteTaobao].wFlags |= SAVE_SKIPDONE;
+    ASSERT_TRUE(SaveSettings(settings, AppDir()));
+    Run(HandOffArguments(m_daemon->Address()));
+    EXPECT_FALSE(m_err.contains(QStringLiteral("已下载"))) << m_err.toStdString();
+    EXPECT_EQ(PictureRequests(), 4);
+}
+
+// A wrong secret and a closed port stop the job before any picture is
+// handed over, each with its message; nothing is stored or recorded.
+TEST_F(Aria2HandoffTest, AnUnusableDaemonStopsTheJobFirst)
+{
+    const struct
+    {
+        QString address;
+        QByteArray secret;
+        QString message;
+    } cases[] = {
+        {m_daemon->Address(), "wrong-secret", QStringLiteral("aria2令牌错误")},
+        {RefusedAddress(QStringLiteral("/jsonrpc")), m_daemon->Secret().toUtf8(),
+         QStringLiteral("无法连接aria2：")},
+    };
+    for (const auto& c : cases)
+    {
+        WriteBytes(SecretFile(), c.secret);
+        EXPECT_EQ(Run(HandOffArguments(c.address)), HEADLESS_PROBLEM) << c.address.toStdString();
+        EXPECT_TRUE(m_err.contains(c.message)) << m_err.toStdString();
+        EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=31"), 0);
+        EXPECT_FALSE(QDir(ItemFolder(QStringLiteral("围巾"))).exists());
+    }
+    EXPECT_EQ(PictureRequests(), 0);
+}
+
+// A daemon that goes away while it fetches stops the job with its message;
+// the item it did not finish keeps no done record.
+TEST_F(Aria2HandoffTest, ADaemonGoneMidJobLeavesNoDoneRecord)
+{
+    m_server.Route("http://img.example/31b.jpg",
+                   [this](const httplib::Request&, httplib::Response& response)
+                   {
+                       m_daemon->Kill();
+                       response.set_content("late", "image/jpeg");
+                   });
+    EXPECT_EQ(Run(HandOffArguments(m_daemon->Address())), HEADLESS_PROBLEM);
+    EXPECT_TRUE(m_err.contains(QStringLiteral("无法连接aria2："))) << m_err.toStdString();
+    EXPECT_FALSE(QFile::exists(
+        QDir(ItemFolder(QStringLiteral("围巾"))).filePath(QStringLiteral("pic.xaj"))));
+    EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=32"), 0);
+}
+
+} // namespace
