@@ -32,6 +32,41 @@
     </message>
 </context>
 <context>
+    <name>CDlgAria2</name>
+    <message>
+        <source>下载到aria2</source>
+        <translation>Download to aria2</translation>
+    </message>
+    <message>
+        <source>把图片交给aria2下载</source>
+        <translation>Hand the pictures to aria2</translation>
+    </message>
+    <message>
+        <source>RPC地址：</source>
+        <translation>RPC address:</translation>
+    </message>
+    <message>
+        <source>令牌：</source>
+        <translation>Secret:</translation>
+    </message>
+    <message>
+        <source>aria2的保存路径：</source>
+        <translation>aria2&apos;s save path:</translation>
+    </message>
+    <message>
+        <source>空：与本机的保存路径相同</source>
+        <translation>empty: the save path of this computer</translation>
+    </message>
+    <message>
+        <source>确 定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>请填写aria2的RPC地址，如 http://127.0.0.1:6800/jsonrpc</source>
+        <translation>Enter aria2&apos;s RPC address, such as http://127.0.0.1:6800/jsonrpc</translation>
+    </message>
+</context>
+<context>
     <name>CDlgDownSet</name>
     <message>
         <source>线程数(1~15)：</source>
@@ -568,6 +603,10 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
     <message>
         <source>English</source>
         <translation>English</translation>
+    </message>
+    <message>
+        <source>下载到aria2…</source>
+        <translation>Download to aria2…</translation>
     </message>
 </context>
 <context>

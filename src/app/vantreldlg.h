@@ -157,6 +157,8 @@ private:
     // when the file could not be written.
     void ToggleTodayPages();
     void ToggleChoicePictures();
+    // The aria2 dialog: what it accepts holds at once and is kept.
+    void OnAria2();
     // Keeps the language for the next start, and says when it changes then.
     void ChooseLanguage(UiLanguage language);
     void TellSwitchNotKept(bool bKept);

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "app/aboutdlg.h"
+#include "app/dlgaria2.h"
 #include "app/dlgdownset.h"
 #include "app/dlgmanual.h"
 #include "app/dlgsaveset.h"
@@ -126,6 +127,9 @@ void CVantrelDlg::OnMenuCommand(int command)
     case ID_CHOICEPICTURES:
         ToggleChoicePictures();
         break;
+    case ID_ARIA2:
+        OnAria2();
+        break;
     case ID_LANGCHINESE:
         ChooseLanguage(UiLanguage::Chinese);
         break;
@@ -159,6 +163,13 @@ void CVantrelDlg::ToggleTodayPages()
 void CVantrelDlg::ToggleChoicePictures()
 {
     TellSwitchNotKept(m_core.SetChoicePictures(!m_core.m_bChoicePictures));
+}
+
+void CVantrelDlg::OnAria2()
+{
+    CDlgAria2 dialog(m_core.Aria2Target(), this);
+    if (m_runDialog(dialog) == QDialog::Accepted)
+        TellSwitchNotKept(m_core.SaveAria2Target(dialog.Target()));
 }
 
 void CVantrelDlg::ChooseLanguage(UiLanguage language)

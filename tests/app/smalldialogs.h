@@ -9,18 +9,20 @@
 #include <QDialog>
 
 #include "app/aboutdlg.h"
+#include "app/dlgaria2.h"
 #include "app/dlgdownset.h"
 #include "app/dlgfind.h"
 #include "app/dlgsaveset.h"
 
 // Makers of the window's small dialogs, each opened on default values: the
-// two option dialogs, the About box, and the find window in its find and
-// its filter mode.
+// two option dialogs and the aria2 dialog, the About box, and the find
+// window in its find and its filter mode.
 inline std::vector<std::function<std::unique_ptr<QDialog>()>> SmallDialogMakers()
 {
     return {
         [] { return std::make_unique<CDlgDownSet>(ST_DOWNSET{}); },
         [] { return std::make_unique<CDlgSaveSet>(ST_SAVESET{}); },
+        [] { return std::make_unique<CDlgAria2>(ST_ARIA2TARGET{}); },
         [] { return std::make_unique<CAboutDlg>(); },
         [] { return std::make_unique<CDlgFind>(); },
         []

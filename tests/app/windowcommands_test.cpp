@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include "app/dlgaria2.h"
 #include "app/dlgdownset.h"
 #include "app/dlgmanual.h"
 #include "app/dlgsaveset.h"
@@ -259,6 +261,51 @@ TEST_F(WindowCommandsTest, TodayPagesSwitchTellsWhenKestrowIniCannotBeWritten)
     EXPECT_TRUE(m_window.Core().m_bTodayPages);
 }
 
+// The language chosen in the menu is kept for the next start and marked in
+// the menu; the window says the change comes then, and nothing when the
+// choice is the language it speaks.
+TEST_F(WindowCommandsTest, TheLanguageChosenIsKeptForTheNextStart)
+{
+    CVantrelCore& core = m_window.Core();
+    Choose(ID_LANGENGLISH);
+    EXPECT_EQ(ReadProgramOptions(core.m_strAppDir).uiLanguage, UiLanguage::English);
+    EXPECT_EQ(m_messages, QStringList{QStringLiteral("界面语言将在下次启动时生效。")});
+    OpenSettingsPopup();
+    EXPECT_TRUE(m_window.Menu().Action(ID_LANGENGLISH)->isChecked());
+    EXPECT_FALSE(m_window.Menu().Action(ID_LANGCHINESE)->isChecked());
+    Choose(ID_LANGCHINESE);
+    EXPECT_EQ(ReadProgramOptions(core.m_strAppDir).uiLanguage, UiLanguage::Chinese);
+    EXPECT_EQ(m_messages.size(), 1);
+}
+
+// What the aria2 dialog accepts holds for the next download and is kept in
+// kestrow.ini; a dialog closed without OK changes nothing.
+TEST_F(WindowCommandsTest, TheAria2DialogKeepsWhatItAccepts)
+{
+    CVantrelCore& core = m_window.Core();
+    for (const bool bAccept : {false, true})
+    {
+        m_window.m_runDialog = [bAccept](QDialog& dialog)
+        {
+            auto& aria2 = dynamic_cast<CDlgAria2&>(dialog);
+            static_cast<QCheckBox*>(aria2.Control(CDlgAria2::IDC_ENABLED))->setChecked(true);
+            static_cast<QLineEdit*>(aria2.Control(CDlgAria2::IDC_ADDRESS))
+                ->setText(QStringLiteral("http://127.0.0.1:6800/jsonrpc"));
+            static_cast<QLineEdit*>(aria2.Control(CDlgAria2::IDC_SECRET))
+                ->setText(QStringLiteral("s3cret"));
+            if (bAccept)
+                static_cast<QPushButton*>(aria2.Control(CDlgAria2::IDC_CONFIRM))->click();
+            return dialog.result();
+        };
+        Choose(ID_ARIA2);
+        EXPECT_EQ(core.Aria2Target().bEnabled, bAccept);
+        const ST_ARIA2TARGET kept = ReadProgramOptions(core.m_strAppDir).aria2;
+        EXPECT_EQ(kept.bEnabled, bAccept);
+        EXPECT_EQ(kept.strSecret, bAccept ? QStringLiteral("s3cret") : QString());
+    }
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
 TEST_F(WindowCommandsTest, EveryPopupHasAnAcceleratorAndItsCommandsInOrder)
 {
     QStringList titles;
@@ -286,7 +333,8 @@ TEST_F(WindowCommandsTest, EveryPopupHasAnAcceleratorAndItsCommandsInOrder)
                            QString(13, u' '), QStringLiteral("<帮助>(&H)")}));
     const QList<QList<int>> expected{
         {32781, 32782, 32789, 32790, 32791, 32792, 32793, 32794, 32803, 32813, 32815, 32795},
-        {32778, 32779, 32802, 32804, 32799, 32800, 32774, 32812, 32808, 32814, 32776, 32816, 32817},
+        {32778, 32779, 32802, 32804, 32799, 32800, 32774, 32812, 32808, 32814, 32776, 32816, 32817,
+         32820},
         {32811, 32809, 32810},
         {32807},
         {},

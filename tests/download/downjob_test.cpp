@@ -711,6 +711,32 @@ TEST_F(DownJobTest, AShopHandedToADaemonEndsAsThePoolStoresIt)
     EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
 }
 
+// A daemon on another machine stores below its own save path: this
+// machine's save path stays untouched, and the done records lie in the
+// program folder, where the next download finds them.
+TEST_F(DownJobTest, ADaemonElsewhereStoresBelowItsOwnSavePath)
+{
+    ServeNumberedShop(40, 2, [](int k) { return k; });
+    ASSERT_EQ(ListShopWithThreads(4), 2);
+    Aria2Daemon daemon;
+    ASSERT_TRUE(daemon.Ready());
+    const QString nas = daemon.Folder() + QStringLiteral("/volume1/shops");
+    m_core.SetAria2Target({true, daemon.Address(), daemon.Secret(), nas});
+    Download({0, 1});
+    EXPECT_TRUE(FilesBelow(SaveDir()).empty());
+    const std::map<QString, QByteArray> handed = FilesBelow(nas);
+    std::vector<QString> names;
+    for (const auto& [name, bytes] : handed)
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("小店/首页女装/宝贝1/41_1.jpg"),
+                                           QStringLiteral("小店/首页女装/宝贝2/42_1.jpg"),
+                                           QStringLiteral("小店/首页女装/宝贝2/42_2.jpg")}));
+    const QString records = m_core.m_strAppDir + QStringLiteral("aria2/小店/首页女装/");
+    EXPECT_EQ(FilesBelow(records).size(), 2u);
+    EXPECT_TRUE(QFile::exists(records + QStringLiteral("宝贝2/pic.xaj")));
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+}
+
 // A stop request takes the pictures the daemon has not finished out of its
 // queue; their item keeps no done record.
 TEST_F(DownJobTest, AStopTakesTheUnfinishedPicturesOutOfTheDaemon)
