@@ -18,6 +18,9 @@
 //                              description and each picture)
 //   aria2c -j15 -x1 -i LIST -d DIR
 //
+// and kestrow once more handing its pictures to a fresh aria2 daemon
+// (aria2c --enable-rpc -j15 -x1) through --aria2, the daemon waited for.
+//
 // Each runs with its defaults otherwise. (aria2c's defaults save a control
 // file for every download and sync it to the disk: on a busy disk that, not
 // the network, sets its time.)
@@ -44,6 +47,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -58,6 +62,7 @@
 #include "bench/benchchild.h"
 #include "bench/benchshop.h"
 #include "bench/benchstats.h"
+#include "tests/support/aria2daemon.h"
 #include "tests/support/testserver.h"
 
 namespace
@@ -235,10 +240,12 @@ enum Client
     kCurl,
     kAria,
     kKestrowOneThread,
+    kKestrowAria2,
 };
-constexpr int kClients = 4;
+constexpr int kClients = 5;
 
-const char* const kClientNames[kClients] = {"kestrow", "curl", "aria2c", "kestrow 1 thread"};
+const char* const kClientNames[kClients] = {"kestrow", "curl", "aria2c", "kestrow 1 thread",
+                                            "kestrow to aria2"};
 
 struct Sample
 {
@@ -269,6 +276,8 @@ public:
         m_programs[kCurl] = QStandardPaths::findExecutable(QStringLiteral("curl"));
         m_programs[kAria] = QStandardPaths::findExecutable(QStringLiteral("aria2c"));
         m_programs[kKestrowOneThread] = m_programs[kKestrow];
+        if (!m_programs[kAria].isEmpty())
+            m_programs[kKestrowAria2] = m_programs[kKestrow];
     }
 
     bool Has(Client client) const { return !m_programs[client].isEmpty(); }
@@ -281,8 +290,30 @@ public:
         const QString current = folder.path() + QLatin1Char('/');
         const QString pictures = current + QStringLiteral("pictures");
         std::vector<std::string> arguments;
+        // The daemon the hand-off run gives its pictures to, fresh for the
+        // run: 15 downloads at a time, one connection each, as the peer.
+        std::optional<Aria2Daemon> daemon;
         switch (client)
         {
+        case kKestrowAria2:
+        {
+            WriteDownloadThreads(current, kParallel);
+            daemon.emplace(
+                QStringList{QStringLiteral("-j%1").arg(kParallel), QStringLiteral("-x1"),
+                            QStringLiteral("--all-proxy=") + QString::fromStdString(m_proxy)});
+            if (!daemon->Ready())
+                return {};
+            WriteText(current + QStringLiteral("secret"), daemon->Secret());
+            arguments = {"--headless",
+                         "--aria2",
+                         daemon->Address().toStdString(),
+                         "--aria2-secret-file",
+                         (current + QStringLiteral("secret")).toStdString(),
+                         "--save",
+                         pictures.toStdString(),
+                         shop.address};
+            break;
+        }
         case kKestrow:
             WriteDownloadThreads(current, kParallel);
             arguments = {"--headless", "--save", pictures.toStdString(), shop.address};
@@ -465,6 +496,20 @@ void PrintTables(const std::vector<ShapeResult>& results, const Options& options
                         result.shape.pictures, TimeCell(one).c_str(), pace,
                         MedianOf(one, &Sample::seconds) / pace);
         }
+    }
+    std::printf("\nHanded to a local aria2 daemon (kestrow --aria2, the daemon aria2c -j%d -x1, "
+                "fresh for each run) against kestrow's own pool:\n\n"
+                "| shape | own pool s | to aria2 s | ratio |\n|---|---:|---:|---:|\n",
+                kParallel);
+    for (const ShapeResult& result : results)
+    {
+        const auto& handed = result.samples[kKestrowAria2];
+        const auto& own = result.samples[kKestrow];
+        if (handed.empty() || own.empty())
+            continue;
+        std::printf("| %d × %d | %s | %s | %.2f |\n", result.shape.items, result.shape.pictures,
+                    TimeCell(own).c_str(), TimeCell(handed).c_str(),
+                    MedianOf(handed, &Sample::seconds) / MedianOf(own, &Sample::seconds));
     }
     std::printf("\nWhat the server saw (medians; peak MB: the largest):\n\n"
                 "| shape | client | requests | connections | most at once | peak MB |\n"

@@ -124,9 +124,9 @@ void WriteItemList(CVantrelCore& window, const ST_ITEMTASK& task, int item)
 ST_QUEUEDITEM QueuedItem(std::shared_ptr<ST_POOLRUN> run, std::shared_ptr<ST_ARIA2RUN> handed,
                          const QString& state, const ST_ITEMTASK& task)
 {
-    return {std::move(run),       std::move(handed), state,          task.bQuiet,
-            task.arrUrls.first(), task.arrNames,     task.strFolder, task.strSaveRoot,
-            task.strLogFile};
+    return {std::move(run), std::move(handed),    state,
+            task.bQuiet,    task.arrUrls.first(), task.arrNames,
+            task.strFolder, task.strSaveRoot,     task.strLogFile};
 }
 
 // Where the items handed to a daemon on another machine keep their folders

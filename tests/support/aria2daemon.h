@@ -15,13 +15,16 @@
 #include "net/aria2client.h"
 #include "tests/support/localsockets.h"
 
-// A real aria2 daemon for one test: aria2c with its JSON-RPC interface on
-// 127.0.0.1, a secret and a download folder of its own, and no settings,
-// session or control files of the user's. It ends with the object.
+// A real aria2 daemon for one test or run: aria2c with its JSON-RPC
+// interface on 127.0.0.1, a secret and a download folder of its own, and no
+// settings or session of the user's, given any further options of aria2c.
+// It takes the proxy of the environment, as aria2c does, and ends with the
+// object.
 class Aria2Daemon
 {
 public:
-    explicit Aria2Daemon(QString secret = QStringLiteral("s3cret-for-tests"))
+    explicit Aria2Daemon(QStringList options = {},
+                         QString secret = QStringLiteral("s3cret-for-tests"))
         : m_strSecret(std::move(secret))
     {
         const QString program = QStandardPaths::findExecutable(QStringLiteral("aria2c"));
@@ -31,7 +34,7 @@ public:
             // The port is taken for a moment to learn a free one.
             BoundLoopbackSocket(m_nPort);
         }
-        const QStringList arguments = {
+        QStringList arguments = {
             program,
             QStringLiteral("--enable-rpc"),
             QStringLiteral("--rpc-listen-all=false"),
@@ -46,6 +49,7 @@ public:
             QStringLiteral("--max-tries=1"),
             QStringLiteral("--retry-wait=0"),
         };
+        arguments += options;
         std::vector<QByteArray> bytes;
         for (const QString& argument : arguments)
             bytes.push_back(argument.toLocal8Bit());
