@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <atomic>
 #include <csignal>
 #include <vector>
 
@@ -57,14 +58,15 @@ public:
         for (QByteArray& argument : bytes)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
-        m_pid = ::fork();
-        if (m_pid == 0)
+        const pid_t pid = ::fork();
+        if (pid == 0)
         {
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }
-        if (m_pid < 0)
+        if (pid < 0)
             return;
+        m_pid = pid;
         const CAria2Client client(Address(), m_strSecret);
         for (int attempt = 0; attempt < 100; ++attempt)
         {
@@ -89,17 +91,19 @@ public:
     // Ends the daemon at once, as a crash or a pulled cable would.
     void Kill()
     {
-        if (m_pid <= 0)
+        // A server thread of a test may end the daemon while the test's own
+        // thread goes on: whoever comes first ends it.
+        const pid_t pid = m_pid.exchange(-1);
+        if (pid <= 0)
             return;
-        ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
     }
 
 private:
     QString m_strSecret;
     QTemporaryDir m_dir;
     int m_nPort = 0;
-    pid_t m_pid = -1;
+    std::atomic<pid_t> m_pid{-1};
     bool m_bReady = false;
 };
