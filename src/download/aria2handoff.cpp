@@ -24,9 +24,12 @@
 namespace
 {
 
-// How often the job asks the daemon how its pictures are, and how soon it
-// sees a stop request meanwhile.
-constexpr auto kPollInterval = std::chrono::milliseconds(500);
+// How often the job asks the daemon how its pictures are (one small call
+// for the item it waits for), and how soon it sees a stop request meanwhile.
+// The next items are handed over only once this one is seen to end, so the
+// interval adds to each item's time: at 0.5 s a whole shop took a sixth
+// longer than at 0.1 s.
+constexpr auto kPollInterval = std::chrono::milliseconds(100);
 constexpr auto kStopCheck = std::chrono::milliseconds(50);
 
 bool HasEnded(const QString& status)
