@@ -605,8 +605,8 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
         <translation>English</translation>
     </message>
     <message>
-        <source>下载到aria2…</source>
-        <translation>Download to aria2…</translation>
+        <source>下载到aria2</source>
+        <translation>Download to aria2</translation>
     </message>
 </context>
 <context>

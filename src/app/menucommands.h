@@ -47,7 +47,7 @@ enum : int
     ID_CHOICEPICTURES = 32817, // "下载颜色分类图片"
     ID_LANGCHINESE = 32818,  // "中文", under "界面语言 / Language"
     ID_LANGENGLISH = 32819,  // "English", under "界面语言 / Language"
-    ID_ARIA2 = 32820,        // "下载到aria2…"
+    ID_ARIA2 = 32820,        // "下载到aria2"
     ID_LASTCOMMAND = 32823,
 };
 

@@ -58,7 +58,7 @@ CVantrelMenu::CVantrelMenu(QWidget* parent) : QMenuBar(parent)
     settings->addSeparator();
     AddCommand(settings, ID_TODAYPAGES, tr("读取新版页面"));
     AddCommand(settings, ID_CHOICEPICTURES, tr("下载颜色分类图片"));
-    AddCommand(settings, ID_ARIA2, tr("下载到aria2…"));
+    AddCommand(settings, ID_ARIA2, tr("下载到aria2"));
     for (const ST_SWITCHCOMMAND& entry : kSwitchCommands)
         m_actions.at(entry.command)->setCheckable(true);
     m_actions.at(ID_TODAYPAGES)->setCheckable(true);
