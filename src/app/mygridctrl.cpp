@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 
 #include "app/thumbnaillist.h"
+#include "list/gridrows.h"
 
 namespace
 {
@@ -23,16 +24,6 @@ constexpr int kImageAboveRole = Qt::UserRole + 1;
 // may hold a word of the core's; those before it hold numbers and shop data.
 constexpr int kFirstWordColumn = 2;
 
-// The words the core writes into the count and remark columns (GridRowTexts).
-// A cell keeps the word as the core wrote it, which is what the export
-// writes; the grid shows it in the window's language.
-const char* const kCoreWords[] = {
-    QT_TRANSLATE_NOOP("GridRows", "未知"),
-    QT_TRANSLATE_NOOP("GridRows", "加密相册"),
-    QT_TRANSLATE_NOOP("GridRows", "私密相册"),
-    QT_TRANSLATE_NOOP("GridRows", "好友可见"),
-};
-
 // The text a cell of the column shows.
 QString ShownCellText(const QString& text, int column)
 {
@@ -40,7 +31,9 @@ QString ShownCellText(const QString& text, int column)
     // are compared with the words.
     if (column < kFirstWordColumn || text.isEmpty() || text.front().unicode() < 0x80)
         return text;
-    for (const char* word : kCoreWords)
+    // A cell keeps the word as the core wrote it, which is what the export
+    // writes; the grid shows it in the window's language.
+    for (const char* word : kGridRowWords)
     {
         if (QAnyStringView::equal(text, word))
             return QCoreApplication::translate("GridRows", word);

@@ -38,14 +38,12 @@ bool HasEnded(const QString& status)
 }
 
 // The header lines the pool sends with a picture: the item's own lines and
-// the identity of today's fetches.
-QStringList PictureHeaders(const QString& itemHeaders)
+// the identity of today's fetches (agentLine; empty when there is none).
+QStringList PictureHeaders(const QString& itemHeaders, const QString& agentLine)
 {
-    QStringList headers;
-    for (const QString& line : itemHeaders.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-        headers.append(line);
-    if (const QByteArray agent = FetchAgent(); !agent.isEmpty())
-        headers.append(QStringLiteral("User-Agent: ") + QString::fromUtf8(agent));
+    QStringList headers = itemHeaders.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    if (!agentLine.isEmpty())
+        headers.append(agentLine);
     return headers;
 }
 
@@ -85,8 +83,13 @@ std::shared_ptr<ST_ARIA2RUN> CAria2Handoff::HandOver(const ST_ITEMTASK& task) co
 {
     auto run = std::make_shared<ST_ARIA2RUN>();
     run->strLogFile = task.strLogFile;
-    const std::shared_ptr<CCookieStore> cookies = IsRemote() ? nullptr : SharedCookieStore();
+    // The cookies and the identity are taken once for the item's pictures.
+    const QList<QByteArray> cookies =
+        IsRemote() ? QList<QByteArray>() : SharedCookieStore()->Lines();
     const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const QByteArray agent = FetchAgent();
+    const QString agentLine =
+        agent.isEmpty() ? QString() : QStringLiteral("User-Agent: ") + QString::fromUtf8(agent);
     for (qsizetype i = 0; i < task.arrUrls.size(); ++i)
     {
         const QString name = task.arrNames.value(i);
@@ -98,13 +101,9 @@ std::shared_ptr<ST_ARIA2RUN> CAria2Handoff::HandOver(const ST_ITEMTASK& task) co
         const QString address = task.arrUrls[i].section(QStringLiteral("\r\n"), 0, 0);
         const QFileInfo file(path);
         ST_ARIA2FILE handed{address, DaemonFolder(file.path()), file.fileName(),
-                            PictureHeaders(task.arrHeaders.value(i))};
-        if (cookies)
-        {
-            if (const QString cookie = CookieHeader(cookies->Lines(), QUrl(address), now);
-                !cookie.isEmpty())
-                handed.arrHeaders.append(QStringLiteral("Cookie: ") + cookie);
-        }
+                            PictureHeaders(task.arrHeaders.value(i), agentLine)};
+        if (const QString cookie = CookieHeader(cookies, QUrl(address), now); !cookie.isEmpty())
+            handed.arrHeaders.append(QStringLiteral("Cookie: ") + cookie);
         const ST_ARIA2REPLY reply = m_client.AddUri(handed);
         if (reply.eFailure != Aria2Failure::None)
         {

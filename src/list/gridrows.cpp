@@ -4,8 +4,6 @@
 
 #include <optional>
 
-#include <QCoreApplication>
-
 #include "core/vantrelcore.h"
 #include "core/listrecord.h"
 #include "list/thumbnailfile.h"
@@ -16,18 +14,18 @@ QStringList GridRowTexts(const ST_PERLISTRECORD& record)
 {
     const QString count =
         record.nPicCount == -1
-            ? QString::fromUtf8(QT_TRANSLATE_NOOP("GridRows", "未知"))
+            ? QString::fromUtf8(kGridRowWords[0])
             : QStringLiteral("%1").arg(static_cast<unsigned>(record.nPicCount), 4);
     QString remark;
     if (record.nAttr < 0)
         remark = QStringLiteral("%1").arg(static_cast<unsigned>(record.nAttr) & 0x7FFFFFFFu, 8, 10,
                                           QLatin1Char('0'));
     else if (record.nAttr & 0x1)
-        remark = QString::fromUtf8(QT_TRANSLATE_NOOP("GridRows", "加密相册"));
+        remark = QString::fromUtf8(kGridRowWords[1]);
     else if (record.nAttr & 0x2)
-        remark = QString::fromUtf8(QT_TRANSLATE_NOOP("GridRows", "私密相册"));
+        remark = QString::fromUtf8(kGridRowWords[2]);
     else if (record.nAttr & 0x4)
-        remark = QString::fromUtf8(QT_TRANSLATE_NOOP("GridRows", "好友可见"));
+        remark = QString::fromUtf8(kGridRowWords[3]);
     return {record.strTitle, count, remark, QString(), QString()};
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include <QStringList>
+#include <QtGlobal>
 
 class CThumbnailPrefetch;
 class CVantrelCore;
@@ -16,10 +17,18 @@ constexpr int kMaxShownTitle = 80;
 // m_nPreviewState: the user interrupted a change of layout.
 constexpr std::uint8_t PREVIEW_STOP = 2;
 
+// The words of the count and remark columns: an unknown count, and the
+// remarks of an encrypted, a private and a friends-only album. They stay
+// Chinese in the rows, as the export writes them; the window translates
+// them (context "GridRows") where it shows them.
+inline constexpr const char* kGridRowWords[] = {
+    QT_TRANSLATE_NOOP("GridRows", "未知"),
+    QT_TRANSLATE_NOOP("GridRows", "加密相册"),
+    QT_TRANSLATE_NOOP("GridRows", "私密相册"),
+    QT_TRANSLATE_NOOP("GridRows", "好友可见"),
+};
+
 // Texts of columns 1 to 5 of a record's row in the list layout.
-// The count and remark words ("未知", "加密相册", ...) stay Chinese here, as
-// the export writes them; the window translates them (context "GridRows")
-// where it shows them.
 QStringList GridRowTexts(const ST_PERLISTRECORD& record);
 
 // Shows the record at a position of the item list: in the list layout as a
