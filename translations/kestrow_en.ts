@@ -617,6 +617,13 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
     </message>
 </context>
 <context>
+    <name>DescriptionReader</name>
+    <message>
+        <source>描述读取失败：%1</source>
+        <translation>Could not read the description: %1</translation>
+    </message>
+</context>
+<context>
     <name>DownJob</name>
     <message>
         <source>请先设置保存路径</source>
@@ -635,6 +642,96 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
         <translation>Download</translation>
     </message>
     <message>
+        <source>正在下载第%1/%2个图集</source>
+        <translation>Downloading album %1/%2</translation>
+    </message>
+    <message>
+        <source>已开始下载图片</source>
+        <translation>Started downloading pictures</translation>
+    </message>
+    <message>
+        <source>无法下载：%1</source>
+        <translation>Cannot download: %1</translation>
+    </message>
+    <message>
+        <source>没有选中图集</source>
+        <translation>no album selected</translation>
+    </message>
+</context>
+<context>
+    <name>DownPool</name>
+    <message>
+        <source>已下载%1/%2......</source>
+        <translation>Downloaded %1/%2......</translation>
+    </message>
+</context>
+<context>
+    <name>DownReport</name>
+    <message>
+        <source>页面读取失败</source>
+        <translation>page not read</translation>
+    </message>
+    <message>
+        <source>页面无法识别</source>
+        <translation>page not understood</translation>
+    </message>
+    <message>
+        <source>没有找到图片</source>
+        <translation>no pictures found</translation>
+    </message>
+    <message>
+        <source>描述读取失败</source>
+        <translation>description not read</translation>
+    </message>
+    <message>
+        <source>网络中断</source>
+        <translation>transfer broken off</translation>
+    </message>
+    <message>
+        <source>服务器出错</source>
+        <translation>server error</translation>
+    </message>
+    <message>
+        <source>图片大小超出设置</source>
+        <translation>size outside the limits</translation>
+    </message>
+    <message>
+        <source>网址被拒绝</source>
+        <translation>address refused</translation>
+    </message>
+    <message>
+        <source>无法保存</source>
+        <translation>could not be stored</translation>
+    </message>
+    <message>
+        <source>aria2未能下载</source>
+        <translation>aria2 failed</translation>
+    </message>
+    <message>
+        <source>%1
+
+宝贝：%2</source>
+        <translation>%1
+
+Item: %2</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>已写入%1个图集的%2个图片网址</source>
+        <translation>%2 picture addresses of %1 albums written</translation>
+    </message>
+    <message>
+        <source>已保存%1个图集，%2张图片</source>
+        <translation>%1 albums, %2 pictures stored</translation>
+    </message>
+    <message>
+        <source>，%1个图集没有新图片</source>
+        <translation>, %1 albums had no new pictures</translation>
+    </message>
+    <message>
         <source>下载完毕</source>
         <translation>Download complete</translation>
     </message>
@@ -643,23 +740,16 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
         <translation>Download incomplete</translation>
     </message>
     <message>
+        <source>%1等</source>
+        <translation>%1 and more</translation>
+    </message>
+    <message>
+        <source>；%1个图集失败（%2）</source>
+        <translation>; %1 albums failed (%2)</translation>
+    </message>
+    <message>
         <source>下载已终止</source>
         <translation>Download stopped</translation>
-    </message>
-    <message>
-        <source>正在下载第%1/%2个图集</source>
-        <translation>Downloading album %1/%2</translation>
-    </message>
-    <message>
-        <source>已开始下载图片</source>
-        <translation>Started downloading pictures</translation>
-    </message>
-</context>
-<context>
-    <name>DownPool</name>
-    <message>
-        <source>已下载%1/%2......</source>
-        <translation>Downloaded %1/%2......</translation>
     </message>
 </context>
 <context>

@@ -282,7 +282,7 @@ int Download(const ST_HEADLESSOPTIONS& options, CVantrelCore& core, CJobControl&
     if (const std::uint32_t unstored = core.m_nUnstored; unstored > 0)
         err << unstored << " pictures could not be stored\n";
     err.flush();
-    if (port.MessageCount() > 0 || core.m_nUnstored > 0)
+    if (port.MessageCount() > 0 || core.m_nUnstored > 0 || core.m_nFailedItems > 0)
         return HEADLESS_PROBLEM;
     // A download that stored nothing found no picture, unless the items were
     // only written into download-manager lists.

@@ -102,6 +102,9 @@ public:
     std::atomic<bool> m_bChoicePictures{false};
     // Pictures the last download job could not store on this machine.
     std::atomic<std::uint32_t> m_nUnstored{0};
+    // Items the last download job left without their done record for a
+    // failure (a later download completes them).
+    std::atomic<std::uint32_t> m_nFailedItems{0};
 
     ST_ITEMLIST m_itemList;
     ST_ITEMLIST* const m_pItemList = &m_itemList;

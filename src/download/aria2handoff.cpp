@@ -172,11 +172,15 @@ void CAria2Handoff::AwaitRun(ST_ARIA2RUN& run, CVantrelCore& window, ST_POOLOUTC
     }
     for (const ST_ARIA2PICTURE& picture : run.pictures)
     {
-        if (picture.strStatus == u"error")
-            AppendLogLine(
-                run.strLogFile,
-                QStringLiteral("aria2未能下载 %1：%2").arg(picture.strAddress, picture.strError));
+        if (picture.strStatus != u"error")
+            continue;
+        ++outcome.nFailed;
+        outcome.eFailure = PictureFailure::Daemon;
+        AppendLogLine(
+            run.strLogFile,
+            QStringLiteral("aria2未能下载 %1：%2").arg(picture.strAddress, picture.strError));
     }
+    outcome.nStored = static_cast<std::uint32_t>(done);
     outcome.bComplete = halt.isEmpty() && !bStopped && done == total;
     // The window hears of the item's end as it does from the pool.
     port.DownloadDone(static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(

@@ -4,13 +4,17 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QUrl>
 
+#include "core/controlids.h"
 #include "core/vantrelcore.h"
-#include "download/downpool.h"
 #include "download/itempages.h"
+#include "download/itemtask.h"
 #include "download/picturenaming.h"
+#include "net/failurewords.h"
 #include "net/urlsource.h"
+#include "text/pagedump.h"
 
 namespace
 {
@@ -73,6 +77,19 @@ QStringList DescriptionPictureAddresses(const QString& text, const QString& docu
     return addresses;
 }
 
+void MissDescription(CVantrelCore& window, ST_ITEMTASK& task, int item, const QString& logWords)
+{
+    task.eShortfall = ItemFailure::Description;
+    if (!task.strLogFile.isEmpty())
+        AppendLogLine(
+            task.strLogFile,
+            QStringLiteral("描述读取失败 %1：%2").arg(window.m_itemList.At(item).strUrl, logWords));
+    if (!task.bQuiet)
+        window.Port().SetControlText(
+            IDC_STATE2, QCoreApplication::translate("DescriptionReader", "描述读取失败：%1")
+                            .arg(ShownFailureWords(logWords)));
+}
+
 bool ReadDescriptionPictures(CVantrelCore& window, const ST_SAVESET& rules, CItemPages& pages,
                              ST_ITEMTASK& task, const QString& address, int item)
 {
@@ -80,7 +97,11 @@ bool ReadDescriptionPictures(CVantrelCore& window, const ST_SAVESET& rules, CIte
     request.strHeaders = QStringLiteral("Accept-Encoding: gzip, deflate\r\nAccept-Language: zh-cn");
     CUrlSource source;
     if (!pages.FetchPage(request, source))
+    {
+        if (source.Outcome().eResult != FetchResult::Cancelled)
+            MissDescription(window, task, item, FetchFailureLogWords(source.Outcome()));
         return true;
+    }
     const QStringList addresses =
         DescriptionPictureAddresses(source.GetBodyText(kDocumentText), address);
     for (qsizetype n = 0; n < addresses.size(); ++n)

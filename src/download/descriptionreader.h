@@ -19,6 +19,11 @@ struct ST_SAVESET;
 bool ReadDescriptionPictures(CVantrelCore& window, const ST_SAVESET& rules, CItemPages& pages,
                              ST_ITEMTASK& task, const QString& address, int item);
 
+// The item's description could not be read (logWords say why, as the log
+// file keeps them): the item keeps no done record, the log file names it,
+// and the status line tells unless the item is read quietly.
+void MissDescription(CVantrelCore& window, ST_ITEMTASK& task, int item, const QString& logWords);
+
 // The picture addresses of a description document, in page order; an empty
 // entry for an "<img" whose address is unusable.
 QStringList DescriptionPictureAddresses(const QString& document, const QString& documentAddress);

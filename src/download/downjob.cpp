@@ -16,6 +16,7 @@
 #include "core/storedtexts.h"
 #include "core/vantrelcore.h"
 #include "download/downpool.h"
+#include "download/downreport.h"
 #include "download/itemtask.h"
 #include "download/itemfinisher.h"
 #include "download/itemreaders.h"
@@ -55,6 +56,16 @@ QString SaveRoot(CVantrelCore& window)
     return root;
 }
 
+// A job that cannot start tells the user why, in a box and on the status
+// line, where it stays after the box is gone.
+void RefuseStart(IWindowPort& port, const QString& problem)
+{
+    port.MessageBox(problem);
+    port.SetControlText(IDC_STATE1,
+                        QCoreApplication::translate("DownJob", "无法下载：%1").arg(problem));
+    port.SetControlText(IDC_STATE2, QString());
+}
+
 // The save folder of the job: the save path, then the shop and sub folders
 // of the list; the levels it made go to made. Empty (after telling the
 // user) when it cannot be used.
@@ -63,13 +74,13 @@ QString SaveFolder(CVantrelCore& window, const QString& root, QStringList& made)
     IWindowPort& port = window.Port();
     if (root.isEmpty())
     {
-        port.MessageBox(QCoreApplication::translate("DownJob", "请先设置保存路径"));
+        RefuseStart(port, QCoreApplication::translate("DownJob", "请先设置保存路径"));
         return {};
     }
     QString folder = root + window.m_strShopDir.Get() + window.m_strSubDir.Get();
     if (!GuardSavePath(root, LogFile(window), folder) || !EnsureSavePath(port, folder, &made))
     {
-        port.MessageBox(QCoreApplication::translate("DownJob", "请检测设置的保存路径是否有误"));
+        RefuseStart(port, QCoreApplication::translate("DownJob", "请检测设置的保存路径是否有误"));
         return {};
     }
     return folder;
@@ -124,9 +135,20 @@ void WriteItemList(CVantrelCore& window, const ST_ITEMTASK& task, int item)
 ST_QUEUEDITEM QueuedItem(std::shared_ptr<ST_POOLRUN> run, std::shared_ptr<ST_ARIA2RUN> handed,
                          const QString& state, const ST_ITEMTASK& task)
 {
-    return {std::move(run), std::move(handed),    state,
-            task.bQuiet,    task.arrUrls.first(), task.arrNames,
-            task.strFolder, task.strSaveRoot,     task.strLogFile};
+    return {std::move(run),   std::move(handed),    task.eShortfall, state,
+            task.bQuiet,      task.arrUrls.first(), task.arrNames,   task.strFolder,
+            task.strSaveRoot, task.strLogFile};
+}
+
+// An item read without a picture to store: what its reader told, and why
+// it failed; an item an earlier download stored whole is no failure.
+void CountItemWithoutPictures(CDownReport& report, const ST_ITEMTASK& task)
+{
+    if (task.bClosed)
+        report.ItemUnchanged();
+    else
+        report.ItemFailed(
+            task.eShortfall == ItemFailure::None ? ItemFailure::NoPictures : task.eShortfall, 0);
 }
 
 // Where the items handed to a daemon on another machine keep their folders
@@ -157,19 +179,15 @@ void DownJobBegin(CVantrelCore& window)
         port.EnableControl(id, false);
 }
 
-void DownJobEnd(CVantrelCore& window)
+void DownJobEnd(CVantrelCore& window, const CDownReport& report)
 {
     IWindowPort& port = window.Port();
     const bool bStopped = window.m_nDownState.exchange(JOB_IDLE) == DOWN_STOP;
+    window.m_nFailedItems = report.FailedItems();
     port.SetControlText(IDC_DOWNLOAD, QCoreApplication::translate("DownJob", "下载"));
     for (const int id : kJobControls)
         port.EnableControl(id, true);
-    QString state = QCoreApplication::translate("DownJob", "下载完毕");
-    if (window.m_nUnstored > 0)
-        state = QCoreApplication::translate("DownJob", "下载未完成");
-    else if (bStopped)
-        state = QCoreApplication::translate("DownJob", "下载已终止");
-    port.SetControlText(IDC_STATE1, state);
+    port.SetControlText(IDC_STATE1, report.EndLine(bStopped));
     port.SetControlText(IDC_STATE2, QString());
 }
 
@@ -188,6 +206,8 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
     const CPageForms forms(window.m_bTodayPages);
 
     window.m_nUnstored = 0;
+    window.m_nFailedItems = 0;
+    CDownReport report(port);
     // The pictures go to an aria2 daemon when one is chosen (a download
     // manager list stores nothing). One on another machine stores below its
     // own save path: on this machine the items' folders, with their done
@@ -203,7 +223,7 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
         // Nothing is read or handed over before the daemon has answered.
         if (const QString problem = handoff->Check(); !problem.isEmpty())
         {
-            port.MessageBox(problem);
+            RefuseStart(port, problem);
             window.m_nDownState = JOB_IDLE;
             return;
         }
@@ -229,7 +249,10 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
     const QList<int> selection = TakeSelection(window);
     window.m_itemList.nSelCount = static_cast<std::int32_t>(selection.size());
     if (selection.isEmpty())
+    {
         port.MessageBox(ShownStoredText(kStoredNoSelectionMessage));
+        report.NothingToDo(QCoreApplication::translate("DownJob", "没有选中图集"));
+    }
 
     // With more than one thread the job reads the next items while the pool
     // stores the earlier ones' pictures, once one item was stored whole: a
@@ -243,7 +266,7 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
     {
         // The finisher ends after the readers: it waits for the last items'
         // pictures.
-        CItemFinisher finisher(window, pool, flags, handoff ? &*handoff : nullptr);
+        CItemFinisher finisher(window, pool, report, flags, handoff ? &*handoff : nullptr);
         ST_ITEMTASK blank;
         blank.strFolder = saveFolder;
         blank.strSaveRoot = saveRoot;
@@ -304,12 +327,20 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
             }
             madeFolders += task.arrMadeFolders;
             lastFolder = task.strFolder;
-            if (task.arrUrls.isEmpty() || window.m_nDownState == DOWN_STOP)
+            if (window.m_nDownState == DOWN_STOP)
                 continue;
+            if (!task.strMessage.isEmpty())
+                report.TellItemMessage(window.m_itemList.At(item).strTitle, task.strMessage);
+            if (task.arrUrls.isEmpty())
+            {
+                CountItemWithoutPictures(report, task);
+                continue;
+            }
             total += static_cast<std::uint64_t>(task.arrUrls.size());
             if (flags & SAVE_THUNDERONLY)
             {
                 WriteItemList(window, task, item);
+                report.ItemListed(static_cast<std::uint32_t>(task.arrUrls.size()));
                 continue;
             }
             if (!task.bQuiet)
@@ -331,7 +362,7 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
 
     if (window.m_nDownState == DOWN_STOP)
         RemoveEmptyFolders(madeFolders);
-    DownJobEnd(window);
+    DownJobEnd(window, report);
     if (total > 0 && (flags & SAVE_OPENFOLDER))
         port.OpenFolder(lastFolder);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 class CDownPool;
+class CDownReport;
 class CVantrelCore;
 
 // The download job: for every selected item, its page reader collects and
@@ -13,4 +14,4 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool);
 
 // The controls while the job runs, and back to idle.
 void DownJobBegin(CVantrelCore& window);
-void DownJobEnd(CVantrelCore& window);
+void DownJobEnd(CVantrelCore& window, const CDownReport& report);

@@ -18,6 +18,7 @@
 #include "core/windowport.h"
 #include "download/itemtask.h"
 #include "download/savepathguard.h"
+#include "net/failurewords.h"
 #include "net/urlsource.h"
 #include "text/pagedump.h"
 
@@ -51,10 +52,14 @@ struct ST_POOLRUN
     int nStarted = 0; // pictures handed to workers, in order
     int nDone = 0;    // pictures whose worker has finished
 
+    std::atomic<std::uint32_t> nStored{0};
+    std::atomic<std::uint32_t> nGone{0};
+    std::atomic<std::uint32_t> nFailed{0};
     std::atomic<std::uint32_t> nLocalFailures{0};
     std::mutex failureMutex;
-    QString strFirstReason; // guarded by failureMutex
-    QString strFirstPath;   // guarded by failureMutex
+    PictureFailure eFirstFailure = PictureFailure::None; // guarded by failureMutex
+    QString strFirstReason;                              // guarded by failureMutex
+    QString strFirstPath;                                // guarded by failureMutex
 };
 
 // A worker thread and the picture it is handed. Empty run: the worker waits
@@ -105,6 +110,43 @@ bool FailedLocally(const CUrlSource& source)
     return source.Outcome().eResult == FetchResult::LocalFile;
 }
 
+// The answer says the picture no longer exists: there is nothing to store,
+// now or later.
+bool IsGone(const ST_FETCHOUTCOME& outcome)
+{
+    return outcome.eResult == FetchResult::HttpStatus &&
+           (outcome.nStatus == 404 || outcome.nStatus == 410);
+}
+
+PictureFailure FailureOf(const ST_FETCHOUTCOME& outcome)
+{
+    switch (outcome.eResult)
+    {
+    case FetchResult::Network:
+        return PictureFailure::Transfer;
+    case FetchResult::HttpStatus:
+        return PictureFailure::Server;
+    case FetchResult::Refused:
+        return PictureFailure::Size;
+    default:
+        return PictureFailure::Address;
+    }
+}
+
+// A picture whose fetch failed where a later download may store it: counted,
+// named in the log file, and the cause of the first one kept for the job.
+void RecordTransferFailure(ST_POOLRUN& run, const ST_PICTUREJOB& picture,
+                           const ST_FETCHOUTCOME& outcome)
+{
+    ++run.nFailed;
+    if (!run.strLogFile.isEmpty())
+        AppendLogLine(run.strLogFile, QStringLiteral("图片未能下载 %1：%2")
+                                          .arg(picture.strAddress, FetchFailureLogWords(outcome)));
+    std::lock_guard lock(run.failureMutex);
+    if (run.eFirstFailure == PictureFailure::None)
+        run.eFirstFailure = FailureOf(outcome);
+}
+
 void FetchPicture(ST_POOLRUN& run, const ST_PICTUREJOB& picture, CUrlSource& source)
 {
     if (!GuardSavePath(run.strSaveRoot, run.strLogFile, picture.strFilePath))
@@ -122,23 +164,34 @@ void FetchPicture(ST_POOLRUN& run, const ST_PICTUREJOB& picture, CUrlSource& sou
     request.strAddress = picture.strAddress;
     request.pCancel = run.pCancel;
     request.pStop = &run.bAbandoned;
-    source.Fetch(request, FETCH_CACHEWRITE | FETCH_NORELOAD);
+    bool bStored = source.Fetch(request, FETCH_CACHEWRITE | FETCH_NORELOAD);
     if (source.GetBodySize() == 0 && !FailedLocally(source) && !picture.strAlternative.isEmpty())
     {
         request.strAddress = picture.strAlternative;
-        source.Fetch(request, FETCH_CACHEWRITE | FETCH_NORELOAD);
+        bStored = source.Fetch(request, FETCH_CACHEWRITE | FETCH_NORELOAD);
     }
-    if (FailedLocally(source))
-        RecordLocalFailure(run, picture, LocalFailureText(source.Outcome().nSystemError));
+    const ST_FETCHOUTCOME& outcome = source.Outcome();
+    if (bStored)
+        ++run.nStored;
+    else if (FailedLocally(source))
+        RecordLocalFailure(run, picture, LocalFailureText(outcome.nSystemError));
+    else if (IsGone(outcome))
+        ++run.nGone;
+    else if (outcome.eResult != FetchResult::Cancelled)
+        RecordTransferFailure(run, picture, outcome);
 }
 
 void TakeOutcome(ST_POOLRUN& run, std::uint32_t notStarted, ST_POOLOUTCOME& outcome)
 {
+    outcome.nStored = run.nStored;
+    outcome.nGone = run.nGone;
+    outcome.nFailed = run.nFailed;
     const std::uint32_t failures = run.nLocalFailures;
+    std::lock_guard lock(run.failureMutex);
+    outcome.eFailure = run.eFirstFailure;
     if (failures == 0)
         return;
     outcome.nUnstored = failures + notStarted;
-    std::lock_guard lock(run.failureMutex);
     outcome.strReason = run.strFirstReason;
     outcome.strFolder = QFileInfo(run.strFirstPath).path();
 }

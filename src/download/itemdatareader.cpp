@@ -9,6 +9,7 @@
 
 #include "core/controlids.h"
 #include "core/vantrelcore.h"
+#include "download/descriptionreader.h"
 #include "download/itemtask.h"
 #include "download/itempages.h"
 #include "download/picturenaming.h"
@@ -121,7 +122,10 @@ ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItem
     if (StopsAtGate(window, description.verdict, address))
         return ItemDataResult::Stopped;
     if (description.verdict.eVerdict != DataVerdict::Success)
+    {
+        MissDescription(window, task, item, description.verdict.strText);
         return ItemDataResult::Read;
+    }
     const QStringList described = ReadDescriptionPictures(description.body);
     for (qsizetype n = 0; n < described.size(); ++n)
     {

@@ -8,6 +8,7 @@
 #include "core/vantrelcore.h"
 #include "download/aria2handoff.h"
 #include "download/downpool.h"
+#include "download/downreport.h"
 #include "download/picturefixes.h"
 #include "download/savepathguard.h"
 #include "download/sidefiles.h"
@@ -30,9 +31,9 @@ void StopForLocalFailure(CVantrelCore& window, const ST_POOLOUTCOME& outcome)
 
 } // namespace
 
-CItemFinisher::CItemFinisher(CVantrelCore& window, CDownPool& pool, std::uint16_t flags,
-                             const CAria2Handoff* pHandoff)
-    : m_window(window), m_pool(pool), m_flags(flags), m_pHandoff(pHandoff)
+CItemFinisher::CItemFinisher(CVantrelCore& window, CDownPool& pool, CDownReport& report,
+                             std::uint16_t flags, const CAria2Handoff* pHandoff)
+    : m_window(window), m_pool(pool), m_report(report), m_flags(flags), m_pHandoff(pHandoff)
 {
 }
 
@@ -133,9 +134,15 @@ void CItemFinisher::FinishItem(ST_QUEUEDITEM& item)
     else
         m_pool.AwaitRun(*item.run, outcome);
     // A stop request keeps the item open, as when it comes before the last
-    // picture ended.
-    const bool bWhole =
-        outcome.bComplete && outcome.nUnstored == 0 && m_window.m_nDownState != DOWN_STOP;
+    // picture ended; so does a picture a later download may yet store, or
+    // one its reader could not find.
+    const bool bStopped = m_window.m_nDownState == DOWN_STOP;
+    const bool bWhole = outcome.bComplete && outcome.nUnstored == 0 && outcome.nFailed == 0 &&
+                        outcome.nStored > 0 && item.eShortfall == ItemFailure::None && !bStopped;
+    if (bStopped && outcome.nUnstored == 0 && outcome.nFailed == 0)
+        m_report.ItemStopped(outcome.nStored);
+    else
+        m_report.ItemEnded(outcome, item.eShortfall);
     if (bWhole && GuardSavePath(item.strSaveRoot, item.strLogFile, DoneRecordPath(item.strFolder)))
         WriteDoneRecord(item.strFirstAddress, item.strFolder);
     // A daemon on another machine keeps its pictures there, out of reach.

@@ -12,8 +12,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "download/itemtask.h"
+
 class CAria2Handoff;
 class CDownPool;
+class CDownReport;
 class CVantrelCore;
 struct ST_ARIA2RUN;
 struct ST_POOLRUN;
@@ -25,6 +28,7 @@ struct ST_QUEUEDITEM
     // Its pictures in the pool, or handed to an aria2 daemon.
     std::shared_ptr<ST_POOLRUN> run;
     std::shared_ptr<ST_ARIA2RUN> handed;
+    ItemFailure eShortfall = ItemFailure::None; // what its reader missed
     QString strState;        // the first status line while its pictures are stored
     bool bShowState = false; // read ahead: the status lines follow when its turn comes
     QString strFirstAddress; // what its done record holds
@@ -36,16 +40,18 @@ struct ST_QUEUEDITEM
 
 // Finishes the items of a download job one after another, in the order the
 // job queued them, while the job reads the next ones: waits for an item's
-// pictures, then writes its done record (only when every picture ended,
-// none failed and no stop was requested), fixes its pictures' formats and order as the job's
-// options ask, and stops the job when pictures could not be stored on this machine. Its own thread
+// pictures, then writes its done record (only when its reader found every
+// picture, each picture was stored or answered as gone, at least one was
+// stored, and no stop was requested), counts the item in the job's report,
+// fixes its pictures' formats and order as the job's options ask, and stops
+// the job when pictures could not be stored on this machine. Its own thread
 // does it; when that cannot be started, Queue does.
 class CItemFinisher
 {
 public:
     // With a hand-off, the job's pictures go to an aria2 daemon; the fixes of
     // formats and order apply only where it stores on this machine.
-    CItemFinisher(CVantrelCore& window, CDownPool& pool, std::uint16_t flags,
+    CItemFinisher(CVantrelCore& window, CDownPool& pool, CDownReport& report, std::uint16_t flags,
                   const CAria2Handoff* pHandoff = nullptr);
     ~CItemFinisher();
     CItemFinisher(const CItemFinisher&) = delete;
@@ -67,6 +73,7 @@ private:
 
     CVantrelCore& m_window;
     CDownPool& m_pool;
+    CDownReport& m_report;
     const std::uint16_t m_flags;
     const CAria2Handoff* const m_pHandoff;
     std::mutex m_mutex;

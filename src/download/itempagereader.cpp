@@ -13,7 +13,6 @@
 #include "download/itemdatareader.h"
 #include "download/itempages.h"
 #include "download/itemtask.h"
-#include "download/downpool.h"
 #include "download/picturenaming.h"
 #include "list/pagereading.h"
 #include "net/urlsource.h"
@@ -223,6 +222,7 @@ void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForm
         return;
     ST_HTTPREQUEST request = ItemPageRequest(window.m_itemList.At(item).strUrl);
     CUrlSource source;
+    task.eShortfall = ItemFailure::PageNotRead;
     if (!pages.FetchPage(request, source))
         return;
     QString page = source.GetBodyText(PageTextOptions(forms, kPageText));
@@ -238,6 +238,7 @@ void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForm
         if (page.isEmpty())
             return;
     }
+    task.eShortfall = ItemFailure::None;
 
     // Today's pages may have no description, as long as they have pictures.
     const QStringView marker = forms.Today() ? kTodayDescriptionMarker : kDescriptionMarker;
@@ -269,7 +270,8 @@ void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForm
             return;
         }
         DumpPageToLog(window.m_strAppDir + QStringLiteral("log.err"), text);
-        window.Port().MessageBox(ReadError());
+        task.eShortfall = ItemFailure::PageNotUnderstood;
+        task.strMessage = ReadError();
         return;
     }
 

@@ -2,8 +2,30 @@
 
 #pragma once
 
+#include <cstdint>
+
 #include <QString>
 #include <QStringList>
+
+#include "download/takennames.h"
+
+// Why an item of a download job was left without its done record. A reader
+// that could not find every picture of its item says so in the item's task,
+// so that a later download completes the item.
+enum class ItemFailure : std::uint8_t
+{
+    None,
+    PageNotRead,       // its page could not be fetched
+    PageNotUnderstood, // its page named no picture the reader knows
+    NoPictures,        // nothing named a picture of it
+    Description,       // its description could not be read
+    Transfer,          // a picture's transfer broke off or timed out
+    Server,            // a picture's server answered with an error
+    Size,              // a picture lay outside the size limits
+    Address,           // a picture's address was refused
+    NotStored,         // a picture could not be stored on this machine
+    Daemon,            // the aria2 daemon did not store a picture
+};
 
 // One item of a download job as its reader fills it: the pictures found,
 // named by the naming rules, for the pool to store, and what the reader
@@ -16,6 +38,8 @@ struct ST_ITEMTASK
     QStringList arrUrls;
     // File name of each picture, relative to strFolder, or an absolute path.
     QStringList arrNames;
+    // The names of arrNames, for naming the next picture apart from them.
+    CTakenNames takenNames;
     // Extra request header lines sent with each picture; may be empty.
     QStringList arrHeaders;
     // The job's save folder, and once the first picture is named, the
@@ -39,6 +63,10 @@ struct ST_ITEMTASK
     // the names of the main pictures (empty unless the price goes into them).
     QString strPrice;
     QString strPricePrefix;
+    // What the reader missed of the item; None when it read it whole.
+    ItemFailure eShortfall = ItemFailure::None;
+    // What the reader has to tell the user about the item; empty: nothing.
+    QString strMessage;
     // The folders made for the item, in the order they were made, so that
     // a stopped job can take back those it left empty.
     QStringList arrMadeFolders;

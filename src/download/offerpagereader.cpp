@@ -10,7 +10,7 @@
 #include "core/vantrelcore.h"
 #include "download/descriptionreader.h"
 #include "download/itempages.h"
-#include "download/downpool.h"
+#include "download/itemtask.h"
 #include "download/picturenaming.h"
 #include "list/pagereading.h"
 #include "net/urlsource.h"
@@ -115,7 +115,10 @@ void ReadOfferPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageFor
     ST_OFFERPAGE offer = OfferPageText(forms, window, pages, item);
     QString& page = offer.strText;
     if (page.isEmpty())
+    {
+        task.eShortfall = ItemFailure::PageNotRead;
         return;
+    }
     const QString pageAddress = window.m_itemList.At(item).strUrl;
     const std::optional<QString> descriptionAddress = DescriptionAddress(forms, page, pageAddress);
     const QStringList pictures = MainPictures(forms, page, pageAddress);
@@ -129,7 +132,8 @@ void ReadOfferPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageFor
             return;
         }
         DumpPageToLog(window.m_strAppDir + QStringLiteral("log.err"), page);
-        window.Port().MessageBox(ReadError());
+        task.eShortfall = ItemFailure::PageNotUnderstood;
+        task.strMessage = ReadError();
         return;
     }
 

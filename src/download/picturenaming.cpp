@@ -3,8 +3,6 @@
 #include "download/picturenaming.h"
 
 #include <array>
-#include <string>
-#include <unordered_set>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -98,36 +96,6 @@ void OpenItemFolder(ST_ITEMTASK& task, const ST_SAVESET& rules, const ST_PERLIST
     task.strDoneFirst = ReadDoneRecord(task.strFolder);
 }
 
-// A name as the case-insensitive comparison of FindPictureName sees it: each
-// UTF-16 unit folded, a low surrogate together with the high one before it.
-// Two names compare equal there exactly when their keys are equal.
-std::u32string NameKey(QStringView name)
-{
-    std::u32string key;
-    key.reserve(static_cast<std::size_t>(name.size()));
-    char32_t last = 0;
-    for (const QChar unit : name)
-    {
-        char32_t ucs4 = unit.unicode();
-        if (QChar::isLowSurrogate(ucs4) && QChar::isHighSurrogate(last))
-            ucs4 = QChar::surrogateToUcs4(static_cast<char16_t>(last), unit.unicode());
-        last = unit.unicode();
-        key.push_back(QChar::toCaseFolded(ucs4));
-    }
-    return key;
-}
-
-// The keys of the task's names, so that finding a free name for a picture
-// does not search the whole list for every candidate.
-std::unordered_set<std::u32string> TakenNames(const QStringList& names)
-{
-    std::unordered_set<std::u32string> taken;
-    taken.reserve(static_cast<std::size_t>(names.size()));
-    for (const QString& name : names)
-        taken.insert(NameKey(name));
-    return taken;
-}
-
 // Appends one line to the name-text file, which the item's first picture
 // starts anew with its byte-order mark.
 void WriteNameText(const QString& fileName, const QString& nameText, bool bFirst)
@@ -142,7 +110,7 @@ void WriteNameText(const QString& fileName, const QString& nameText, bool bFirst
 } // namespace
 
 QString BuildPictureName(const ST_SAVESET& rules, const ST_PICTURENAMING& picture,
-                         const QStringList& takenNames)
+                         CTakenNames& takenNames)
 {
     const bool bAbsolute = IsAbsolutePictureName(picture.strNameText);
     QString name = picture.strNameText;
@@ -175,15 +143,28 @@ QString BuildPictureName(const ST_SAVESET& rules, const ST_PICTURENAMING& pictur
     FitNameBytes(stem, extensionBytes);
 
     name = folderPart + stem;
-    const std::unordered_set<std::u32string> taken = TakenNames(takenNames);
-    for (unsigned n = 1; taken.contains(NameKey(name + extension)); ++n)
+    const QString unmarked = name + extension;
+    if (!takenNames.Contains(unmarked))
+        return unmarked;
+    for (unsigned n = takenNames.FirstMark(unmarked);; ++n)
     {
         const QString mark = QStringLiteral("(%1)").arg(n);
         QString marked = stem;
         FitNameBytes(marked, extensionBytes + static_cast<int>(mark.toUtf8().size()));
-        name = folderPart + marked + mark;
+        name = folderPart + marked + mark + extension;
+        if (!takenNames.Contains(name))
+        {
+            takenNames.SetFreeMark(unmarked, n);
+            return name;
+        }
     }
-    return name + extension;
+}
+
+QString BuildPictureName(const ST_SAVESET& rules, const ST_PICTURENAMING& picture,
+                         const QStringList& takenNames)
+{
+    CTakenNames taken(takenNames);
+    return BuildPictureName(rules, picture, taken);
 }
 
 void AddPictureInfo(CVantrelCore& window, const ST_SAVESET& rules, ST_ITEMTASK& task,
@@ -201,7 +182,7 @@ void AddPictureInfo(CVantrelCore& window, const ST_SAVESET& rules, ST_ITEMTASK& 
         OpenItemFolder(task, rules, record, values);
     const QString name = BuildPictureName(
         rules, {nameText, fetched, record.strTitle, sequence, values, task.strFolder.size()},
-        task.arrNames);
+        task.takenNames);
 
     if (rules.wFlags & SAVE_SKIPDONE)
     {
@@ -215,6 +196,7 @@ void AddPictureInfo(CVantrelCore& window, const ST_SAVESET& rules, ST_ITEMTASK& 
 
     task.arrUrls.append(address);
     task.arrNames.append(name);
+    task.takenNames.Add(name);
     task.arrHeaders.append(headerText);
     if (!task.bQuiet)
         window.Port().SetControlText(

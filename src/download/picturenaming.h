@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class CTakenNames;
 class CVantrelCore;
 struct ST_ITEMTASK;
 struct ST_SAVESET;
@@ -41,7 +42,11 @@ struct ST_PICTURENAMING
 // with the escape codes and replacements applied, cleaned, cut to the path
 // and name limits, with its extension, and marked "(n)" where a name of
 // takenNames has it already. An absolute name text is kept apart from the
-// cut of its last level. Needs nothing but its arguments.
+// cut of its last level. Needs nothing but its arguments; takenNames learns
+// which marks are taken, and the caller adds the name once it uses it.
+QString BuildPictureName(const ST_SAVESET& rules, const ST_PICTURENAMING& picture,
+                         CTakenNames& takenNames);
+// The same against a list of the names taken.
 QString BuildPictureName(const ST_SAVESET& rules, const ST_PICTURENAMING& picture,
                          const QStringList& takenNames);
 

@@ -560,6 +560,13 @@ bool CUrlSource::FinishAttempt(const ST_HTTPREQUEST& request, const ST_TRANSFER&
     m_outcome.nStatus = status;
     if (transfer.bWriteFailed)
         return FailLocally(file->Error());
+    // An error answer for a picture is told as such, whatever its length.
+    if (transfer.bRejected && file && (status < 200 || status > 299) && status != 304)
+    {
+        m_body.clear();
+        m_nBodySize = 0;
+        return Fail(FetchResult::HttpStatus, QStringLiteral("HTTP %1").arg(status));
+    }
     if (transfer.bRejected)
         return Fail(FetchResult::Refused, kOutsideLimits);
     if (transfer.bRedirectRefused)

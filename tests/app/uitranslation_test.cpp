@@ -51,7 +51,7 @@ TEST(UiTranslation, ChineseGivesQtsStandardButtonsInChinese)
 // Qt's English; the program speaks Chinese again once the translation goes.
 TEST(UiTranslation, EnglishTranslatesTheProgramsTextsForItsLifetime)
 {
-    const char* context = "DownJob";
+    const char* context = "DownReport";
     const char* source = "下载完毕";
     {
         const CUiTranslation translation(UiLanguage::English);

@@ -193,7 +193,8 @@ TEST_F(WindowTest, DownloadButtonRunsAndStopsTheJob)
     m_window.Jobs().WaitForJobs();
     QCoreApplication::processEvents();
     EXPECT_EQ(download->text(), QStringLiteral("下载"));
-    EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("下载已终止"));
+    EXPECT_TRUE(Text(IDC_STATE1).startsWith(QStringLiteral("下载已终止：")))
+        << Text(IDC_STATE1).toStdString();
     for (const int id : {IDC_SITE, IDC_GETLIST, IDC_SETPATH, IDC_URL, IDC_SAVEPATH})
         EXPECT_TRUE(m_window.Control(id)->isEnabled()) << id;
     EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=72"), 0);

@@ -218,6 +218,32 @@ TEST_F(HeadlessTest, DownloadsTheChosenItemsIntoTheSavePath)
     EXPECT_TRUE(m_out.isEmpty());
 }
 
+// A picture that failed in transfer ends the run with status 1 and an end
+// line that says so; the item keeps no done record, and the next run, with
+// the picture back, completes it and ends with status 0.
+TEST_F(HeadlessTest, APictureLostInTransferEndsTheRunWithStatusOne)
+{
+    ServeShopOfTwo();
+    ServeGlovesPictures();
+    m_server.Route("http://img.example/gd.jpg",
+                   TestHttpServer::Truncated(std::string(4000, 'd'), 4000, 1500));
+    QTemporaryDir save;
+    const QStringList arguments{QStringLiteral("--save"), save.path(), QStringLiteral("--items"),
+                                QStringLiteral("2"), QStringLiteral("http://shop3.taobao.com/")};
+    EXPECT_EQ(Run(arguments), HEADLESS_PROBLEM) << m_err.toStdString();
+    const QDir folder(save.filePath(QStringLiteral("小店/首页女装/手套")));
+    EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name), QStringList{QStringLiteral("主图_1.jpg")});
+    EXPECT_TRUE(m_err.contains(
+        QStringLiteral("下载未完成：已保存0个图集，1张图片；1个图集失败（网络中断）")))
+        << m_err.toStdString();
+
+    m_server.Route("http://img.example/gd.jpg", TestHttpServer::Body("desc", "image/jpeg"));
+    m_err.clear();
+    EXPECT_EQ(Run(arguments), HEADLESS_DONE) << m_err.toStdString();
+    EXPECT_TRUE(folder.exists(QStringLiteral("pic.xaj")));
+    EXPECT_TRUE(m_err.contains(QStringLiteral("下载完毕：已保存1个图集，2张图片")));
+}
+
 // The language of a run: --lang, else KESTROW_LANG, else kestrow.ini. In
 // English the status lines and the bar's count read English; the folders,
 // the pictures' names and the side files stay as they are in Chinese.
@@ -320,7 +346,9 @@ TEST_F(HeadlessTest, ADownloadThatFindsNoPictureIsAProblem)
               HEADLESS_PROBLEM)
         << m_err.toStdString();
     EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=32"), 1);
-    EXPECT_TRUE(m_err.contains(QStringLiteral("下载完毕")));
+    EXPECT_TRUE(m_err.contains(
+        QStringLiteral("下载未完成：已保存0个图集，0张图片；1个图集失败（没有找到图片）")))
+        << m_err.toStdString();
 }
 
 // Lists for a download manager are all such a download stores.

@@ -97,8 +97,7 @@ protected:
             TestHttpServer::Body(Std(GzipBytes(WideToGbk(ItemPage(
                                      11, {QStringLiteral("http://img1.example/a.jpg"),
                                           QStringLiteral("http://img2.example/a.jpg"),
-                                          QStringLiteral("http://img1.example/missing.jpg"),
-                                          QStringLiteral("http://img1.example/tiny.jpg")})))),
+                                          QStringLiteral("http://img1.example/missing.jpg")})))),
                                  "text/html; charset=GBK", {{"Content-Encoding", "gzip"}}));
         ServeGbk(
             "http://dsc.example/11.js",
@@ -108,7 +107,6 @@ protected:
         ServeGbk("http://dsc.example/12.js", QStringLiteral("var desc='<p>text only</p>';"));
         ServePicture("http://img1.example/a.jpg", Bytes('1', 2000));
         ServePicture("http://img2.example/a.jpg", Bytes('2', 2000));
-        ServePicture("http://img1.example/tiny.jpg", Bytes('t', 500));
         ServePicture("http://img3.example/d/desc1.gif", kPng);
         ServePicture("http://img1.example/s1.jpg", Bytes('s', 4000));
 
@@ -243,7 +241,7 @@ TEST_F(DownJobTest, AWholeShopLandsInItsFoldersWithItsSideFiles)
     const QByteArray names = ReadBytes(first + QStringLiteral("连衣裙.txt"));
     ASSERT_TRUE(names.startsWith("\xFF\xFE"));
     EXPECT_EQ(DecodeUtf16(names.mid(2)),
-              QStringLiteral("主图_1\r\n主图_2\r\n主图_3\r\n主图_4\r\n描述_1\r\n"));
+              QStringLiteral("主图_1\r\n主图_2\r\n主图_3\r\n描述_1\r\n"));
     // The pictures are stamped in page order, one minute apart.
     const QFileInfo a(first + QStringLiteral("a.jpg"));
     const QFileInfo a1(first + QStringLiteral("a(1).jpg"));
@@ -255,7 +253,7 @@ TEST_F(DownJobTest, AWholeShopLandsInItsFoldersWithItsSideFiles)
     EXPECT_EQ(DecodeUtf16(ReadBytes(second + QStringLiteral("pic.xaj"))),
               QStringLiteral("http://img1.example/s1.jpg"));
 
-    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(EndPhase(), QStringLiteral("下载完毕"));
     EXPECT_EQ(m_port.Text(IDC_STATE2), QString());
     EXPECT_EQ(m_port.Text(IDC_DOWNLOAD), QStringLiteral("下载"));
     EXPECT_TRUE(m_port.IsEnabled(IDC_GETLIST));
@@ -303,7 +301,7 @@ TEST_F(DownJobTest, DotAndBlankNamesNeverLeaveTheSavePath)
         EXPECT_TRUE(file.startsWith(savePath)) << file.toStdString();
     EXPECT_EQ(files.filter(QStringLiteral("/pic.xaj")).size(), 2);
     EXPECT_TRUE(m_port.Messages().isEmpty());
-    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(EndPhase(), QStringLiteral("下载完毕"));
 }
 
 // Names may use all the bytes a file name holds: the item title in front of
@@ -357,7 +355,7 @@ TEST_F(DownJobTest, AFullDiskStopsTheJobAndKeepsNoDoneRecord)
     EXPECT_TRUE(m_port.Messages()[0].contains(folder.chopped(1)))
         << m_port.Messages()[0].toStdString();
     EXPECT_GT(m_core.m_nUnstored, 0u);
-    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载未完成"));
+    EXPECT_EQ(EndPhase(), QStringLiteral("下载未完成"));
     EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=12"), 0);
     EXPECT_EQ(m_core.m_nDownState, JOB_IDLE);
     const QMap<QString, QByteArray> expected = {
@@ -371,6 +369,88 @@ TEST_F(DownJobTest, AFullDiskStopsTheJobAndKeepsNoDoneRecord)
     }
 }
 
+// An item keeps its done record only when each picture its page names was
+// stored or answered as gone: a picture that a later download may yet store
+// leaves the item open, and so does an item that stored nothing. The end
+// line counts what happened and names why the item failed.
+TEST_F(DownJobTest, AnItemIsDoneOnlyWhenEachPictureWasStoredOrIsGone)
+{
+    struct Case
+    {
+        const char* label;
+        TestHttpServer::Handler second; // the item's second picture
+        bool bFirstGone;                // its first picture answers 404
+        bool bDone;
+        QString endLine;
+    };
+    const std::string whole = Bytes('b', 2000);
+    const Case cases[] = {
+        {"both stored", TestHttpServer::Body(whole, "image/jpeg"), false, true,
+         QStringLiteral("下载完毕：已保存1个图集，2张图片")},
+        {"gone (404)", TestHttpServer::Body("<html>gone</html>", "text/html", {}, 404), false, true,
+         QStringLiteral("下载完毕：已保存1个图集，1张图片")},
+        {"gone (410)", TestHttpServer::Body("", "text/html", {}, 410), false, true,
+         QStringLiteral("下载完毕：已保存1个图集，1张图片")},
+        {"cut short", TestHttpServer::Truncated(whole, whole.size(), 1000), false, false,
+         QStringLiteral("下载未完成：已保存0个图集，1张图片；1个图集失败（网络中断）")},
+        {"server error", TestHttpServer::Body("busy", "text/html", {}, 503), false, false,
+         QStringLiteral("下载未完成：已保存0个图集，1张图片；1个图集失败（服务器出错）")},
+        {"below the smallest size", TestHttpServer::Body(Bytes('b', 500), "image/jpeg"), false,
+         false,
+         QStringLiteral("下载未完成：已保存0个图集，1张图片；1个图集失败（图片大小超出设置）")},
+        {"every picture gone", TestHttpServer::Body("", "text/html", {}, 404), true, false,
+         QStringLiteral("下载未完成：已保存0个图集，0张图片；1个图集失败（没有找到图片）")},
+    };
+    ListShop();
+    const QString folder = ItemFolder(QStringLiteral("毛衣"));
+    int number = 0;
+    for (const Case& c : cases)
+    {
+        // Addresses of their own, so that no answer comes from the cache.
+        const QString first = QStringLiteral("http://img1.example/%1a.jpg").arg(++number);
+        const QString second = QStringLiteral("http://img1.example/%1b.jpg").arg(number);
+        ServeItemPages({{"12", {first, second}}});
+        m_server.Route(first.toStdString(), c.bFirstGone
+                                                ? TestHttpServer::Body("", "text/html", {}, 404)
+                                                : TestHttpServer::Body(whole, "image/jpeg"));
+        m_server.Route(second.toStdString(), c.second);
+        QDir(folder).removeRecursively();
+        Download({1});
+        EXPECT_EQ(QFile::exists(folder + QStringLiteral("pic.xaj")), c.bDone) << c.label;
+        EXPECT_EQ(m_port.Text(IDC_STATE1), c.endLine) << c.label;
+        EXPECT_EQ(m_core.m_nFailedItems, c.bDone ? 0u : 1u) << c.label;
+    }
+    // What failed in transfer is named in the log file.
+    EXPECT_TRUE(ReadBytes(AppDir() + QStringLiteral("log.err"))
+                    .contains(Utf16LeBytes(
+                        QStringLiteral("图片未能下载 http://img1.example/4b.jpg"), false)));
+}
+
+// Items whose pages the readers cannot make sense of: the first one's
+// message shows in a box that names it, the later ones' on the status line,
+// and the job goes on to store the readable item after them.
+TEST_F(DownJobTest, AMessageAboutAnItemShowsOnceAJob)
+{
+    ServeNumberedShop(20, 4, [](int) { return 2; });
+    for (const std::string id : {"21", "22", "23"})
+        ServeGbk("http://item.taobao.com/item.htm?id=" + id, QStringLiteral("<html>什么</html>"));
+    ASSERT_EQ(ListShopWithThreads(5), 4);
+    Download({0, 1, 2, 3});
+
+    const QString unreadable =
+        QStringLiteral("获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改");
+    ASSERT_EQ(m_port.Messages().size(), 1) << m_port.Messages().join(u'|').toStdString();
+    EXPECT_TRUE(m_port.Messages()[0].contains(unreadable));
+    EXPECT_TRUE(m_port.Messages()[0].contains(QStringLiteral("宝贝1")));
+    const QStringList details = m_port.TextHistory(IDC_STATE2);
+    EXPECT_TRUE(details.contains(QStringLiteral("宝贝2：") + unreadable));
+    EXPECT_TRUE(details.contains(QStringLiteral("宝贝3：") + unreadable));
+    EXPECT_TRUE(QFile::exists(ItemFolder(QStringLiteral("宝贝4")) + QStringLiteral("pic.xaj")));
+    EXPECT_EQ(m_port.Text(IDC_STATE1),
+              QStringLiteral("下载未完成：已保存1个图集，2张图片；3个图集失败（页面无法识别）"));
+    EXPECT_EQ(m_core.m_nFailedItems, 3u);
+}
+
 TEST_F(DownJobTest, AnEmptySavePathIsRefusedAndTheNextClickStartsAgain)
 {
     ListShop();
@@ -378,7 +458,7 @@ TEST_F(DownJobTest, AnEmptySavePathIsRefusedAndTheNextClickStartsAgain)
     Download({0});
     EXPECT_EQ(m_port.Messages(), QStringList{QStringLiteral("请先设置保存路径")});
     EXPECT_EQ(m_core.m_nDownState, JOB_IDLE);
-    EXPECT_NE(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_NE(EndPhase(), QStringLiteral("下载完毕"));
 
     m_port.SetControlText(IDC_SAVEPATH, m_saveDir.path());
     Download({1});
@@ -427,7 +507,7 @@ TEST_F(DownJobTest, NoSelectionTellsTheUserAndEnds)
     Download({});
     ASSERT_EQ(m_port.Messages().size(), 1);
     EXPECT_TRUE(m_port.Messages().first().contains(QStringLiteral("选中")));
-    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(EndPhase(), QStringLiteral("下载完毕"));
     EXPECT_EQ(m_core.m_itemList.nSelCount, 0);
 }
 
@@ -542,7 +622,7 @@ TEST_F(DownJobTest, TheNextItemsPicturesAreStoredWhileAnEarlierItemsAreUnderWay)
               (QStringList{QStringLiteral("h1.jpg"), QStringLiteral("pic.xaj")}));
     EXPECT_EQ(m_port.DoneMessages().size(), 3u);
     EXPECT_TRUE(m_port.Messages().isEmpty());
-    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(EndPhase(), QStringLiteral("下载完毕"));
     EXPECT_EQ(m_core.m_nDownState, JOB_IDLE);
 }
 
@@ -610,7 +690,7 @@ TEST_F(DownJobTest, ItemsAreReadSideBySideAndFinishInTheirOrder)
                   QStringLiteral("http://img.example/%1_1.jpg").arg(30 + k));
     }
     EXPECT_TRUE(m_port.Messages().isEmpty());
-    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(EndPhase(), QStringLiteral("下载完毕"));
 }
 
 // A stop while items are read side by side: no page of a later item is
@@ -654,7 +734,7 @@ TEST_F(DownJobTest, AStopWhileItemsAreReadSideBySideStartsNothingMore)
             EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=" + id), 0) << k;
         }
     }
-    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载已终止"));
+    EXPECT_EQ(EndPhase(), QStringLiteral("下载已终止"));
     EXPECT_EQ(m_core.m_nDownState, JOB_IDLE);
 }
 
@@ -673,7 +753,7 @@ TEST_F(DownJobTest, AStopRequestEndsTheJobAfterTheRunningFetches)
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("s1.jpg")));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("pic.xaj")));
     EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=11"), 0);
-    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载已终止"));
+    EXPECT_EQ(EndPhase(), QStringLiteral("下载已终止"));
     EXPECT_EQ(m_core.m_nDownState, JOB_IDLE);
 }
 
@@ -708,7 +788,7 @@ TEST_F(DownJobTest, AShopHandedToADaemonEndsAsThePoolStoresIt)
     m_core.SetAria2Target({true, daemon.Address(), daemon.Secret(), QString()});
     Download({0, 1, 2});
     EXPECT_EQ(FilesBelow(SaveDir()), stored);
-    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(EndPhase(), QStringLiteral("下载完毕"));
 }
 
 // A daemon on another machine stores below its own save path: this
@@ -734,7 +814,7 @@ TEST_F(DownJobTest, ADaemonElsewhereStoresBelowItsOwnSavePath)
     const QString records = m_core.m_strAppDir + QStringLiteral("aria2/小店/首页女装/");
     EXPECT_EQ(FilesBelow(records).size(), 2u);
     EXPECT_TRUE(QFile::exists(records + QStringLiteral("宝贝2/pic.xaj")));
-    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(EndPhase(), QStringLiteral("下载完毕"));
 }
 
 // A stop request takes the pictures the daemon has not finished out of its
@@ -755,7 +835,7 @@ TEST_F(DownJobTest, AStopTakesTheUnfinishedPicturesOutOfTheDaemon)
     Download({1, 0});
     EXPECT_FALSE(QFile::exists(ItemFolder(QStringLiteral("毛衣")) + QStringLiteral("pic.xaj")));
     EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=11"), 0);
-    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载已终止"));
+    EXPECT_EQ(EndPhase(), QStringLiteral("下载已终止"));
     const ST_ARIA2REPLY stopped = CAria2Client(daemon.Address(), daemon.Secret())
                                       .Call(QStringLiteral("aria2.tellStopped"), {0, 10});
     ASSERT_EQ(stopped.result.toArray().size(), 1);
@@ -840,7 +920,7 @@ TEST_F(DownJobTest, AStopDuringAnItemStartsNoPictureOfALaterOne)
     EXPECT_FALSE(QFileInfo::exists(ItemFolder(QStringLiteral("袜子"))));
     EXPECT_EQ(m_server.Requests("http://img.example/x2.jpg"), 0);
     EXPECT_EQ(m_server.Requests("http://img.example/y1.jpg"), 0);
-    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载已终止"));
+    EXPECT_EQ(EndPhase(), QStringLiteral("下载已终止"));
     EXPECT_EQ(m_core.m_nDownState, JOB_IDLE);
 }
 
@@ -861,7 +941,7 @@ TEST_F(DownJobTest, AJobStoppedWhileReadingTakesBackTheFoldersItLeftEmpty)
     EXPECT_EQ(m_server.Requests("http://img1.example/a.jpg"), 0);
     EXPECT_EQ(QDir(SaveDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList());
-    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载已终止"));
+    EXPECT_EQ(EndPhase(), QStringLiteral("下载已终止"));
 }
 
 // Symbolic links that someone who can write into the save path left there,
@@ -931,7 +1011,8 @@ TEST_F(DownJobTest, ASlotWithoutAReaderYieldsNothing)
     Download({0, 1});
     EXPECT_EQ(m_port.Messages(), (QStringList{QStringLiteral("Error ListType Code."),
                                               QStringLiteral("Error ListType Code.")}));
-    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(m_port.Text(IDC_STATE1),
+              QStringLiteral("下载未完成：已保存0个图集，0张图片；2个图集失败（没有找到图片）"));
 }
 
 TEST_F(DownJobTest, OneItemShowsItsStepsAndRestoresTheControls)
@@ -945,7 +1026,9 @@ TEST_F(DownJobTest, OneItemShowsItsStepsAndRestoresTheControls)
         int id;
         QStringList texts;
     } expected[] = {
-        {IDC_STATE1, {QStringLiteral("正在下载第1/1个图集"), QStringLiteral("下载完毕")}},
+        {IDC_STATE1,
+         {QStringLiteral("正在下载第1/1个图集"),
+          QStringLiteral("下载完毕：已保存1个图集，1张图片")}},
         {IDC_STATE2,
          {QStringLiteral("......"), QStringLiteral("已获取到1张图片信息"),
           QStringLiteral("已开始下载图片"), QStringLiteral("已下载1/1......"), QString()}},
@@ -1007,7 +1090,7 @@ TEST_F(DownJobTest, ASingleOfferDownloadsByItselfFromTheKeptPage)
                                             QStringLiteral("pic.xaj")}));
     EXPECT_EQ(m_server.Requests("http://detail.1688.com/offer/83.html"), 1);
     EXPECT_EQ(m_port.DoneMessages().size(), 1u);
-    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(EndPhase(), QStringLiteral("下载完毕"));
     EXPECT_EQ(m_core.m_nDownState, JOB_IDLE);
 }
 
@@ -1026,7 +1109,8 @@ TEST_F(DownJobTest, AnItemWithoutPicturesLeavesNothingBehind)
     EXPECT_FALSE(QDir(ItemFolder(QStringLiteral("毛衣"))).exists());
     EXPECT_TRUE(m_port.OpenedFolders().isEmpty());
     EXPECT_TRUE(m_port.Messages().isEmpty());
-    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(m_port.Text(IDC_STATE1),
+              QStringLiteral("下载未完成：已保存0个图集，0张图片；1个图集失败（没有找到图片）"));
 }
 
 // Only slot 11 has readers; the other slots of the table give nothing and
@@ -1040,7 +1124,7 @@ TEST_F(DownJobTest, SlotsWithoutAReaderAreSkippedSilently)
         Download({0, 1});
         EXPECT_TRUE(m_port.Messages().isEmpty()) << site;
         EXPECT_TRUE(m_port.DoneMessages().empty()) << site;
-        EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕")) << site;
+        EXPECT_EQ(EndPhase(), QStringLiteral("下载未完成")) << site;
         EXPECT_EQ(m_core.m_nDownState, JOB_IDLE) << site;
     }
     EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=11"), 0);

@@ -54,8 +54,21 @@ protected:
     void TearDown() override { qunsetenv("http_proxy"); }
 
     QString AppDir() const { return m_appDir.path() + QLatin1Char('/'); }
+    // The phase the download job's end line begins with ("下载完毕").
+    QString EndPhase() { return m_port.Text(IDC_STATE1).section(u'：', 0, 0); }
     QString SaveDir() const { return m_saveDir.path() + QLatin1Char('/'); }
     ST_SAVESET& SaveSet() { return m_core.m_settings.saveSet[kSiteTaobao]; }
+
+    // What the user is told of the item read into m_task: the boxes shown
+    // since the port held before of them, then the message the reader left
+    // for the job to show.
+    QStringList ToldSince(qsizetype before)
+    {
+        QStringList told = m_port.Messages().mid(before);
+        if (!m_task.strMessage.isEmpty())
+            told.append(m_task.strMessage);
+        return told;
+    }
 
     // The task as the download job leaves it before an item.
     void ResetTask()

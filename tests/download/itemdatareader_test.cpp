@@ -13,6 +13,7 @@
 #include "tests/support/httpsshops.h"
 #include "tests/support/quickpace.h"
 #include "net/urlsource.h"
+#include "text/codepage.h"
 #include "text/dataanswers.h"
 
 namespace
@@ -170,7 +171,50 @@ TEST_F(ItemDataReaderTest, AnItemOfTodayIsStoredFromItsDataCalls)
               QByteArray::fromStdString(PictureBytes(described.last())));
     EXPECT_EQ(m_https.Server().Requests(kItem.toStdString()), 0);
     EXPECT_TRUE(m_port.Messages().isEmpty());
-    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(EndPhase(), QStringLiteral("下载完毕"));
+}
+
+// A description that cannot be read leaves the item open: its main pictures
+// are stored, but it keeps no done record, the log file and the status line
+// say why, and the end line counts it; the next run completes the item.
+TEST_F(ItemDataReaderTest, ADescriptionThatCannotBeReadLeavesTheItemOpen)
+{
+    const struct
+    {
+        const char* label;
+        QByteArray answer;
+    } cases[] = {
+        {"not an answer of the service", "<html>busy</html>"},
+        {"refused", R"({"api":"mtop.taobao.detail.getdesc","v":"7.0",)"
+                    R"("ret":["FAIL_SYS_ILLEGAL_ACCESS::非法请求"],"data":{}})"},
+        {"without a token", R"({"api":"mtop.taobao.detail.getdesc","v":"7.0",)"
+                            R"("ret":["FAIL_SYS_TOKEN_EMPTY::令牌为空"],"data":{}})"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        m_description = c.answer;
+        QDir(SaveDir()).removeRecursively();
+        QDir().mkpath(SaveDir());
+        QFile::remove(AppDir() + QStringLiteral("log.err"));
+        m_port.ClearHistory();
+        Download();
+        EXPECT_EQ(Pictures().size(), 5);
+        EXPECT_FALSE(QFile::exists(SaveDir() + QStringLiteral("pic.xaj")));
+        EXPECT_EQ(
+            m_port.Text(IDC_STATE1),
+            QStringLiteral("下载未完成：已保存0个图集，5张图片；1个图集失败（描述读取失败）"));
+        EXPECT_EQ(m_core.m_nFailedItems, 1u);
+        EXPECT_FALSE(
+            m_port.TextHistory(IDC_STATE2).filter(QStringLiteral("描述读取失败：")).isEmpty());
+        EXPECT_TRUE(ReadBytes(AppDir() + QStringLiteral("log.err"))
+                        .contains(Utf16LeBytes(QStringLiteral("描述读取失败 ") + kItem)));
+    }
+    m_description = ReadRealPage(QStringLiteral("taobao-descdata-2024-1.json"));
+    Download();
+    EXPECT_EQ(Pictures().size(), 5 + 71);
+    EXPECT_TRUE(QFile::exists(SaveDir() + QStringLiteral("pic.xaj")));
+    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕：已保存1个图集，76张图片"));
 }
 
 // With the switch on, the pictures of the colour choices follow the main
@@ -237,7 +281,7 @@ TEST_F(ItemDataReaderTest, AnItemPageRefusedAsTooManyIsReadAfterTheWait)
     EXPECT_EQ(Pictures(), QStringList{QStringLiteral("主图_1.jpg")});
     EXPECT_EQ(m_https.Server().Requests(kItem.toStdString()), 2);
     EXPECT_TRUE(m_port.TextHistory(IDC_STATE2).contains(QStringLiteral("访问过于频繁，1秒后继续")));
-    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(EndPhase(), QStringLiteral("下载完毕"));
 }
 
 // A shop of five items of today: the service cools the first call down, and
@@ -265,7 +309,7 @@ TEST_F(ItemDataReaderTest, AWholeShopGoesOnPastACoolDownAndACheck)
     EXPECT_EQ(m_port.LoginWindows(), (QList<std::pair<QString, QString>>{
                                          {check, QStringLiteral("请完成验证后关闭此窗口")}}));
     EXPECT_TRUE(m_port.TextHistory(IDC_STATE2).contains(QStringLiteral("访问过于频繁，1秒后继续")));
-    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(EndPhase(), QStringLiteral("下载完毕"));
     ExpectShopStored(5);
 }
 
@@ -294,7 +338,7 @@ TEST_F(ItemDataReaderTest, ReadersMeetingACheckTogetherOpenTheLoginWindowOnce)
 
     EXPECT_EQ(m_port.LoginWindows().size(), 1);
     EXPECT_TRUE(m_port.Messages().isEmpty()) << m_port.Messages().join(u' ').toStdString();
-    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(EndPhase(), QStringLiteral("下载完毕"));
     ExpectShopStored(6);
 }
 
@@ -318,7 +362,7 @@ TEST_F(ItemDataReaderTest, ACoolDownMetWhileItemsAreReadSideBySideIsTold)
     m_jobs.WaitForJobs();
 
     EXPECT_TRUE(m_port.TextHistory(IDC_STATE2).contains(QStringLiteral("访问过于频繁，1秒后继续")));
-    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(EndPhase(), QStringLiteral("下载完毕"));
     ExpectShopStored(4);
 }
 
@@ -336,7 +380,7 @@ TEST_F(ItemDataReaderTest, ItemsReadSideBySideKeepTheDataCallsPace)
     m_jobs.OnDownload();
     m_jobs.WaitForJobs();
 
-    EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("下载完毕"));
+    EXPECT_EQ(EndPhase(), QStringLiteral("下载完毕"));
     ExpectShopStored(8);
     EXPECT_EQ(m_service.MostAtOnce(), 1);
     EXPECT_GE(m_service.ShortestGap(), std::chrono::milliseconds(150));

@@ -167,9 +167,9 @@ TEST_F(ItemPageTest, APageWithoutTheDescriptionGoesToTheLog)
     ServeGbk(kItem, page);
     Read();
     EXPECT_TRUE(Urls().isEmpty());
-    EXPECT_EQ(m_port.Messages(),
-              QStringList{
-                  QStringLiteral("获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改")});
+    EXPECT_EQ(ToldSince(0), QStringList{QStringLiteral(
+                                "获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改")});
+    EXPECT_EQ(m_task.eShortfall, ItemFailure::PageNotUnderstood);
     const QByteArray log = ReadBytes(AppDir() + QStringLiteral("log.err"));
     ASSERT_TRUE(log.startsWith("\xFF\xFE"));
     EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(log.constData() + 2),
@@ -241,7 +241,7 @@ TEST_F(ItemPageTest, RealTaobaoPageWithoutASchemedDescriptionGoesToTheLog)
                                         "text/html; charset=GBK"));
     Read();
     EXPECT_TRUE(Urls().isEmpty());
-    EXPECT_EQ(m_port.Messages().size(), 1);
+    EXPECT_EQ(ToldSince(0).size(), 1);
     EXPECT_TRUE(QFile::exists(AppDir() + QStringLiteral("log.err")));
 }
 
@@ -295,6 +295,7 @@ TEST_F(ItemPageTest, TodaysModeStopsAtALoginOrVerificationPage)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.label);
+        ResetTask();
         QFile::remove(AppDir() + QStringLiteral("log.err"));
         m_core.m_bTodayPages = c.today;
         m_core.m_nDownState = JOB_RUNNING;
@@ -305,7 +306,7 @@ TEST_F(ItemPageTest, TodaysModeStopsAtALoginOrVerificationPage)
         const qsizetype before = m_port.Messages().size();
         Read();
         EXPECT_TRUE(Urls().isEmpty());
-        EXPECT_EQ(m_port.Messages().mid(before), QStringList{c.message});
+        EXPECT_EQ(ToldSince(before), QStringList{c.message});
         EXPECT_EQ(ReaderState(m_core, m_task), c.state);
         EXPECT_EQ(QFile::exists(AppDir() + QStringLiteral("log.err")), c.logged);
     }

@@ -89,7 +89,7 @@ TEST_F(OfferPageTest, APageWithoutTheDescriptionIsNeverReadForPictures)
     ServeGbk(kOffer, QStringLiteral("<html>\"original\":\"http://img.example/o1.jpg\"</html>"));
     Read();
     EXPECT_TRUE(m_task.arrUrls.isEmpty());
-    EXPECT_EQ(m_port.Messages().size(), 1);
+    EXPECT_EQ(ToldSince(0).size(), 1);
     EXPECT_TRUE(QFile::exists(AppDir() + QStringLiteral("log.err")));
 }
 

@@ -242,6 +242,24 @@ TEST_F(NamingTest, AddPictureInfo_NamesByTheRules)
     EXPECT_EQ(m_port.Text(IDC_STATE2), QStringLiteral("已获取到2张图片信息"));
 }
 
+// A name that is itself a marked copy of another takes a mark of its own,
+// and the plain name's copies go on with the next mark that is free.
+TEST_F(NamingTest, AddPictureInfo_MarkedNamesAmongCopiesStayApart)
+{
+    Rules().nNameMode = 0;
+    const QString img = QStringLiteral("http://img.example/1.jpg");
+    Read(0, {{img, QStringLiteral("a")},
+             {img, QStringLiteral("A")},
+             {img, QStringLiteral("a(2)")},
+             {img, QStringLiteral("a(1)")},
+             {img, QStringLiteral("a")},
+             {img, QStringLiteral("a")}});
+    EXPECT_EQ(Show(m_task.arrNames),
+              Show({QStringLiteral("a.jpg"), QStringLiteral("A(1).jpg"), QStringLiteral("a(2).jpg"),
+                    QStringLiteral("a(1)(1).jpg"), QStringLiteral("a(3).jpg"),
+                    QStringLiteral("a(4).jpg")}));
+}
+
 TEST_F(NamingTest, AddPictureInfo_NumbersManyEqualNamesInTurn)
 {
     Rules().nNameMode = 2;

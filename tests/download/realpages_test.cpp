@@ -154,7 +154,7 @@ protected:
         read(item);
         if (QFile::exists(AppDir() + QStringLiteral("log.err")))
         {
-            EXPECT_EQ(m_port.Messages().mid(messagesBefore), QStringList{kReadError});
+            EXPECT_EQ(ToldSince(messagesBefore), QStringList{kReadError});
             EXPECT_TRUE(m_task.arrUrls.isEmpty());
             return {-1, 0};
         }
