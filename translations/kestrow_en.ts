@@ -100,6 +100,10 @@
         <source>参数错误</source>
         <translation>Invalid values</translation>
     </message>
+    <message>
+        <source>参数错误：图片最小值大于图片最大值</source>
+        <translation>Invalid values: the smallest picture is larger than the largest</translation>
+    </message>
 </context>
 <context>
     <name>CDlgFind</name>
