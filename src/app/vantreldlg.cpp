@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
@@ -207,6 +208,16 @@ void CVantrelDlg::CreateControls()
                     m_pGrid->clearSelection();
                     m_pGrid->setCurrentIndex({});
                 }
+            });
+    // A row taken out of the selection unticks "全选", which leaves the
+    // other rows selected.
+    connect(m_pGrid->selectionModel(), &QItemSelectionModel::selectionChanged, selectAll,
+            [selectAll](const QItemSelection&, const QItemSelection& deselected)
+            {
+                if (!selectAll->isChecked() || deselected.isEmpty())
+                    return;
+                const QSignalBlocker keepSelection(selectAll);
+                selectAll->setChecked(false);
             });
     // The list type box and the address box follow the site box from the
     // start, before any site is chosen.

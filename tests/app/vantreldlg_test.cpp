@@ -6,6 +6,7 @@
 #include <future>
 #include <thread>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -277,6 +278,33 @@ TEST_F(WindowTest, SelectedGridItemsFollowCtrlAndShiftClicksInGridOrder)
 
     m_window.SelectAllGridCells();
     EXPECT_EQ(m_window.SelectedGridItems(), shown);
+}
+
+// "全选" stays ticked only while every row is selected: a click that takes
+// a row out of the selection unticks it and leaves the rest selected.
+TEST_F(WindowTest, SelectAllUnticksWhenARowLeavesTheSelection)
+{
+    ShowFiltered({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, QString());
+    ASSERT_EQ(m_window.Grid().RowCount(), 3);
+    auto* selectAll = static_cast<QCheckBox*>(m_window.Control(IDC_SELECTALL));
+    const struct Case
+    {
+        int row;
+        Qt::KeyboardModifiers modifiers;
+        QList<int> items;
+    } cases[] = {
+        {1, Qt::ControlModifier, {0, 2}},
+        {2, Qt::NoModifier, {2}},
+    };
+    for (const Case& c : cases)
+    {
+        selectAll->click();
+        ASSERT_TRUE(selectAll->isChecked());
+        ASSERT_EQ(m_window.SelectedGridItems(), (QList<int>{0, 1, 2}));
+        Click(c.row, c.modifiers);
+        EXPECT_FALSE(selectAll->isChecked()) << c.row;
+        EXPECT_EQ(m_window.SelectedGridItems(), c.items) << c.row;
+    }
 }
 
 TEST_F(WindowTest, GridCellsHighlightButNeverEdit)
