@@ -135,6 +135,14 @@
         <source>筛选</source>
         <translation>Filter</translation>
     </message>
+    <message>
+        <source>相册筛选</source>
+        <translation>Filter albums</translation>
+    </message>
+    <message>
+        <source>没有找到</source>
+        <translation>Not found</translation>
+    </message>
 </context>
 <context>
     <name>CDlgManual</name>
