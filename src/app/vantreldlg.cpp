@@ -26,6 +26,7 @@
 #include "app/clipboardtext.h"
 #include "app/combobox2.h"
 #include "app/dialogunits.h"
+#include "app/jobbutton.h"
 #include "app/linklabel.h"
 #include "app/messagebox.h"
 #include "app/mygridctrl.h"
@@ -150,9 +151,9 @@ void CVantrelDlg::CreateControls()
     m_pSite = Place(IDC_SITE, new QComboBox(this), 7, 20, 70, kComboHeightDlu);
     m_pListType = Place(IDC_LISTTYPE, new QComboBox(this), 79, 20, 53, kComboHeightDlu);
     m_pUrl = Place(IDC_URL, new CComboBox2(this), 134, 20, 252, kComboHeightDlu);
-    auto* getList = Place(IDC_GETLIST, new CPushButton(tr("获取相册"), this), 389, 19, 36, 13);
+    auto* getList = Place(IDC_GETLIST, new CJobButton(tr("获取相册"), this), 389, 19, 36, 13);
     getList->setDefault(true);
-    auto* download = Place(IDC_DOWNLOAD, new CPushButton(tr("下载"), this), 430, 19, 36, 13);
+    auto* download = Place(IDC_DOWNLOAD, new CJobButton(tr("下载"), this), 430, 19, 36, 13);
     download->setEnabled(false);
     Place(-1, new QLabel(tr("保存路径:"), this), 7, 40, 31, 10);
     m_pPath = Place(IDC_SAVEPATH, new CComboBox2(this), 40, 38, 346, kComboHeightDlu);
@@ -191,8 +192,8 @@ void CVantrelDlg::CreateControls()
     const QSize client = m_layout.Arrange(kDialogWidthDlu, kDialogHeightDlu, m_nMenuHeight);
     m_pMenu->setGeometry(0, 0, client.width(), m_nMenuHeight);
 
-    connect(getList, &QPushButton::clicked, this, [this] { m_jobs.OnGetList(); });
-    connect(download, &QPushButton::clicked, this, [this] { m_jobs.OnDownload(); });
+    connect(getList, &CJobButton::Pressed, this, [this] { m_jobs.OnGetList(); });
+    connect(download, &CJobButton::Pressed, this, [this] { m_jobs.OnDownload(); });
     connect(m_pSite, &QComboBox::currentIndexChanged, this, [this] { ApplySite(); });
     connect(m_pUrl, &QComboBox::editTextChanged, this, [this] { DetectSite(); });
     connect(static_cast<QCheckBox*>(Control(IDC_PREVIEW)), &QCheckBox::clicked, this,
@@ -380,6 +381,8 @@ void CVantrelDlg::SetControlText(int id, const QString& text)
                 combo->setEditText(text);
             else if (auto* box = qobject_cast<QGroupBox*>(control))
                 box->setTitle(text);
+            else if (auto* job = qobject_cast<CJobButton*>(control))
+                job->SetCaption(text);
             else if (control != nullptr)
                 control->setProperty("text", text);
         });
