@@ -449,6 +449,10 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
         <source>界面语言将在下次启动时生效。</source>
         <translation>The language changes at the next start.</translation>
     </message>
+    <message>
+        <source>在登录窗口中打开</source>
+        <translation>Open in the login window</translation>
+    </message>
 </context>
 <context>
     <name>CVantrelMenu</name>

@@ -3,10 +3,16 @@
 #include "app/messagebox.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpacerItem>
+#include <QVBoxLayout>
 
 namespace
 {
@@ -24,6 +30,7 @@ int RunBox(QWidget& owner, QMessageBox::Icon icon, const QString& text,
     const QString caption = owner.window()->windowTitle();
     QMessageBox box(icon, caption, text, buttons, &owner);
     box.setDefaultButton(defaultButton);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     // The box sizes itself to its layout when it shows: a spacer across it
     // keeps it at least that wide.
     auto* layout = static_cast<QGridLayout*>(box.layout());
@@ -54,4 +61,38 @@ bool AskQuestionBox(QWidget& owner, const QString& text)
 {
     return RunBox(owner, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
                   QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+bool ShowPageBox(QWidget& owner, const QString& text, const QString& address,
+                 const QString& openCaption)
+{
+    QDialog box(&owner);
+    box.setWindowTitle(owner.window()->windowTitle());
+    auto* layout = new QVBoxLayout(&box);
+    auto* message = new QLabel(text, &box);
+    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(message);
+    // A page's address may be far longer than a line: the field scrolls, and
+    // selects and copies it whole.
+    auto* field = new QLineEdit(address, &box);
+    field->setReadOnly(true);
+    field->setCursorPosition(0);
+    field->setMinimumWidth(MessageBoxMinimumWidth(box.windowTitle()));
+    layout->addWidget(field);
+    auto* buttons = new QDialogButtonBox(&box);
+    bool bOpen = false;
+    if (!openCaption.isEmpty())
+    {
+        QPushButton* open = buttons->addButton(openCaption, QDialogButtonBox::AcceptRole);
+        open->setDefault(true);
+        QObject::connect(open, &QPushButton::clicked, &box, [&bOpen] { bOpen = true; });
+        buttons->addButton(QDialogButtonBox::Close);
+    }
+    else
+        buttons->addButton(QDialogButtonBox::Ok)->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    layout->addWidget(buttons);
+    box.exec();
+    return bOpen;
 }

@@ -36,7 +36,9 @@
 #include "app/vantrelmenu.h"
 #include "core/controlids.h"
 #include "core/storedtexts.h"
+#include "settings/linkaddresses.h"
 #include "settings/softdata.h"
+#include "text/pagegate.h"
 #include "text/pageforms.h"
 
 namespace
@@ -112,6 +114,8 @@ CVantrelDlg::CVantrelDlg(QWidget* parent) : QDialog(parent)
     connect(&m_rowFlushTimer, &QTimer::timeout, this, [this] { FlushPendingRows(); });
     m_showMessage = [this](const QString& text) { ShowMessageBox(*this, text); };
     m_askQuestion = [this](const QString& text) { return AskQuestionBox(*this, text); };
+    m_showPage = [this](const QString& text, const QString& address, bool bOffer)
+    { return ShowPageBox(*this, text, address, bOffer ? tr("在登录窗口中打开") : QString()); };
     m_chooseFolder = [this]
     {
         return QFileDialog::getExistingDirectory(this, tr("请选择文件保存目录："),
@@ -464,7 +468,22 @@ int CVantrelDlg::CurrentSelection(int id)
 
 void CVantrelDlg::MessageBox(const QString& text)
 {
-    OnWindowThread([this, text] { m_showMessage(text); }, true);
+    OnWindowThread([this, text] { ShowJobMessage(text); }, true);
+}
+
+void CVantrelDlg::ShowJobMessage(const QString& text)
+{
+    // The job keeps the check's page in the core before it tells the user.
+    const QString check = m_core.m_strCheckAddress.Get();
+    if (text != PageGateMessage(PageGate::Verification) || !IsWebAddress(check))
+    {
+        m_showMessage(text);
+        return;
+    }
+    const bool bOffer = static_cast<bool>(m_openLoginWindow);
+    if (m_showPage(text, check, bOffer) && bOffer)
+        m_openLoginWindow(check,
+                          QCoreApplication::translate("PageReading", "请完成验证后关闭此窗口"));
 }
 
 bool CVantrelDlg::AskInLoginWindow(const QString& address, const QString& title)

@@ -74,6 +74,10 @@ public:
     // themselves); a question returns true for yes.
     std::function<void(const QString&)> m_showMessage;
     std::function<bool(const QString&)> m_askQuestion;
+    // How a message about a web page is shown, its address apart; with
+    // bOffer the user may choose to open the page in the login window, and
+    // true comes back when chosen.
+    std::function<bool(const QString& text, const QString& address, bool bOffer)> m_showPage;
     // The folder chooser: the folder picked, empty when cancelled.
     std::function<QString()> m_chooseFolder;
     // The desktop's opener, for web addresses and folders.
@@ -144,6 +148,9 @@ private:
     void OpenUpdateAddress();
     // Stops the start-up thread and waits for it.
     void EndStartup();
+    // A job's message. The check a shop asked for is told with its page,
+    // which the user may open in the login window from there.
+    void ShowJobMessage(const QString& text);
     void ConnectCommands();
     // Pop-up preparation: the switches of the current slot, marked, and the
     // entries of pages without an address greyed.

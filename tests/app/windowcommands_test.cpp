@@ -595,6 +595,62 @@ TEST_F(WindowCommandsTest, AJobAsksTheUserInTheLoginWindow)
         m_window.AskInLoginWindow(QStringLiteral("https://h5api.m.taobao.com/check"), QString()));
 }
 
+// A listing that meets a shop's check tells the user with the check's page
+// apart, where it can be selected, and offers to open it in the login
+// window; the page opens there only when the user chooses so. Without a
+// login window the page is told all the same. Other messages stay plain.
+TEST_F(WindowCommandsTest, TheCheckMessageNamesItsPageAndOffersTheLoginWindow)
+{
+    const std::string listing = "http://shop9.taobao.com/?search=y&viewType=grid&pageNum=1";
+    const std::string check = "http://shop9.taobao.com/_____tmd_____/punish?x5secdata=9f3e";
+    m_server.Route(listing, TestHttpServer::Redirect(check));
+    m_server.Route(check, TestHttpServer::Body("<html><div id=\"nc_1_n1z\"></div></html>"));
+    m_window.Core().m_bTodayPages = true;
+    const struct Case
+    {
+        bool bLoginWindow;
+        bool bChosen;
+        QStringList logins;
+    } cases[] = {
+        {true, false, {}},
+        {true, true, {QString::fromStdString(check)}},
+        {false, true, {}},
+    };
+    for (const Case& c : cases)
+    {
+        m_logins.clear();
+        m_messages.clear();
+        if (!c.bLoginWindow)
+            m_window.m_openLoginWindow = nullptr;
+        QStringList shown;
+        m_window.m_showPage = [&](const QString& text, const QString& address, bool bOffer)
+        {
+            shown << text << address;
+            EXPECT_EQ(bOffer, c.bLoginWindow);
+            return c.bChosen;
+        };
+        GetList(QStringLiteral("http://shop9.taobao.com/"));
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("需要验证，请在登录窗口中打开该页面"),
+                                      QString::fromStdString(check)}))
+            << c.bLoginWindow << c.bChosen;
+        EXPECT_EQ(m_logins, c.logins) << c.bLoginWindow << c.bChosen;
+        EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(u'\n').toStdString();
+    }
+
+    QStringList shown;
+    m_window.m_showPage = [&](const QString& text, const QString&, bool)
+    {
+        shown << text;
+        return false;
+    };
+    m_window.MessageBox(QStringLiteral("需要登录"));
+    m_window.Core().m_strCheckAddress.Set({});
+    m_window.MessageBox(QStringLiteral("需要验证，请在登录窗口中打开该页面"));
+    EXPECT_EQ(m_messages, (QStringList{QStringLiteral("需要登录"),
+                                       QStringLiteral("需要验证，请在登录窗口中打开该页面")}));
+    EXPECT_TRUE(shown.isEmpty());
+}
+
 TEST_F(WindowCommandsTest, TheAboutBoxRunsModally)
 {
     QString shown;
