@@ -453,6 +453,12 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
         <source>在登录窗口中打开</source>
         <translation>Open in the login window</translation>
     </message>
+    <message>
+        <source>无法打开文件夹（没有可用的文件管理器）：
+</source>
+        <translation>Cannot open the folder (no file manager is available):
+</translation>
+    </message>
 </context>
 <context>
     <name>CVantrelMenu</name>

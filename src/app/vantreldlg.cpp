@@ -121,7 +121,7 @@ CVantrelDlg::CVantrelDlg(QWidget* parent) : QDialog(parent)
         return QFileDialog::getExistingDirectory(this, tr("请选择文件保存目录："),
                                                  m_pPath->currentText());
     };
-    m_openUrl = [](const QUrl& address) { QDesktopServices::openUrl(address); };
+    m_openUrl = [](const QUrl& address) { return QDesktopServices::openUrl(address); };
     m_runDialog = [](QDialog& dialog) { return dialog.exec(); };
     m_endProgram = [](int code) { QCoreApplication::exit(code); };
     m_startupLimit.setSingleShot(true);
@@ -597,7 +597,7 @@ QList<int> CVantrelDlg::SelectedGridItems()
 
 void CVantrelDlg::OpenFolder(const QString& path)
 {
-    OnWindowThread([this, path] { m_openUrl(QUrl::fromLocalFile(path)); });
+    OnWindowThread([this, path] { ShowFolder(path); });
 }
 
 void CVantrelDlg::DownloadDone(int, int)

@@ -63,8 +63,8 @@ public:
     void OnMenuCommand(int command);
     // Button 1007: the folder chooser's pick becomes the save path.
     void OnSetPath();
-    // Button 1008: opens the folder the download pool fills, else the save
-    // path box's folder.
+    // Button 1008: opens the folder the download pool fills, else the shop
+    // folder of the last job, else the save path box's folder.
     void OnOpenPath();
     // A folder the user chose or dropped: into the save path box and the
     // remembered save paths.
@@ -80,8 +80,9 @@ public:
     std::function<bool(const QString& text, const QString& address, bool bOffer)> m_showPage;
     // The folder chooser: the folder picked, empty when cancelled.
     std::function<QString()> m_chooseFolder;
-    // The desktop's opener, for web addresses and folders.
-    std::function<void(const QUrl&)> m_openUrl;
+    // The desktop's opener, for web addresses and folders: false when
+    // nothing could open it.
+    std::function<bool(const QUrl&)> m_openUrl;
     // Runs a modal dialog and returns its result.
     std::function<int(QDialog&)> m_runDialog;
     // Opens the login window at a start address with a title that tells the
@@ -177,6 +178,12 @@ private:
     void OpenLogin(int command);
     // Hands an address to the desktop's opener when it is a web address.
     void OpenWebAddress(const QString& address);
+    // Shows a folder in the desktop's file manager, and says so when none
+    // could show it.
+    void ShowFolder(const QString& path);
+    // The folder of the shop the last job listed or stored, below the save
+    // path, when it exists; else the save path; empty without one.
+    QString ShopFolder();
     template <typename Widget>
     Widget* Place(int id, Widget* widget, int x, int y, int width, int height);
     // Runs a call on the window thread: at once there, queued from elsewhere;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
@@ -251,9 +252,28 @@ void CVantrelDlg::OnOpenPath()
 {
     QString folder = m_jobs.PoolFolder();
     if (folder.isEmpty())
-        folder = ControlText(IDC_SAVEPATH);
+        folder = ShopFolder();
     if (!folder.isEmpty())
-        m_openUrl(QUrl::fromLocalFile(folder));
+        ShowFolder(folder);
+}
+
+QString CVantrelDlg::ShopFolder()
+{
+    const QString savePath = ControlText(IDC_SAVEPATH).trimmed();
+    const QString below = m_core.m_strShopDir.Get() + m_core.m_strSubDir.Get();
+    if (savePath.isEmpty() || below.isEmpty())
+        return savePath;
+    // The download job stores the shop below the save path as the list job
+    // named it; a shop listed and not yet stored has no folder.
+    const QString shop = (savePath.endsWith(u'/') ? savePath : savePath + u'/') + below;
+    return QFileInfo(shop).isDir() ? shop : savePath;
+}
+
+void CVantrelDlg::ShowFolder(const QString& path)
+{
+    if (!m_openUrl(QUrl::fromLocalFile(path)))
+        m_showMessage(tr("无法打开文件夹（没有可用的文件管理器）：\n") +
+                      QDir::toNativeSeparators(path));
 }
 
 void CVantrelDlg::dragEnterEvent(QDragEnterEvent* event)

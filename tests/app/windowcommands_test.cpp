@@ -8,8 +8,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -45,7 +47,11 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        m_window.m_openUrl = [this](const QUrl& address) { m_opened.append(address); };
+        m_window.m_openUrl = [this](const QUrl& address)
+        {
+            m_opened.append(address);
+            return true;
+        };
         m_window.m_openLoginWindow = [this](const QString& address, const QString&)
         { m_logins.append(address); };
     }
@@ -484,7 +490,9 @@ TEST_F(WindowCommandsTest, ADroppedFolderBecomesTheSavePathOnce)
     EXPECT_EQ(SavePathHistory(), QStringList{folder + QLatin1Char('/')});
 }
 
-TEST_F(WindowCommandsTest, OpenShowsThePoolsFolderWhileItRunsElseTheSavePath)
+// "打开" shows the save path until a job named a shop; while the pool runs,
+// the folder it fills; afterwards, the folder of the shop just stored.
+TEST_F(WindowCommandsTest, OpenShowsThePoolsFolderWhileItRunsElseTheShopsFolder)
 {
     ServeGbk(
         m_server, "http://shop8.taobao.com/?search=y&viewType=grid&pageNum=1",
@@ -525,7 +533,28 @@ TEST_F(WindowCommandsTest, OpenShowsThePoolsFolderWhileItRunsElseTheSavePath)
     ASSERT_TRUE(ServeUntil([this] { return !m_window.Jobs().JobsRunning(); }));
     m_window.Jobs().WaitForJobs();
     open->click();
-    EXPECT_EQ(m_opened.last(), QUrl::fromLocalFile(save.path()));
+    ASSERT_EQ(m_opened.size(), 3);
+    const QString shop = QFileInfo(QDir::cleanPath(filled)).path();
+    EXPECT_NE(QDir::cleanPath(shop), QDir::cleanPath(save.path()));
+    EXPECT_EQ(QDir::cleanPath(m_opened.last().toLocalFile()), shop);
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
+// When nothing can show the folder, the user is told which one it was.
+TEST_F(WindowCommandsTest, OpenSaysSoWhenNothingShowsTheFolder)
+{
+    QTemporaryDir save;
+    m_window.SetControlText(IDC_SAVEPATH, save.path());
+    m_window.m_openUrl = [this](const QUrl& address)
+    {
+        m_opened.append(address);
+        return false;
+    };
+    static_cast<QPushButton*>(m_window.Control(IDC_OPENPATH))->click();
+    ASSERT_EQ(m_opened.size(), 1);
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages.front().contains(QDir::toNativeSeparators(save.path())))
+        << m_messages.front().toStdString();
 }
 
 TEST_F(WindowCommandsTest, LoginEntriesOpenTheirStartAddresses)
@@ -746,7 +775,11 @@ TEST_F(WindowCommandsTest, PagesWithoutAnAddressAreGreyedAndTheManualIsBuiltIn)
 TEST_F(WindowWithHomePageTest, LinkAtTheFootOpensTheProgramsSite)
 {
     QList<QUrl> opened;
-    m_window.m_openUrl = [&opened](const QUrl& address) { opened.append(address); };
+    m_window.m_openUrl = [&opened](const QUrl& address)
+    {
+        opened.append(address);
+        return true;
+    };
     QWidget* maker = m_window.Control(IDC_MAKERLINK);
     EXPECT_TRUE(maker->isEnabled());
     EXPECT_TRUE(maker->toolTip().isEmpty());
