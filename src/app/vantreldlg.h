@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -169,6 +170,9 @@ private:
     void OnAria2();
     // Keeps the language for the next start, and says when it changes then.
     void ChooseLanguage(UiLanguage language);
+    // The language chosen in the menu during this run; until one is, the
+    // menu marks the language the window speaks.
+    std::optional<UiLanguage> m_chosenLanguage;
     void TellSwitchNotKept(bool bKept);
     void ToggleSwitch(std::uint16_t bit);
     // Runs an option dialog on the current slot's record of the settings

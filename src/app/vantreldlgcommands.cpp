@@ -5,6 +5,7 @@
 #include "app/vantreldlg.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -54,7 +55,7 @@ void CVantrelDlg::PrepareMenu()
         flags = m_core.m_settings.saveSet[site].wFlags;
     }
     m_pMenu->PrepareSwitches(flags, site, m_core.m_bTodayPages, m_core.m_bChoicePictures);
-    m_pMenu->PrepareLanguage(ReadProgramOptions(m_core.m_strAppDir).uiLanguage);
+    m_pMenu->PrepareLanguage(m_chosenLanguage.value_or(CurrentUiLanguage()));
     OfferOwnPages();
 }
 
@@ -176,9 +177,19 @@ void CVantrelDlg::OnAria2()
 void CVantrelDlg::ChooseLanguage(UiLanguage language)
 {
     if (!m_core.SaveUiLanguage(language))
+    {
         TellSwitchNotKept(false);
-    else if (language != CurrentUiLanguage())
-        m_showMessage(tr("界面语言将在下次启动时生效。"));
+        return;
+    }
+    m_chosenLanguage = language;
+    if (language == CurrentUiLanguage())
+        return;
+    // Told in the language the window speaks and in the one chosen, which
+    // may be the only one the user reads.
+    static const char* const kNote =
+        QT_TRANSLATE_NOOP("CVantrelDlg", "界面语言将在下次启动时生效。");
+    m_showMessage(QCoreApplication::translate("CVantrelDlg", kNote) + u'\n' +
+                  TextInLanguage(language, "CVantrelDlg", kNote));
 }
 
 void CVantrelDlg::TellSwitchNotKept(bool bKept)

@@ -268,14 +268,15 @@ TEST_F(WindowCommandsTest, TodayPagesSwitchTellsWhenKestrowIniCannotBeWritten)
 }
 
 // The language chosen in the menu is kept for the next start and marked in
-// the menu; the window says the change comes then, and nothing when the
-// choice is the language it speaks.
+// the menu; the window says the change comes then, in its own language and
+// in the one chosen, and nothing when the choice is the language it speaks.
 TEST_F(WindowCommandsTest, TheLanguageChosenIsKeptForTheNextStart)
 {
     CVantrelCore& core = m_window.Core();
     Choose(ID_LANGENGLISH);
     EXPECT_EQ(ReadProgramOptions(core.m_strAppDir).uiLanguage, UiLanguage::English);
-    EXPECT_EQ(m_messages, QStringList{QStringLiteral("界面语言将在下次启动时生效。")});
+    EXPECT_EQ(m_messages, QStringList{QStringLiteral("界面语言将在下次启动时生效。\n"
+                                                     "The language changes at the next start.")});
     OpenSettingsPopup();
     EXPECT_TRUE(m_window.Menu().Action(ID_LANGENGLISH)->isChecked());
     EXPECT_FALSE(m_window.Menu().Action(ID_LANGCHINESE)->isChecked());
