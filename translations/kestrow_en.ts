@@ -774,7 +774,7 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
     </message>
     <message>
         <source>https网址需在&lt;设置&gt;菜单中勾选“读取新版页面”（命令行用 --today）后读取</source>
-        <translation>To read https addresses, tick &quot;Read today&apos;s pages&quot; in the &lt;Settings&gt; menu (--today on the command line)</translation>
+        <translation>For https, tick &quot;Read today&apos;s pages&quot; in &lt;Settings&gt; (--today)</translation>
     </message>
     <message>
         <source>终止获取</source>

@@ -195,6 +195,8 @@ void CVantrelDlg::CreateControls()
                                     2 * m_pGrid->frameWidth());
     const QSize client = m_layout.Arrange(kDialogWidthDlu, kDialogHeightDlu, m_nMenuHeight);
     m_pMenu->setGeometry(0, 0, client.width(), m_nMenuHeight);
+    m_phaseLine = Control(IDC_STATE1)->geometry();
+    m_detailLine = Control(IDC_STATE2)->geometry();
 
     connect(getList, &CJobButton::Pressed, this, [this] { m_jobs.OnGetList(); });
     connect(download, &CJobButton::Pressed, this, [this] { m_jobs.OnDownload(); });
@@ -227,6 +229,20 @@ void CVantrelDlg::CreateControls()
     // The list type box and the address box follow the site box from the
     // start, before any site is chosen.
     ApplySite();
+}
+
+void CVantrelDlg::FitStatusLines()
+{
+    QWidget* phase = Control(IDC_STATE1);
+    QWidget* detail = Control(IDC_STATE2);
+    const int gap = m_detailLine.left() - m_phaseLine.right() - 1;
+    const int lineEnd = m_detailLine.right() + 1;
+    const int width = std::min(std::max(m_phaseLine.width(), phase->sizeHint().width()),
+                               lineEnd - m_phaseLine.left());
+    phase->setGeometry(m_phaseLine.left(), m_phaseLine.top(), width, m_phaseLine.height());
+    const int detailLeft = m_phaseLine.left() + width + gap;
+    detail->setGeometry(detailLeft, m_detailLine.top(), std::max(0, lineEnd - detailLeft),
+                        m_detailLine.height());
 }
 
 void CVantrelDlg::AddBuiltInSiteNames()
@@ -389,6 +405,8 @@ void CVantrelDlg::SetControlText(int id, const QString& text)
                 job->SetCaption(text);
             else if (control != nullptr)
                 control->setProperty("text", text);
+            if (id == IDC_STATE1)
+                FitStatusLines();
         });
 }
 

@@ -137,6 +137,10 @@ protected:
 
 private:
     void CreateControls();
+    // The job phase line takes the room its text needs, past its laid-out
+    // end when the text is longer (as English texts are), and the detail
+    // line follows it to the detail line's laid-out end.
+    void FitStatusLines();
     void AddBuiltInSiteNames();
     // The start-up thread: asks the information service.
     void StartupFunc();
@@ -218,6 +222,8 @@ private:
     CComboBox2* m_pPath = nullptr;
     QComboBox* m_pSite = nullptr;
     QComboBox* m_pListType = nullptr;
+    QRect m_phaseLine;  // where the job phase line 1009 was laid out
+    QRect m_detailLine; // and the job detail line 1006
     bool m_bStopping = false;            // closing, the jobs are being stopped
     QPointer<CSplashScreenEx> m_pSplash; // owned by the window; deletes itself when hidden
     QPointer<CDlgManual> m_pManual;      // owned by the window; none until first shown
