@@ -727,7 +727,15 @@ TEST_F(WindowCommandsTest, PagesWithoutAnAddressAreGreyedAndTheManualIsBuiltIn)
     auto* manual = m_window.findChild<CDlgManual*>();
     ASSERT_NE(manual, nullptr);
     EXPECT_TRUE(manual->isVisible());
-    EXPECT_TRUE(manual->Browser().toPlainText().contains(QStringLiteral("获取相册")));
+    // A user's guide in the window's language: the build, the tests and
+    // the sources are the README's.
+    const QString guide = manual->Browser().toPlainText();
+    EXPECT_TRUE(guide.contains(QStringLiteral("获取相册")));
+    EXPECT_TRUE(guide.contains(QStringLiteral("使用说明")));
+    for (const char* developers : {"build.sh", "cmake", "src/app", "GoogleTest"})
+    {
+        EXPECT_FALSE(guide.contains(QLatin1String(developers), Qt::CaseInsensitive)) << developers;
+    }
     // The manual's picture of the window goes with it.
     EXPECT_FALSE(
         manual->Browser()

@@ -8,8 +8,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QTextBrowser>
 #include <QTextDocumentFragment>
 
+#include "app/dlgmanual.h"
 #include "app/menucommands.h"
 #include "app/vantrelmenu.h"
 #include "core/uitranslation.h"
@@ -136,6 +138,18 @@ TEST_F(EnglishWindowTest, StatusLinesAndMessagesReadEnglish)
     GetList(QStringLiteral("https://shop6.taobao.com/"));
     ASSERT_EQ(m_messages.size(), 2) << m_messages.join(u'\n').toStdString();
     ExpectEnglish(m_messages, "messages");
+}
+
+// The manual of the English window is the user's guide in English.
+TEST_F(EnglishWindowTest, TheManualIsTheUsersGuideInEnglish)
+{
+    m_window.Menu().Action(ID_INSTRUCTIONS)->trigger();
+    const auto* manual = m_window.findChild<CDlgManual*>();
+    ASSERT_NE(manual, nullptr);
+    const QString guide = manual->Browser().toPlainText();
+    EXPECT_TRUE(guide.contains(QStringLiteral("Get list"))) << guide.left(200).toStdString();
+    EXPECT_FALSE(guide.contains(QStringLiteral("获取相册")));
+    EXPECT_FALSE(guide.contains(QStringLiteral("build.sh")));
 }
 
 // Started in English for this run alone (kestrow.ini keeps Chinese), the
