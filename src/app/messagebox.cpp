@@ -2,6 +2,8 @@
 
 #include "app/messagebox.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -22,6 +24,8 @@ namespace
 // around them: room of eight lines of the caption's font serves the themes
 // of the common window managers.
 constexpr int kCaptionBarRoomLines = 8;
+// The characters of a page's address a box shows at once.
+constexpr int kAddressChars = 64;
 
 // Runs the box; its first button is the default, as Enter expects.
 int RunBox(QWidget& owner, QMessageBox::Icon icon, const QString& text,
@@ -77,7 +81,8 @@ bool ShowPageBox(QWidget& owner, const QString& text, const QString& address,
     auto* field = new QLineEdit(address, &box);
     field->setReadOnly(true);
     field->setCursorPosition(0);
-    field->setMinimumWidth(MessageBoxMinimumWidth(box.windowTitle()));
+    field->setMinimumWidth(std::max(MessageBoxMinimumWidth(box.windowTitle()),
+                                    kAddressChars * field->fontMetrics().averageCharWidth()));
     layout->addWidget(field);
     auto* buttons = new QDialogButtonBox(&box);
     bool bOpen = false;
