@@ -5,8 +5,12 @@
 # yours are read or written: the start-up picture, the main window, its
 # settings menu open, both option dialogs (the file naming dialog with the
 # Tab key on its help link), a message box, the About box, the login window,
-# and a listed shop as a list (the window alone: the README's picture) and as
-# thumbnails. The shots are taken in the users' locale, zh_CN.UTF-8, into
+# a listed shop as a list (the window alone: the README's picture) and as
+# thumbnails, the end line of its download, the message when no file manager
+# shows its folder, the find window finding nothing, the user's guide, and a
+# shop that asks for a check: its message and the login window opened at
+# the check's page. The program reads today's pages, without pauses between
+# a site's pages. The shots are taken in the users' locale, zh_CN.UTF-8, into
 # OUTDIR, once more in the C locale into OUTDIR/C, and with the window in
 # English (in the same locale) into OUTDIR/en.
 #   tools/screenshots.sh [OUTDIR]   (build first: ./build.sh test, or ./build.sh screenshots)
@@ -57,6 +61,10 @@ export http_proxy="http://127.0.0.1:$(cat "$folder/shopport")" no_proxy=127.0.0.
 cat >"$folder/shots.sh" <<SCRIPT
 set -euo pipefail
 home=\$1 out=\$2
+# Where the links and check boxes above the grid lie, in hundredths of the
+# window's width: English captions take more room.
+findx=79 previewx=88
+[ "\${3:-zh}" = en ] && findx=76 previewx=84
 openbox & wm=\$!
 '$program' --home "\$home" & pid=\$!
 trap 'kill \$pid \$wm 2>/dev/null || true' EXIT
@@ -94,8 +102,33 @@ xdotool mousemove --window "\$window" \$((WIDTH * 55 / 100)) \$((HEIGHT * 11 / 1
 keys ctrl+a; xdotool type --delay 20 'http://shop1.taobao.com/'; keys Return
 sleep 3
 import -window "\$window" "\$out/window-listed.png"; echo "\$out/window-listed.png"
-xdotool mousemove --window "\$window" \$((WIDTH * 88 / 100)) \$((HEIGHT * 21 / 100)) click 1
+xdotool mousemove --window "\$window" \$((WIDTH * previewx / 100)) \$((HEIGHT * 21 / 100)) click 1
 sleep 3; shot thumbnails
+# Back to the list; every item selected ("全选") and downloaded ("下载").
+xdotool mousemove --window "\$window" \$((WIDTH * previewx / 100)) \$((HEIGHT * 21 / 100)) click 1
+sleep 2
+xdotool mousemove --window "\$window" \$((WIDTH * 96 / 100)) \$((HEIGHT * 21 / 100)) click 1
+xdotool mousemove --window "\$window" \$((WIDTH * 95 / 100)) \$((HEIGHT * 11 / 100)) click 1
+sleep 6
+import -window "\$window" "\$out/download-done.png"; echo "\$out/download-done.png"
+# "打开" with no file manager on the display.
+xdotool mousemove --window "\$window" \$((WIDTH * 95 / 100)) \$((HEIGHT * 17 / 100)) click 1
+shot open-folder-message
+keys Return; sleep 0.5
+# "查找" with a keyword no item holds.
+xdotool mousemove --window "\$window" \$((WIDTH * findx / 100)) \$((HEIGHT * 21 / 100)) click 1
+sleep 0.5; xdotool type --delay 20 'zzz'; keys Return
+shot find-not-found
+keys Escape; sleep 0.5
+menu alt+h Return; sleep 1; shot manual
+keys Escape; sleep 0.5
+# A shop that asks for a check: the message, then its page in the login window.
+xdotool windowactivate --sync "\$window"
+xdotool mousemove --window "\$window" \$((WIDTH * 55 / 100)) \$((HEIGHT * 11 / 100)) click 1
+keys ctrl+a; xdotool type --delay 20 'http://shop2.taobao.com/'; keys Return
+sleep 3; shot check-message
+keys Return; sleep 5; shot login-window-check
+keys Escape; sleep 0.5
 SCRIPT
 
 # shots LOCALE OUTDIR [LANGUAGE]: one set of shots, in a program folder of its
@@ -104,8 +137,12 @@ shots() {
     local home="$folder/home-$1-${3:-zh}"
     mkdir -p "$home" "$2"
     printf '[信息服务]\n地址1=http://127.0.0.1:%s/\n' "$(cat "$folder/port")" >"$home/下载器扩展设置.ini"
+    printf '[页面]\n读取新版页面=1\n[数据服务]\n间隔毫秒=0\n随机毫秒=0\n' >"$home/kestrow.ini"
+    # The documents folder, where the download goes, lies in the shots' folder.
+    mkdir -p "$home/user"
+    HOME="$home/user" XDG_DATA_HOME="$home/user/data" \
     LANG=$1 LC_ALL=$1 LANGUAGE= KESTROW_LANG=${3:-zh} \
-        xvfb-run -a -s "-screen 0 1024x768x24" bash "$folder/shots.sh" "$home" "$2"
+        xvfb-run -a -s "-screen 0 1024x768x24" bash "$folder/shots.sh" "$home" "$2" "${3:-zh}"
 }
 shots zh_CN.UTF-8 "$outdir"
 shots C "$outdir/C"

@@ -100,6 +100,10 @@
         <source>参数错误</source>
         <translation>Invalid values</translation>
     </message>
+    <message>
+        <source>参数错误：图片最小值大于图片最大值</source>
+        <translation>Invalid values: the smallest picture is larger than the largest</translation>
+    </message>
 </context>
 <context>
     <name>CDlgFind</name>
@@ -130,6 +134,14 @@
     <message>
         <source>筛选</source>
         <translation>Filter</translation>
+    </message>
+    <message>
+        <source>相册筛选</source>
+        <translation>Filter albums</translation>
+    </message>
+    <message>
+        <source>没有找到</source>
+        <translation>Not found</translation>
     </message>
 </context>
 <context>
@@ -436,6 +448,16 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
     <message>
         <source>界面语言将在下次启动时生效。</source>
         <translation>The language changes at the next start.</translation>
+    </message>
+    <message>
+        <source>在登录窗口中打开</source>
+        <translation>Open in the login window</translation>
+    </message>
+    <message>
+        <source>无法打开文件夹（没有可用的文件管理器）：
+</source>
+        <translation>Cannot open the folder (no file manager is available):
+</translation>
     </message>
 </context>
 <context>
@@ -842,7 +864,7 @@ Item: %2</translation>
     </message>
     <message>
         <source>https网址需在&lt;设置&gt;菜单中勾选“读取新版页面”（命令行用 --today）后读取</source>
-        <translation>To read https addresses, tick &quot;Read today&apos;s pages&quot; in the &lt;Settings&gt; menu (--today on the command line)</translation>
+        <translation>For https, tick &quot;Read today&apos;s pages&quot; in &lt;Settings&gt; (--today)</translation>
     </message>
     <message>
         <source>终止获取</source>

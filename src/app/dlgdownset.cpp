@@ -87,6 +87,16 @@ void CDlgDownSet::OnConfirm()
         m_showMessage(tr("参数错误"));
         return;
     }
+    // A largest size of 0 sets no limit; any other below the smallest would
+    // refuse every picture.
+    if (values.nMaxKB != 0 && values.nMinKB > values.nMaxKB)
+    {
+        m_showMessage(tr("参数错误：图片最小值大于图片最大值"));
+        auto* smallest = static_cast<QLineEdit*>(m_controls.Control(IDC_MINKB));
+        smallest->setFocus();
+        smallest->selectAll();
+        return;
+    }
     m_values = values;
     accept();
 }

@@ -31,8 +31,8 @@ void CDlgFind::CreateControls()
 {
     // Created in the order of the Tab key; "×" comes last although it sits
     // at the top.
-    m_controls.Place(-1, new QLabel(windowTitle(), this), 18, 4, 94, 9)
-        ->setAlignment(Qt::AlignCenter);
+    m_pHeading = m_controls.Place(-1, new QLabel(windowTitle(), this), 18, 4, 94, 9);
+    m_pHeading->setAlignment(Qt::AlignCenter);
     m_controls.Place(-1, new QLabel(tr("关键字:"), this), 7, 20, 28, 8);
     m_controls.Place(IDC_KEYWORD, new QLineEdit(this), 38, 18, 85, 12);
     m_controls.Place(IDC_MATCHCASE, new QCheckBox(tr("区分大小写"), this), 7, 35, 56, 10);
@@ -45,8 +45,16 @@ void CDlgFind::CreateControls()
     close->setText(QStringLiteral("×"));
     close->setAutoRaise(true);
     m_controls.Arrange(130, 71);
+    m_findSize = size();
+    m_nextPlace = next->pos();
 
     connect(previous, &QPushButton::clicked, this, [this] { Find(false); });
+    // A changed search is not the one that found nothing.
+    connect(static_cast<QLineEdit*>(Control(IDC_KEYWORD)), &QLineEdit::textChanged, this,
+            [this] { ShowHeading(false); });
+    for (const int id : {IDC_MATCHCASE, IDC_WHOLEWORD})
+        connect(static_cast<QCheckBox*>(Control(id)), &QCheckBox::toggled, this,
+                [this] { ShowHeading(false); });
     connect(next, &QPushButton::clicked, this, [this] { OnNext(); });
     connect(close, &QToolButton::clicked, this, &CDlgFind::reject);
 }
@@ -57,6 +65,19 @@ void CDlgFind::SetFindMode(bool bFindMode)
     for (const int id : {IDC_MATCHCASE, IDC_WHOLEWORD, IDC_PREVIOUS})
         Control(id)->setVisible(bFindMode);
     Control(IDC_NEXT)->setProperty("text", bFindMode ? tr("下一个") : tr("筛选"));
+    setWindowTitle(bFindMode ? tr("相册搜索") : tr("相册筛选"));
+    ShowHeading(false);
+    // Without the search options the button takes their row, and the window
+    // ends as far below it.
+    const int rise = bFindMode ? 0 : m_nextPlace.y() - Control(IDC_MATCHCASE)->y();
+    Control(IDC_NEXT)->move(m_nextPlace.x(), m_nextPlace.y() - rise);
+    setFixedSize(m_findSize.width(), m_findSize.height() - rise);
+}
+
+void CDlgFind::ShowHeading(bool bNotFound)
+{
+    m_pHeading->setText(bNotFound ? tr("没有找到") : windowTitle());
+    m_pHeading->setForegroundRole(bNotFound ? QPalette::Highlight : QPalette::WindowText);
 }
 
 void CDlgFind::OnNext()
@@ -77,10 +98,11 @@ void CDlgFind::Find(bool forward)
     const bool wholeCell = IsChecked(IDC_WHOLEWORD);
     const std::vector<int> selected = m_pGrid->SelectedRows();
     const int start = selected.empty() ? m_pGrid->RowCount() : selected.front();
-    if (FindInGrid(*m_pGrid, start, forward, ignoreCase, wholeCell, keyword, m_showMessage))
-        return;
     const int otherEnd = forward ? -1 : m_pGrid->RowCount();
-    FindInGrid(*m_pGrid, otherEnd, forward, ignoreCase, wholeCell, keyword, m_showMessage);
+    const bool bFound =
+        FindInGrid(*m_pGrid, start, forward, ignoreCase, wholeCell, keyword, m_showMessage) ||
+        FindInGrid(*m_pGrid, otherEnd, forward, ignoreCase, wholeCell, keyword, m_showMessage);
+    ShowHeading(!bFound);
 }
 
 QString CDlgFind::KeywordText() const

@@ -10,13 +10,16 @@
 #include "app/dialogcontrols.h"
 
 class CMyGridCtrl;
+class QLabel;
 
 // The find window (dialog 704): a small window without a title bar that the
-// mouse drags by any free spot of its surface. In find mode it is modeless
-// and stays open: "下一个" (also Enter) and "上一个" select the next or the
-// previous grid row holding the keyword, and "×" hides it and gives the grid
-// back its multiple-row selection. In filter mode it is run modally: "筛选"
-// keeps the keyword and accepts, "×" cancels.
+// mouse drags by any free spot of its surface. In find mode ("相册搜索") it
+// is modeless and stays open: "下一个" (also Enter) and "上一个" select the
+// next or the previous grid row holding the keyword, its heading says
+// "没有找到" when no row does, and "×" hides it and gives the grid back its
+// multiple-row selection. In filter mode ("相册筛选") it is run modally,
+// without the search options: "筛选" keeps the keyword and accepts, "×"
+// cancels.
 class CDlgFind : public QDialog
 {
     Q_OBJECT
@@ -61,8 +64,14 @@ private:
     void Find(bool forward);
     QString KeywordText() const;
     bool IsChecked(int id) const;
+    // The heading line: the window's name, or that the last search found
+    // nothing.
+    void ShowHeading(bool bNotFound);
 
     bool m_bFindMode = true;
+    QLabel* m_pHeading = nullptr; // owned by the dialog
+    QSize m_findSize;             // the window with the search options
+    QPoint m_nextPlace;           // "下一个" below the search options
     QString m_strKeyword;
     CDialogControls m_controls{*this};
     bool m_bDragging = false;

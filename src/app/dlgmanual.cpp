@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialogunits.h"
+#include "core/uitranslation.h"
 
 namespace
 {
@@ -31,7 +32,7 @@ CDlgManual::CDlgManual(QWidget* parent) : QDialog(parent)
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     m_pBrowser = new QTextBrowser(this);
     m_pBrowser->setOpenExternalLinks(true);
-    m_pBrowser->setSource(QUrl(QString::fromUtf16(kManualSource)), QTextDocument::MarkdownResource);
+    m_pBrowser->setSource(ManualSource(), QTextDocument::MarkdownResource);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pBrowser);
@@ -45,4 +46,11 @@ CDlgManual::CDlgManual(QWidget* parent) : QDialog(parent)
     if (const QScreen* shown = screen())
         size = size.boundedTo(shown->availableGeometry().size() * 9 / 10);
     resize(size);
+}
+
+QUrl ManualSource()
+{
+    return QUrl(CurrentUiLanguage() == UiLanguage::English
+                    ? QStringLiteral("qrc:/manual/MANUAL.en.md")
+                    : QStringLiteral("qrc:/manual/MANUAL.zh_CN.md"));
 }

@@ -5,10 +5,11 @@
 #include <QDialog>
 
 class QTextBrowser;
+class QUrl;
 
-// The manual window: the program's README, built into the program, shown
-// with its pictures. Links to web pages go to the desktop's browser; links
-// inside the manual move within it.
+// The manual window: the user's guide in the language the window speaks,
+// built into the program, shown with its pictures. Links to web pages go to
+// the desktop's browser; links inside the guide move within it.
 class CDlgManual : public QDialog
 {
     Q_OBJECT
@@ -22,5 +23,6 @@ private:
     QTextBrowser* m_pBrowser = nullptr; // owned by the dialog
 };
 
-// Where the manual lies among the program's resources.
-inline constexpr char16_t kManualSource[] = u"qrc:/manual/README.md";
+// Where the user's guide in the window's language lies among the
+// program's resources.
+QUrl ManualSource();

@@ -19,6 +19,7 @@
 #include "app/clipboardtext.h"
 #include "app/cookiemirror.h"
 #include "app/pushbutton.h"
+#include "app/windowplacement.h"
 #include "core/uitranslation.h"
 #include "net/netenvironment.h"
 #include "settings/programoptions.h"
@@ -28,6 +29,8 @@ namespace
 
 // Pixels between the address line and the button at every size.
 constexpr int kUrlGap = 5;
+// The loading bar's height, in the gap above the page.
+constexpr int kProgressHeight = 3;
 
 // The browser's storage and cache, in the program folder and readable by
 // the user alone from the moment the folder exists.
@@ -72,7 +75,6 @@ protected:
 CDlgWebOpen::CDlgWebOpen(const QString& startAddress, const QString& strAppDir, QWidget* parent)
     : QDialog(parent), m_pProfile(CreateProfile(strAppDir))
 {
-    setWindowTitle(tr("登录成功后手动关闭对话框"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     // The cookies go in before the first page is asked for.
@@ -80,6 +82,7 @@ CDlgWebOpen::CDlgWebOpen(const QString& startAddress, const QString& strAppDir, 
         m_pCookies = std::make_unique<CCookieMirror>(*m_pProfile->cookieStore(), std::move(store));
     m_pPage = std::make_unique<CLoginPage>(m_pProfile.get());
     CreateControls();
+    SetInstruction(tr("登录成功后手动关闭对话框"));
     if (startAddress.isEmpty())
     {
         m_pUrl->setText(GetClipboardText());
@@ -100,10 +103,15 @@ void CDlgWebOpen::CreateControls()
     m_pOpen = m_controls.Place(IDC_OPEN, new CPushButton(tr("打开"), this), 438, 1, 32, 14);
     FitToCaption(m_pOpen);
     m_pOpen->setDefault(true);
-    m_pBrowser = m_controls.Place(IDC_BROWSER, new QWebEngineView(this), 0, 17, 470, 364);
+    m_pInstruction =
+        m_controls.Place(IDC_INSTRUCTION, new QLabel(this), 2, 17, 466, 10);
+    m_pBrowser = m_controls.Place(IDC_BROWSER, new QWebEngineView(this), 0, 29, 470, 352);
     m_pBrowser->setPage(m_pPage.get());
-    // A thin bar across the top of the browser while a page loads.
-    m_pProgress = m_controls.Place(IDC_PROGRESS, new QProgressBar(m_pBrowser), 0, 0, 470, 2);
+    // A thin bar across the window just above the page while it loads. The
+    // browser draws its page over every widget inside it, so the bar lies
+    // beside it, not in it.
+    m_pProgress = new QProgressBar(this);
+    m_controls.Place(IDC_PROGRESS, m_pProgress, 0, 0, 0, 0);
     m_pProgress->setTextVisible(false);
     m_pProgress->setRange(0, 100);
     m_pProgress->hide();
@@ -139,6 +147,12 @@ void CDlgWebOpen::OnOpen()
         m_pBrowser->load(address);
 }
 
+void CDlgWebOpen::SetInstruction(const QString& text)
+{
+    setWindowTitle(text);
+    m_pInstruction->setText(text);
+}
+
 void CDlgWebOpen::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
@@ -146,7 +160,10 @@ void CDlgWebOpen::resizeEvent(QResizeEvent* event)
     const QRect browser = m_pBrowser->geometry();
     m_pBrowser->setGeometry(browser.left(), browser.top(), size.width() - browser.left(),
                             size.height() - browser.top());
-    m_pProgress->setGeometry(0, 0, m_pBrowser->width(), m_pProgress->height());
+    m_pProgress->setGeometry(0, browser.top() - kProgressHeight, size.width(), kProgressHeight);
+    const QRect instruction = m_pInstruction->geometry();
+    m_pInstruction->setGeometry(instruction.left(), instruction.top(),
+                                size.width() - 2 * instruction.left(), instruction.height());
     m_pOpen->move(size.width() - m_pOpen->width(), m_pOpen->y());
     const QRect url = m_pUrl->geometry();
     m_pUrl->setGeometry(url.left(), url.top(), m_pOpen->x() - kUrlGap - url.left(), url.height());
@@ -165,6 +182,7 @@ void OpenLoginWindow(const QString& startAddress, const QString& strAppDir, QWid
 {
     CDlgWebOpen dialog(startAddress, strAppDir, parent);
     if (!title.isEmpty())
-        dialog.setWindowTitle(title);
+        dialog.SetInstruction(title);
+    PlaceWholeOnScreen(dialog, parent);
     dialog.exec();
 }

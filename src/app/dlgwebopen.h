@@ -9,6 +9,7 @@
 #include "app/dialogcontrols.h"
 
 class CCookieMirror;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -31,7 +32,8 @@ public:
         IDC_URL = 1001,      // the address to open
         IDC_BROWSER = 1025,  // the web browser
         IDC_OPEN = 1026,     // "打开", the default button: opens the address
-        IDC_PROGRESS = 1027, // shows while a page loads
+        IDC_PROGRESS = 1027,    // shows while a page loads, between the instruction and the page
+        IDC_INSTRUCTION = 1028, // what to do here, as the title says it too
     };
 
     // An empty start address shows the clipboard's text in the address line
@@ -43,6 +45,9 @@ public:
 
     // Button 1026 and the Enter key: the browser opens the address line's text.
     void OnOpen();
+    // What the user is to do in the window, in its title and in the line
+    // above the page.
+    void SetInstruction(const QString& text);
 
 protected:
     // The browser fills the window below the address line; the button stays
@@ -62,13 +67,15 @@ private:
     std::unique_ptr<QWebEnginePage> m_pPage; // a CLoginPage
     std::unique_ptr<CCookieMirror> m_pCookies;
     CDialogControls m_controls{*this};
+    QLabel* m_pInstruction = nullptr;
     QLineEdit* m_pUrl = nullptr;
     QPushButton* m_pOpen = nullptr;
     QWebEngineView* m_pBrowser = nullptr;
     QProgressBar* m_pProgress = nullptr;
 };
 
-// Runs the login window modally over its owner, opening the start address;
-// a title given tells the user what to do there instead of the window's own.
+// Runs the login window modally, centred over its owner and whole on the
+// screen, opening the start address; a title given tells the user what to
+// do there instead of the window's own.
 void OpenLoginWindow(const QString& startAddress, const QString& strAppDir, QWidget* parent,
                      const QString& title = QString());

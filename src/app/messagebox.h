@@ -17,5 +17,12 @@ void ShowMessageBox(QWidget& owner, const QString& text);
 // A question with Yes and No; true for Yes.
 bool AskQuestionBox(QWidget& owner, const QString& text);
 
+// A message about a web page: the text, then the page's address in a line
+// the user can select and copy, however long it is. With an openCaption the
+// box offers a button of that caption beside "关闭"; true when the user
+// chose it.
+bool ShowPageBox(QWidget& owner, const QString& text, const QString& address,
+                 const QString& openCaption);
+
 // The width a box with this caption takes at least, in pixels.
 int MessageBoxMinimumWidth(const QString& caption);

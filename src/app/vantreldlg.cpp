@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
@@ -25,6 +26,7 @@
 #include "app/clipboardtext.h"
 #include "app/combobox2.h"
 #include "app/dialogunits.h"
+#include "app/jobbutton.h"
 #include "app/linklabel.h"
 #include "app/messagebox.h"
 #include "app/mygridctrl.h"
@@ -34,7 +36,9 @@
 #include "app/vantrelmenu.h"
 #include "core/controlids.h"
 #include "core/storedtexts.h"
+#include "settings/linkaddresses.h"
 #include "settings/softdata.h"
+#include "text/pagegate.h"
 #include "text/pageforms.h"
 
 namespace
@@ -110,12 +114,14 @@ CVantrelDlg::CVantrelDlg(QWidget* parent) : QDialog(parent)
     connect(&m_rowFlushTimer, &QTimer::timeout, this, [this] { FlushPendingRows(); });
     m_showMessage = [this](const QString& text) { ShowMessageBox(*this, text); };
     m_askQuestion = [this](const QString& text) { return AskQuestionBox(*this, text); };
+    m_showPage = [this](const QString& text, const QString& address, bool bOffer)
+    { return ShowPageBox(*this, text, address, bOffer ? tr("在登录窗口中打开") : QString()); };
     m_chooseFolder = [this]
     {
         return QFileDialog::getExistingDirectory(this, tr("请选择文件保存目录："),
                                                  m_pPath->currentText());
     };
-    m_openUrl = [](const QUrl& address) { QDesktopServices::openUrl(address); };
+    m_openUrl = [](const QUrl& address) { return QDesktopServices::openUrl(address); };
     m_runDialog = [](QDialog& dialog) { return dialog.exec(); };
     m_endProgram = [](int code) { QCoreApplication::exit(code); };
     m_startupLimit.setSingleShot(true);
@@ -149,9 +155,9 @@ void CVantrelDlg::CreateControls()
     m_pSite = Place(IDC_SITE, new QComboBox(this), 7, 20, 70, kComboHeightDlu);
     m_pListType = Place(IDC_LISTTYPE, new QComboBox(this), 79, 20, 53, kComboHeightDlu);
     m_pUrl = Place(IDC_URL, new CComboBox2(this), 134, 20, 252, kComboHeightDlu);
-    auto* getList = Place(IDC_GETLIST, new CPushButton(tr("获取相册"), this), 389, 19, 36, 13);
+    auto* getList = Place(IDC_GETLIST, new CJobButton(tr("获取相册"), this), 389, 19, 36, 13);
     getList->setDefault(true);
-    auto* download = Place(IDC_DOWNLOAD, new CPushButton(tr("下载"), this), 430, 19, 36, 13);
+    auto* download = Place(IDC_DOWNLOAD, new CJobButton(tr("下载"), this), 430, 19, 36, 13);
     download->setEnabled(false);
     Place(-1, new QLabel(tr("保存路径:"), this), 7, 40, 31, 10);
     m_pPath = Place(IDC_SAVEPATH, new CComboBox2(this), 40, 38, 346, kComboHeightDlu);
@@ -189,9 +195,11 @@ void CVantrelDlg::CreateControls()
                                     2 * m_pGrid->frameWidth());
     const QSize client = m_layout.Arrange(kDialogWidthDlu, kDialogHeightDlu, m_nMenuHeight);
     m_pMenu->setGeometry(0, 0, client.width(), m_nMenuHeight);
+    m_phaseLine = Control(IDC_STATE1)->geometry();
+    m_detailLine = Control(IDC_STATE2)->geometry();
 
-    connect(getList, &QPushButton::clicked, this, [this] { m_jobs.OnGetList(); });
-    connect(download, &QPushButton::clicked, this, [this] { m_jobs.OnDownload(); });
+    connect(getList, &CJobButton::Pressed, this, [this] { m_jobs.OnGetList(); });
+    connect(download, &CJobButton::Pressed, this, [this] { m_jobs.OnDownload(); });
     connect(m_pSite, &QComboBox::currentIndexChanged, this, [this] { ApplySite(); });
     connect(m_pUrl, &QComboBox::editTextChanged, this, [this] { DetectSite(); });
     connect(static_cast<QCheckBox*>(Control(IDC_PREVIEW)), &QCheckBox::clicked, this,
@@ -208,9 +216,33 @@ void CVantrelDlg::CreateControls()
                     m_pGrid->setCurrentIndex({});
                 }
             });
+    // A row taken out of the selection unticks "全选", which leaves the
+    // other rows selected.
+    connect(m_pGrid->selectionModel(), &QItemSelectionModel::selectionChanged, selectAll,
+            [selectAll](const QItemSelection&, const QItemSelection& deselected)
+            {
+                if (!selectAll->isChecked() || deselected.isEmpty())
+                    return;
+                const QSignalBlocker keepSelection(selectAll);
+                selectAll->setChecked(false);
+            });
     // The list type box and the address box follow the site box from the
     // start, before any site is chosen.
     ApplySite();
+}
+
+void CVantrelDlg::FitStatusLines()
+{
+    QWidget* phase = Control(IDC_STATE1);
+    QWidget* detail = Control(IDC_STATE2);
+    const int gap = m_detailLine.left() - m_phaseLine.right() - 1;
+    const int lineEnd = m_detailLine.right() + 1;
+    const int width = std::min(std::max(m_phaseLine.width(), phase->sizeHint().width()),
+                               lineEnd - m_phaseLine.left());
+    phase->setGeometry(m_phaseLine.left(), m_phaseLine.top(), width, m_phaseLine.height());
+    const int detailLeft = m_phaseLine.left() + width + gap;
+    detail->setGeometry(detailLeft, m_detailLine.top(), std::max(0, lineEnd - detailLeft),
+                        m_detailLine.height());
 }
 
 void CVantrelDlg::AddBuiltInSiteNames()
@@ -369,8 +401,12 @@ void CVantrelDlg::SetControlText(int id, const QString& text)
                 combo->setEditText(text);
             else if (auto* box = qobject_cast<QGroupBox*>(control))
                 box->setTitle(text);
+            else if (auto* job = qobject_cast<CJobButton*>(control))
+                job->SetCaption(text);
             else if (control != nullptr)
                 control->setProperty("text", text);
+            if (id == IDC_STATE1)
+                FitStatusLines();
         });
 }
 
@@ -450,7 +486,22 @@ int CVantrelDlg::CurrentSelection(int id)
 
 void CVantrelDlg::MessageBox(const QString& text)
 {
-    OnWindowThread([this, text] { m_showMessage(text); }, true);
+    OnWindowThread([this, text] { ShowJobMessage(text); }, true);
+}
+
+void CVantrelDlg::ShowJobMessage(const QString& text)
+{
+    // The job keeps the check's page in the core before it tells the user.
+    const QString check = m_core.m_strCheckAddress.Get();
+    if (text != PageGateMessage(PageGate::Verification) || !IsWebAddress(check))
+    {
+        m_showMessage(text);
+        return;
+    }
+    const bool bOffer = static_cast<bool>(m_openLoginWindow);
+    if (m_showPage(text, check, bOffer) && bOffer)
+        m_openLoginWindow(check,
+                          QCoreApplication::translate("PageReading", "请完成验证后关闭此窗口"));
 }
 
 bool CVantrelDlg::AskInLoginWindow(const QString& address, const QString& title)
@@ -564,7 +615,7 @@ QList<int> CVantrelDlg::SelectedGridItems()
 
 void CVantrelDlg::OpenFolder(const QString& path)
 {
-    OnWindowThread([this, path] { m_openUrl(QUrl::fromLocalFile(path)); });
+    OnWindowThread([this, path] { ShowFolder(path); });
 }
 
 void CVantrelDlg::DownloadDone(int, int)

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -63,8 +64,8 @@ public:
     void OnMenuCommand(int command);
     // Button 1007: the folder chooser's pick becomes the save path.
     void OnSetPath();
-    // Button 1008: opens the folder the download pool fills, else the save
-    // path box's folder.
+    // Button 1008: opens the folder the download pool fills, else the shop
+    // folder of the last job, else the save path box's folder.
     void OnOpenPath();
     // A folder the user chose or dropped: into the save path box and the
     // remembered save paths.
@@ -74,10 +75,15 @@ public:
     // themselves); a question returns true for yes.
     std::function<void(const QString&)> m_showMessage;
     std::function<bool(const QString&)> m_askQuestion;
+    // How a message about a web page is shown, its address apart; with
+    // bOffer the user may choose to open the page in the login window, and
+    // true comes back when chosen.
+    std::function<bool(const QString& text, const QString& address, bool bOffer)> m_showPage;
     // The folder chooser: the folder picked, empty when cancelled.
     std::function<QString()> m_chooseFolder;
-    // The desktop's opener, for web addresses and folders.
-    std::function<void(const QUrl&)> m_openUrl;
+    // The desktop's opener, for web addresses and folders: false when
+    // nothing could open it.
+    std::function<bool(const QUrl&)> m_openUrl;
     // Runs a modal dialog and returns its result.
     std::function<int(QDialog&)> m_runDialog;
     // Opens the login window at a start address with a title that tells the
@@ -131,6 +137,10 @@ protected:
 
 private:
     void CreateControls();
+    // The job phase line takes the room its text needs, past its laid-out
+    // end when the text is longer (as English texts are), and the detail
+    // line follows it to the detail line's laid-out end.
+    void FitStatusLines();
     void AddBuiltInSiteNames();
     // The start-up thread: asks the information service.
     void StartupFunc();
@@ -144,6 +154,9 @@ private:
     void OpenUpdateAddress();
     // Stops the start-up thread and waits for it.
     void EndStartup();
+    // A job's message. The check a shop asked for is told with its page,
+    // which the user may open in the login window from there.
+    void ShowJobMessage(const QString& text);
     void ConnectCommands();
     // Pop-up preparation: the switches of the current slot, marked, and the
     // entries of pages without an address greyed.
@@ -161,6 +174,9 @@ private:
     void OnAria2();
     // Keeps the language for the next start, and says when it changes then.
     void ChooseLanguage(UiLanguage language);
+    // The language chosen in the menu during this run; until one is, the
+    // menu marks the language the window speaks.
+    std::optional<UiLanguage> m_chosenLanguage;
     void TellSwitchNotKept(bool bKept);
     void ToggleSwitch(std::uint16_t bit);
     // Runs an option dialog on the current slot's record of the settings
@@ -170,6 +186,12 @@ private:
     void OpenLogin(int command);
     // Hands an address to the desktop's opener when it is a web address.
     void OpenWebAddress(const QString& address);
+    // Shows a folder in the desktop's file manager, and says so when none
+    // could show it.
+    void ShowFolder(const QString& path);
+    // The folder of the shop the last job listed or stored, below the save
+    // path, when it exists; else the save path; empty without one.
+    QString ShopFolder();
     template <typename Widget>
     Widget* Place(int id, Widget* widget, int x, int y, int width, int height);
     // Runs a call on the window thread: at once there, queued from elsewhere;
@@ -200,6 +222,8 @@ private:
     CComboBox2* m_pPath = nullptr;
     QComboBox* m_pSite = nullptr;
     QComboBox* m_pListType = nullptr;
+    QRect m_phaseLine;  // where the job phase line 1009 was laid out
+    QRect m_detailLine; // and the job detail line 1006
     bool m_bStopping = false;            // closing, the jobs are being stopped
     QPointer<CSplashScreenEx> m_pSplash; // owned by the window; deletes itself when hidden
     QPointer<CDlgManual> m_pManual;      // owned by the window; none until first shown

@@ -5,9 +5,11 @@
 #include "app/vantreldlg.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
@@ -53,7 +55,7 @@ void CVantrelDlg::PrepareMenu()
         flags = m_core.m_settings.saveSet[site].wFlags;
     }
     m_pMenu->PrepareSwitches(flags, site, m_core.m_bTodayPages, m_core.m_bChoicePictures);
-    m_pMenu->PrepareLanguage(ReadProgramOptions(m_core.m_strAppDir).uiLanguage);
+    m_pMenu->PrepareLanguage(m_chosenLanguage.value_or(CurrentUiLanguage()));
     OfferOwnPages();
 }
 
@@ -175,9 +177,19 @@ void CVantrelDlg::OnAria2()
 void CVantrelDlg::ChooseLanguage(UiLanguage language)
 {
     if (!m_core.SaveUiLanguage(language))
+    {
         TellSwitchNotKept(false);
-    else if (language != CurrentUiLanguage())
-        m_showMessage(tr("界面语言将在下次启动时生效。"));
+        return;
+    }
+    m_chosenLanguage = language;
+    if (language == CurrentUiLanguage())
+        return;
+    // Told in the language the window speaks and in the one chosen, which
+    // may be the only one the user reads.
+    static const char* const kNote =
+        QT_TRANSLATE_NOOP("CVantrelDlg", "界面语言将在下次启动时生效。");
+    m_showMessage(QCoreApplication::translate("CVantrelDlg", kNote) + u'\n' +
+                  TextInLanguage(language, "CVantrelDlg", kNote));
 }
 
 void CVantrelDlg::TellSwitchNotKept(bool bKept)
@@ -251,9 +263,28 @@ void CVantrelDlg::OnOpenPath()
 {
     QString folder = m_jobs.PoolFolder();
     if (folder.isEmpty())
-        folder = ControlText(IDC_SAVEPATH);
+        folder = ShopFolder();
     if (!folder.isEmpty())
-        m_openUrl(QUrl::fromLocalFile(folder));
+        ShowFolder(folder);
+}
+
+QString CVantrelDlg::ShopFolder()
+{
+    const QString savePath = ControlText(IDC_SAVEPATH).trimmed();
+    const QString below = m_core.m_strShopDir.Get() + m_core.m_strSubDir.Get();
+    if (savePath.isEmpty() || below.isEmpty())
+        return savePath;
+    // The download job stores the shop below the save path as the list job
+    // named it; a shop listed and not yet stored has no folder.
+    const QString shop = (savePath.endsWith(u'/') ? savePath : savePath + u'/') + below;
+    return QFileInfo(shop).isDir() ? shop : savePath;
+}
+
+void CVantrelDlg::ShowFolder(const QString& path)
+{
+    if (!m_openUrl(QUrl::fromLocalFile(path)))
+        m_showMessage(tr("无法打开文件夹（没有可用的文件管理器）：\n") +
+                      QDir::toNativeSeparators(path));
 }
 
 void CVantrelDlg::dragEnterEvent(QDragEnterEvent* event)

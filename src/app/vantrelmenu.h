@@ -30,8 +30,8 @@ public:
     // switches and serve every site.
     void PrepareSwitches(std::uint16_t wFlags, int site, bool bTodayPages,
                          bool bChoicePictures = false);
-    // The language entry marks the language kestrow.ini keeps for the next
-    // start, which may not be the one this run speaks.
+    // The language entry marks the language given: the one chosen for the
+    // next start, or the one the window speaks.
     void PrepareLanguage(UiLanguage chosen);
     // An entry that opens a page: offered, or greyed with a tooltip that
     // says why.

@@ -12,6 +12,10 @@ namespace
 
 std::atomic<UiLanguage> g_currentLanguage{UiLanguage::Chinese};
 
+// Where the program's English texts of its sources lie among its resources.
+const QString kEnglishTexts = QStringLiteral("kestrow_en");
+const QString kTextsFolder = QStringLiteral(":/i18n");
+
 // The program's English texts, those of its sources and its stored ones,
 // are built into it; Qt's Chinese ones come with the system's Qt.
 std::vector<std::unique_ptr<QTranslator>> LoadTexts(UiLanguage language)
@@ -29,8 +33,8 @@ std::vector<std::unique_ptr<QTranslator>> LoadTexts(UiLanguage language)
     };
     if (language == UiLanguage::English)
     {
-        install(QStringLiteral("kestrow_en"), QStringLiteral(":/i18n"));
-        install(QStringLiteral("kestrow_stored_en"), QStringLiteral(":/i18n"));
+        install(kEnglishTexts, kTextsFolder);
+        install(QStringLiteral("kestrow_stored_en"), kTextsFolder);
     }
     else
         install(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
@@ -54,6 +58,20 @@ CUiTranslation::~CUiTranslation()
 UiLanguage CurrentUiLanguage()
 {
     return g_currentLanguage;
+}
+
+QString TextInLanguage(UiLanguage language, const char* context, const char* source)
+{
+    if (language == UiLanguage::English)
+    {
+        QTranslator english;
+        if (english.load(kEnglishTexts, kTextsFolder))
+        {
+            if (const QString text = english.translate(context, source); !text.isEmpty())
+                return text;
+        }
+    }
+    return QString::fromUtf8(source);
 }
 
 QString BrowserLanguageTag(UiLanguage language)

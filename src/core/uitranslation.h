@@ -35,6 +35,11 @@ private:
 // CUiTranslation, Chinese when there is none. Read from any thread.
 UiLanguage CurrentUiLanguage();
 
+// A text of the sources in a language, whichever the program speaks now: the
+// Chinese source itself, or its English translation (the source when it has
+// none).
+QString TextInLanguage(UiLanguage language, const char* context, const char* source);
+
 // The language as a browser names it to sites and to its own pages:
 // "zh-CN" or "en-US".
 QString BrowserLanguageTag(UiLanguage language);

@@ -37,12 +37,13 @@ inline bool ShowsWholeCaption(const QWidget* control)
 
 // Every caption shows whole in this font, every control lies inside the
 // dialog, and no two controls cover each other (group boxes only frame them).
+// A control the dialog hid in its present mode takes no room.
 inline void ExpectCaptionsFitWithoutOverlap(const QDialog& dialog)
 {
     std::vector<const QWidget*> controls;
     for (const QWidget* control : dialog.findChildren<const QWidget*>(Qt::FindDirectChildrenOnly))
     {
-        if (qobject_cast<const QGroupBox*>(control) == nullptr)
+        if (qobject_cast<const QGroupBox*>(control) == nullptr && !control->isHidden())
             controls.push_back(control);
     }
     for (size_t i = 0; i < controls.size(); ++i)

@@ -117,6 +117,44 @@ TEST_F(DlgDownSetTest, OkReadsTheEditsAndChecksThreadsAndTimeout)
     }
 }
 
+// The smallest picture may not be larger than the largest, unless the
+// largest is 0 (no limit): such a pair is refused, the message naming the
+// smallest, which gets the focus. Sizes compare as stored, cut to 16 bits.
+TEST_F(DlgDownSetTest, OkRefusesASmallestSizeAboveTheLargest)
+{
+    const struct Case
+    {
+        const char* minKB;
+        const char* maxKB;
+        bool accepted;
+    } cases[] = {
+        {"100", "50", false}, {"1", "0", true},     {"100", "100", true}, {"50", "100", true},
+        {"65535", "0", true}, {"70000", "4463", false}, {"70000", "4464", true},
+        {"2", "abc", true},   {"3", "2", false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string name = std::string(c.minKB) + "/" + c.maxKB;
+        Open(kOpening);
+        Edit(Dlg::IDC_MINKB)->setText(QString::fromUtf8(c.minKB));
+        Edit(Dlg::IDC_MAXKB)->setText(QString::fromUtf8(c.maxKB));
+        Edit(Dlg::IDC_THREADS)->setFocus();
+        ClickOk();
+        EXPECT_EQ(m_pDialog->isVisible(), !c.accepted) << name;
+        if (c.accepted)
+        {
+            EXPECT_EQ(m_pDialog->result(), QDialog::Accepted) << name;
+            EXPECT_TRUE(m_messages.isEmpty()) << name;
+            continue;
+        }
+        EXPECT_TRUE(SameRecord(m_pDialog->Values(), kOpening)) << name;
+        ASSERT_EQ(m_messages.size(), 1) << name;
+        EXPECT_TRUE(m_messages.front().startsWith(QStringLiteral("参数错误"))) << name;
+        EXPECT_TRUE(m_messages.front().contains(QStringLiteral("图片最小值"))) << name;
+        EXPECT_EQ(m_pDialog->focusWidget(), Edit(Dlg::IDC_MINKB)) << name;
+    }
+}
+
 // Refused values never leave the dialog: closing it afterwards, by Escape or
 // by the caption button, gives the opening values back.
 TEST_F(DlgDownSetTest, ClosingAfterARefusalKeepsTheOpeningValues)

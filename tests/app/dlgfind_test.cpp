@@ -50,6 +50,30 @@ TEST(DlgFind, EachModeShowsItsControls)
     }
 }
 
+// The filter window is named for what it does, and without the search
+// options it has no room for them: its button follows the keyword as the
+// options do in the find window, and the window ends as far below it.
+TEST(DlgFind, TheFilterWindowIsNamedForItAndLeavesNoGap)
+{
+    CDlgFind find;
+    find.show();
+    CDlgFind filter;
+    filter.SetFindMode(false);
+    filter.show();
+    EXPECT_EQ(filter.windowTitle(), QStringLiteral("相册筛选"));
+    EXPECT_EQ(filter.findChild<QLabel*>()->text(), QStringLiteral("相册筛选"));
+    EXPECT_EQ(find.findChild<QLabel*>()->text(), QStringLiteral("相册搜索"));
+    const auto below = [](const CDlgFind& dialog, int upper, int lower)
+    { return dialog.Control(lower)->y() - dialog.Control(upper)->geometry().bottom(); };
+    EXPECT_EQ(below(filter, Dlg::IDC_KEYWORD, Dlg::IDC_NEXT),
+              below(find, Dlg::IDC_KEYWORD, Dlg::IDC_MATCHCASE));
+    const auto margin = [](const CDlgFind& dialog)
+    { return dialog.height() - dialog.Control(Dlg::IDC_NEXT)->geometry().bottom(); };
+    EXPECT_EQ(margin(filter), margin(find));
+    EXPECT_EQ(filter.width(), find.width());
+    ExpectCaptionsFitWithoutOverlap(filter);
+}
+
 TEST(DlgFind, FilterKeepsTheTrimmedKeywordOrCancels)
 {
     const struct Case

@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <future>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -110,8 +113,11 @@ TEST_F(DlgWebOpenTest, LooksAsLaidOut)
     auto* open = static_cast<QPushButton*>(m_pDialog->Control(Dlg::IDC_OPEN));
     EXPECT_EQ(open->text(), QStringLiteral("打开"));
     EXPECT_TRUE(open->isDefault());
-    EXPECT_EQ(Place(Dlg::IDC_BROWSER), Units(0, 17, 470, 364));
+    EXPECT_EQ(Place(Dlg::IDC_BROWSER), Units(0, 29, 470, 352));
     EXPECT_EQ(Place(Dlg::IDC_URL).topLeft(), Units(27, 2, 410, 12).topLeft());
+    const auto* instruction = static_cast<QLabel*>(m_pDialog->Control(Dlg::IDC_INSTRUCTION));
+    EXPECT_EQ(instruction->text(), QStringLiteral("登录成功后手动关闭对话框"));
+    EXPECT_LT(instruction->geometry().bottom(), Place(Dlg::IDC_BROWSER).top());
     ExpectCaptionsFitWithoutOverlap(*m_pDialog);
 }
 
@@ -204,6 +210,82 @@ TEST_F(DlgWebOpenTest, OpenLoginWindowRunsTheWindowModallyOverItsOwner)
     EXPECT_EQ(shown, QStringLiteral("登录成功后手动关闭对话框"));
     EXPECT_EQ(shownOwner, &owner);
     EXPECT_EQ(m_server.Requests("/start.htm"), 1);
+}
+
+// The window the hook opens lies whole on the screen, title bar included,
+// however tall the window would be, centred on its owner as far as the
+// screen allows; the title given is also the line above the page.
+TEST_F(DlgWebOpenTest, OpenLoginWindowPlacesTheWindowWholeOnTheScreen)
+{
+    m_server.Route("/start.htm", TestHttpServer::Body("start"));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.resize(300, 200);
+    const struct Case
+    {
+        QPoint ownerAt;
+        bool bCentred; // the window fits centred on its owner
+    } cases[] = {
+        {area.center() - QPoint(150, 100), true},
+        {area.topLeft(), false},
+        {area.bottomRight() - QPoint(299, 199), false},
+    };
+    for (const Case& c : cases)
+    {
+        owner.move(c.ownerAt);
+        owner.show();
+        QRect placed;
+        QString line;
+        QTimer user;
+        user.setInterval(20);
+        QObject::connect(&user, &QTimer::timeout,
+                         [&]
+                         {
+                             auto* window = qobject_cast<CDlgWebOpen*>(
+                                 QApplication::activeModalWidget());
+                             if (window == nullptr)
+                                 return;
+                             placed = window->frameGeometry();
+                             line = static_cast<QLabel*>(window->Control(Dlg::IDC_INSTRUCTION))
+                                        ->text();
+                             window->close();
+                         });
+        user.start();
+        OpenLoginWindow(m_server.Url("/start.htm"), AppDir(), &owner,
+                        QStringLiteral("需要登录：登录成功后关闭此窗口"));
+        EXPECT_TRUE(area.contains(placed)) << placed.y() << " " << placed.height();
+        if (c.bCentred)
+        {
+            EXPECT_LE((placed.center() - owner.frameGeometry().center()).manhattanLength(), 2);
+        }
+        EXPECT_EQ(line, QStringLiteral("需要登录：登录成功后关闭此窗口"));
+    }
+}
+
+// While a page loads the bar shows above it, where nothing covers it: the
+// browser draws its page over whatever lies inside it.
+TEST_F(DlgWebOpenTest, TheLoadingBarShowsUncoveredWhileAPageLoads)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    m_server.Route("/slow.htm",
+                   [released](const httplib::Request& request, httplib::Response& response)
+                   {
+                       released.wait_for(std::chrono::seconds(20));
+                       ScriptPage("")(request, response);
+                   });
+    Open(m_server.Url("/slow.htm"));
+    QWidget* progress = m_pDialog->Control(Dlg::IDC_PROGRESS);
+    ASSERT_TRUE(ServeUntil([&] { return progress->isVisible(); }));
+    // The page's own drawing surface exists once the page has started.
+    ServeUntil([&] { return m_pDialog->Control(Dlg::IDC_BROWSER)->focusProxy() != nullptr; });
+    const QPoint middle = progress->mapTo(m_pDialog.get(), progress->rect().center());
+    EXPECT_EQ(m_pDialog->childAt(middle), progress);
+    EXPECT_GE(progress->height(), 2);
+    EXPECT_EQ(progress->width(), m_pDialog->width());
+    release.set_value();
+    EXPECT_TRUE(ServeUntilReady());
+    EXPECT_TRUE(ServeUntil([&] { return !progress->isVisible(); }));
 }
 
 // The browser's folder holds logins: readable by the user alone, also when

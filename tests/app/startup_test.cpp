@@ -52,7 +52,11 @@ protected:
         // The service is reached directly, not through the shops' proxy.
         qputenv("no_proxy", "127.0.0.1");
         m_window.m_endProgram = [this](int code) { m_endCodes.append(code); };
-        m_window.m_openUrl = [this](const QUrl& address) { m_opened.append(address); };
+        m_window.m_openUrl = [this](const QUrl& address)
+        {
+            m_opened.append(address);
+            return true;
+        };
         QFile settings(ExtSettingsPath(m_dir.path() + QLatin1Char('/')));
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
         settings.write(QStringLiteral("[信息服务]\n地址1=%1\n").arg(ServiceAddress()).toUtf8());
@@ -88,7 +92,11 @@ protected:
         m_restarted->m_bSplashFades = false;
         m_restarted->m_showMessage = [this](const QString& text) { m_messages.append(text); };
         m_restarted->m_endProgram = [this](int code) { m_endCodes.append(code); };
-        m_restarted->m_openUrl = [this](const QUrl& address) { m_opened.append(address); };
+        m_restarted->m_openUrl = [this](const QUrl& address)
+        {
+            m_opened.append(address);
+            return true;
+        };
         m_restarted->OnInitDialog(m_dir.path());
         ASSERT_TRUE(ServeUntil([this] { return m_restarted->Core().m_bReady == 1; }));
     }

@@ -6,10 +6,12 @@
 #include <future>
 #include <thread>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include "tests/app/windowtestfixture.h"
 
@@ -180,14 +182,14 @@ TEST_F(WindowTest, DownloadButtonRunsAndStopsTheJob)
     m_window.Control(IDC_SELECTALL)->setProperty("checked", true);
 
     auto* download = static_cast<QPushButton*>(m_window.Control(IDC_DOWNLOAD));
-    download->click();
+    ClickJobButton(IDC_DOWNLOAD);
     ASSERT_TRUE(ServeUntil([&] { return pictureRequests > 0; }));
     ASSERT_TRUE(ServeUntil([&] { return download->text() == QStringLiteral("终止下载"); }));
     for (const int id : {IDC_SITE, IDC_GETLIST, IDC_SETPATH, IDC_URL, IDC_SAVEPATH})
         EXPECT_FALSE(m_window.Control(id)->isEnabled()) << id;
     EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("正在下载第1/2个图集"));
 
-    download->click(); // the stop request
+    ClickJobButton(IDC_DOWNLOAD); // the stop request
     release.set_value();
     ASSERT_TRUE(ServeUntil([&] { return !m_window.Jobs().JobsRunning(); }));
     m_window.Jobs().WaitForJobs();
@@ -199,6 +201,46 @@ TEST_F(WindowTest, DownloadButtonRunsAndStopsTheJob)
         EXPECT_TRUE(m_window.Control(id)->isEnabled()) << id;
     EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=72"), 0);
     EXPECT_TRUE(m_messages.isEmpty());
+}
+
+// A job changes its button's caption as it begins and ends. A click that
+// comes just after the change was aimed at the caption before ("终止下载"
+// as the download ended): it starts nothing. Half a second later the button
+// starts its job again.
+TEST_F(WindowTest, AJobButtonIgnoresAClickJustAfterItsCaptionChanged)
+{
+    QTemporaryDir save;
+    m_window.SetControlText(IDC_SAVEPATH, save.path());
+    m_window.SetControlText(IDC_URL, QString());
+    const struct Case
+    {
+        int id;
+        const char* stop;
+        const char* start;
+    } cases[] = {
+        {IDC_DOWNLOAD, "终止下载", "下载"},
+        {IDC_GETLIST, "终止获取", "获取相册"},
+    };
+    for (const Case& c : cases)
+    {
+        m_messages.clear();
+        auto* button = static_cast<QPushButton*>(m_window.Control(c.id));
+        button->setEnabled(true);
+        m_window.SetControlText(c.id, QString::fromUtf8(c.stop));
+        m_window.SetControlText(c.id, QString::fromUtf8(c.start));
+        button->click();
+        EXPECT_FALSE(m_window.Jobs().JobsRunning()) << c.start;
+        EXPECT_EQ(m_window.Core().m_nDownState, JOB_IDLE) << c.start;
+        EXPECT_EQ(m_window.Core().m_nListState, JOB_IDLE) << c.start;
+        QTest::qWait(CJobButton::kSettleMs + 100);
+        EXPECT_TRUE(m_messages.isEmpty()) << c.start;
+
+        button->click();
+        ASSERT_TRUE(ServeUntil([this] { return !m_window.Jobs().JobsRunning(); }));
+        m_window.Jobs().WaitForJobs();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_messages.size(), 1) << c.start;
+    }
 }
 
 TEST_F(WindowTest, RowsFromAJobShowWhileItRuns)
@@ -280,6 +322,33 @@ TEST_F(WindowTest, SelectedGridItemsFollowCtrlAndShiftClicksInGridOrder)
     EXPECT_EQ(m_window.SelectedGridItems(), shown);
 }
 
+// "全选" stays ticked only while every row is selected: a click that takes
+// a row out of the selection unticks it and leaves the rest selected.
+TEST_F(WindowTest, SelectAllUnticksWhenARowLeavesTheSelection)
+{
+    ShowFiltered({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, QString());
+    ASSERT_EQ(m_window.Grid().RowCount(), 3);
+    auto* selectAll = static_cast<QCheckBox*>(m_window.Control(IDC_SELECTALL));
+    const struct Case
+    {
+        int row;
+        Qt::KeyboardModifiers modifiers;
+        QList<int> items;
+    } cases[] = {
+        {1, Qt::ControlModifier, {0, 2}},
+        {2, Qt::NoModifier, {2}},
+    };
+    for (const Case& c : cases)
+    {
+        selectAll->click();
+        ASSERT_TRUE(selectAll->isChecked());
+        ASSERT_EQ(m_window.SelectedGridItems(), (QList<int>{0, 1, 2}));
+        Click(c.row, c.modifiers);
+        EXPECT_FALSE(selectAll->isChecked()) << c.row;
+        EXPECT_EQ(m_window.SelectedGridItems(), c.items) << c.row;
+    }
+}
+
 TEST_F(WindowTest, GridCellsHighlightButNeverEdit)
 {
     ShowFiltered({QStringLiteral("hat")}, QString());
@@ -331,6 +400,7 @@ TEST_F(WindowTest, HistoryBoxesHoldOnlyRememberedEntriesOnce)
         url->setEditText(QString::fromUtf8(step.typed));
         m_window.SetControlText(IDC_STATE1, QString());
         // Enter presses the default button 1004, a moment later.
+        AwaitJobButton(IDC_GETLIST);
         QTest::keyClick(url->lineEdit(), Qt::Key_Return);
         ASSERT_TRUE(ServeUntil(
             [this]

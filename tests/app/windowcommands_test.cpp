@@ -8,8 +8,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -45,7 +47,11 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        m_window.m_openUrl = [this](const QUrl& address) { m_opened.append(address); };
+        m_window.m_openUrl = [this](const QUrl& address)
+        {
+            m_opened.append(address);
+            return true;
+        };
         m_window.m_openLoginWindow = [this](const QString& address, const QString&)
         { m_logins.append(address); };
     }
@@ -262,14 +268,15 @@ TEST_F(WindowCommandsTest, TodayPagesSwitchTellsWhenKestrowIniCannotBeWritten)
 }
 
 // The language chosen in the menu is kept for the next start and marked in
-// the menu; the window says the change comes then, and nothing when the
-// choice is the language it speaks.
+// the menu; the window says the change comes then, in its own language and
+// in the one chosen, and nothing when the choice is the language it speaks.
 TEST_F(WindowCommandsTest, TheLanguageChosenIsKeptForTheNextStart)
 {
     CVantrelCore& core = m_window.Core();
     Choose(ID_LANGENGLISH);
     EXPECT_EQ(ReadProgramOptions(core.m_strAppDir).uiLanguage, UiLanguage::English);
-    EXPECT_EQ(m_messages, QStringList{QStringLiteral("界面语言将在下次启动时生效。")});
+    EXPECT_EQ(m_messages, QStringList{QStringLiteral("界面语言将在下次启动时生效。\n"
+                                                     "The language changes at the next start.")});
     OpenSettingsPopup();
     EXPECT_TRUE(m_window.Menu().Action(ID_LANGENGLISH)->isChecked());
     EXPECT_FALSE(m_window.Menu().Action(ID_LANGCHINESE)->isChecked());
@@ -484,7 +491,9 @@ TEST_F(WindowCommandsTest, ADroppedFolderBecomesTheSavePathOnce)
     EXPECT_EQ(SavePathHistory(), QStringList{folder + QLatin1Char('/')});
 }
 
-TEST_F(WindowCommandsTest, OpenShowsThePoolsFolderWhileItRunsElseTheSavePath)
+// "打开" shows the save path until a job named a shop; while the pool runs,
+// the folder it fills; afterwards, the folder of the shop just stored.
+TEST_F(WindowCommandsTest, OpenShowsThePoolsFolderWhileItRunsElseTheShopsFolder)
 {
     ServeGbk(
         m_server, "http://shop8.taobao.com/?search=y&viewType=grid&pageNum=1",
@@ -525,7 +534,28 @@ TEST_F(WindowCommandsTest, OpenShowsThePoolsFolderWhileItRunsElseTheSavePath)
     ASSERT_TRUE(ServeUntil([this] { return !m_window.Jobs().JobsRunning(); }));
     m_window.Jobs().WaitForJobs();
     open->click();
-    EXPECT_EQ(m_opened.last(), QUrl::fromLocalFile(save.path()));
+    ASSERT_EQ(m_opened.size(), 3);
+    const QString shop = QFileInfo(QDir::cleanPath(filled)).path();
+    EXPECT_NE(QDir::cleanPath(shop), QDir::cleanPath(save.path()));
+    EXPECT_EQ(QDir::cleanPath(m_opened.last().toLocalFile()), shop);
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
+// When nothing can show the folder, the user is told which one it was.
+TEST_F(WindowCommandsTest, OpenSaysSoWhenNothingShowsTheFolder)
+{
+    QTemporaryDir save;
+    m_window.SetControlText(IDC_SAVEPATH, save.path());
+    m_window.m_openUrl = [this](const QUrl& address)
+    {
+        m_opened.append(address);
+        return false;
+    };
+    static_cast<QPushButton*>(m_window.Control(IDC_OPENPATH))->click();
+    ASSERT_EQ(m_opened.size(), 1);
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages.front().contains(QDir::toNativeSeparators(save.path())))
+        << m_messages.front().toStdString();
 }
 
 TEST_F(WindowCommandsTest, LoginEntriesOpenTheirStartAddresses)
@@ -595,6 +625,62 @@ TEST_F(WindowCommandsTest, AJobAsksTheUserInTheLoginWindow)
         m_window.AskInLoginWindow(QStringLiteral("https://h5api.m.taobao.com/check"), QString()));
 }
 
+// A listing that meets a shop's check tells the user with the check's page
+// apart, where it can be selected, and offers to open it in the login
+// window; the page opens there only when the user chooses so. Without a
+// login window the page is told all the same. Other messages stay plain.
+TEST_F(WindowCommandsTest, TheCheckMessageNamesItsPageAndOffersTheLoginWindow)
+{
+    const std::string listing = "http://shop9.taobao.com/?search=y&viewType=grid&pageNum=1";
+    const std::string check = "http://shop9.taobao.com/_____tmd_____/punish?x5secdata=9f3e";
+    m_server.Route(listing, TestHttpServer::Redirect(check));
+    m_server.Route(check, TestHttpServer::Body("<html><div id=\"nc_1_n1z\"></div></html>"));
+    m_window.Core().m_bTodayPages = true;
+    const struct Case
+    {
+        bool bLoginWindow;
+        bool bChosen;
+        QStringList logins;
+    } cases[] = {
+        {true, false, {}},
+        {true, true, {QString::fromStdString(check)}},
+        {false, true, {}},
+    };
+    for (const Case& c : cases)
+    {
+        m_logins.clear();
+        m_messages.clear();
+        if (!c.bLoginWindow)
+            m_window.m_openLoginWindow = nullptr;
+        QStringList shown;
+        m_window.m_showPage = [&](const QString& text, const QString& address, bool bOffer)
+        {
+            shown << text << address;
+            EXPECT_EQ(bOffer, c.bLoginWindow);
+            return c.bChosen;
+        };
+        GetList(QStringLiteral("http://shop9.taobao.com/"));
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("需要验证，请在登录窗口中打开该页面"),
+                                      QString::fromStdString(check)}))
+            << c.bLoginWindow << c.bChosen;
+        EXPECT_EQ(m_logins, c.logins) << c.bLoginWindow << c.bChosen;
+        EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(u'\n').toStdString();
+    }
+
+    QStringList shown;
+    m_window.m_showPage = [&](const QString& text, const QString&, bool)
+    {
+        shown << text;
+        return false;
+    };
+    m_window.MessageBox(QStringLiteral("需要登录"));
+    m_window.Core().m_strCheckAddress.Set({});
+    m_window.MessageBox(QStringLiteral("需要验证，请在登录窗口中打开该页面"));
+    EXPECT_EQ(m_messages, (QStringList{QStringLiteral("需要登录"),
+                                       QStringLiteral("需要验证，请在登录窗口中打开该页面")}));
+    EXPECT_TRUE(shown.isEmpty());
+}
+
 TEST_F(WindowCommandsTest, TheAboutBoxRunsModally)
 {
     QString shown;
@@ -641,7 +727,15 @@ TEST_F(WindowCommandsTest, PagesWithoutAnAddressAreGreyedAndTheManualIsBuiltIn)
     auto* manual = m_window.findChild<CDlgManual*>();
     ASSERT_NE(manual, nullptr);
     EXPECT_TRUE(manual->isVisible());
-    EXPECT_TRUE(manual->Browser().toPlainText().contains(QStringLiteral("获取相册")));
+    // A user's guide in the window's language: the build, the tests and
+    // the sources are the README's.
+    const QString guide = manual->Browser().toPlainText();
+    EXPECT_TRUE(guide.contains(QStringLiteral("获取相册")));
+    EXPECT_TRUE(guide.contains(QStringLiteral("使用说明")));
+    for (const char* developers : {"build.sh", "cmake", "src/app", "GoogleTest"})
+    {
+        EXPECT_FALSE(guide.contains(QLatin1String(developers), Qt::CaseInsensitive)) << developers;
+    }
     // The manual's picture of the window goes with it.
     EXPECT_FALSE(
         manual->Browser()
@@ -690,7 +784,11 @@ TEST_F(WindowCommandsTest, PagesWithoutAnAddressAreGreyedAndTheManualIsBuiltIn)
 TEST_F(WindowWithHomePageTest, LinkAtTheFootOpensTheProgramsSite)
 {
     QList<QUrl> opened;
-    m_window.m_openUrl = [&opened](const QUrl& address) { opened.append(address); };
+    m_window.m_openUrl = [&opened](const QUrl& address)
+    {
+        opened.append(address);
+        return true;
+    };
     QWidget* maker = m_window.Control(IDC_MAKERLINK);
     EXPECT_TRUE(maker->isEnabled());
     EXPECT_TRUE(maker->toolTip().isEmpty());

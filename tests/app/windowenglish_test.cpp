@@ -8,11 +8,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QTextBrowser>
 #include <QTextDocumentFragment>
 
+#include "app/dlgmanual.h"
 #include "app/menucommands.h"
 #include "app/vantrelmenu.h"
 #include "core/uitranslation.h"
+#include "settings/programoptions.h"
 #include "tests/app/smalldialogs.h"
 #include "tests/app/windowtestfixture.h"
 
@@ -133,9 +136,40 @@ TEST_F(EnglishWindowTest, StatusLinesAndMessagesReadEnglish)
     ASSERT_TRUE(
         ServeUntil([this] { return !m_messages.isEmpty() && !m_window.Jobs().JobsRunning(); }));
     GetList(QStringLiteral("https://shop6.taobao.com/"));
-    m_window.Menu().Action(ID_LANGCHINESE)->trigger();
-    ASSERT_EQ(m_messages.size(), 3) << m_messages.join(u'\n').toStdString();
+    ASSERT_EQ(m_messages.size(), 2) << m_messages.join(u'\n').toStdString();
     ExpectEnglish(m_messages, "messages");
+}
+
+// The manual of the English window is the user's guide in English.
+TEST_F(EnglishWindowTest, TheManualIsTheUsersGuideInEnglish)
+{
+    m_window.Menu().Action(ID_INSTRUCTIONS)->trigger();
+    const auto* manual = m_window.findChild<CDlgManual*>();
+    ASSERT_NE(manual, nullptr);
+    const QString guide = manual->Browser().toPlainText();
+    EXPECT_TRUE(guide.contains(QStringLiteral("Get list"))) << guide.left(200).toStdString();
+    EXPECT_FALSE(guide.contains(QStringLiteral("获取相册")));
+    EXPECT_FALSE(guide.contains(QStringLiteral("build.sh")));
+}
+
+// Started in English for this run alone (kestrow.ini keeps Chinese), the
+// language entry marks English, the language the user sees. Choosing
+// Chinese marks it then, and the note that it comes at the next start is
+// told in English and in Chinese.
+TEST_F(EnglishWindowTest, TheLanguageEntryMarksTheLanguageTheWindowSpeaks)
+{
+    ASSERT_EQ(ReadProgramOptions(m_window.Core().m_strAppDir).uiLanguage, UiLanguage::Chinese);
+    CVantrelMenu& menu = m_window.Menu();
+    const auto openLanguages = [&menu]
+    { emit qobject_cast<QMenu*>(menu.Action(ID_DOWNSET)->parent())->aboutToShow(); };
+    openLanguages();
+    EXPECT_TRUE(menu.Action(ID_LANGENGLISH)->isChecked());
+    EXPECT_FALSE(menu.Action(ID_LANGCHINESE)->isChecked());
+    menu.Action(ID_LANGCHINESE)->trigger();
+    openLanguages();
+    EXPECT_TRUE(menu.Action(ID_LANGCHINESE)->isChecked());
+    EXPECT_EQ(m_messages, QStringList{QStringLiteral("The language changes at the next start.\n"
+                                                     "界面语言将在下次启动时生效。")});
 }
 
 } // namespace

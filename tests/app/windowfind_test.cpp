@@ -109,6 +109,44 @@ TEST_F(WindowFindTest, FindWindowKeepsTheGridToSingleRowsUntilClosed)
     EXPECT_EQ(m_window.SelectedGridItems(), QList<int>{1});
 }
 
+// A search that finds nothing says so in the find window's heading, in no
+// box, and leaves the selection; a changed search or a find puts the
+// heading back.
+TEST_F(WindowFindTest, FindSaysInItsOwnWindowWhenNothingMatches)
+{
+    ShowFiltered({QStringLiteral("hat"), QStringLiteral("shoe"), QStringLiteral("coat")}, {});
+    ClickLink(IDC_FIND);
+    CDlgFind* find = FindWindow();
+    ASSERT_NE(find, nullptr);
+    const QLabel* heading = find->findChild<QLabel*>();
+    auto* keyword = static_cast<QLineEdit*>(find->Control(Dlg::IDC_KEYWORD));
+    Click(1);
+    const struct Step
+    {
+        const char* keyword;
+        int button;
+        const char* heading;
+        QList<int> selected;
+    } steps[] = {
+        {"sock", Dlg::IDC_NEXT, "没有找到", {1}},
+        {"sock", Dlg::IDC_PREVIOUS, "没有找到", {1}},
+        {"coat", -1, "相册搜索", {1}},
+        {"coat", Dlg::IDC_NEXT, "相册搜索", {2}},
+        {"boot", Dlg::IDC_PREVIOUS, "没有找到", {2}},
+        {"hat", Dlg::IDC_PREVIOUS, "相册搜索", {0}},
+    };
+    for (const Step& step : steps)
+    {
+        keyword->setText(QString::fromUtf8(step.keyword));
+        if (step.button != -1)
+            static_cast<QAbstractButton*>(find->Control(step.button))->click();
+        EXPECT_EQ(heading->text(), QString::fromUtf8(step.heading)) << step.keyword;
+        EXPECT_TRUE(heading->isVisible());
+        EXPECT_EQ(m_window.SelectedGridItems(), step.selected) << step.keyword;
+    }
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
 TEST_F(WindowFindTest, FilterShowsMatchingTitlesWithTheirRecordPositions)
 {
     for (const char* title : {"hat", "abc shoe", "ABC coat", "sock", "xabc", "Abc belt"})

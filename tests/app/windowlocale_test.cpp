@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollBar>
@@ -133,6 +134,53 @@ TEST_P(WindowLocale, EveryControlIsWholeInTheUsersFonts)
         // The view lays its items out a moment later.
         EXPECT_TRUE(ServeUntil([&grid] { return grid.verticalScrollBar()->isVisible(); })) << name;
         EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0) << name;
+    }
+}
+
+// The status lines show the texts the jobs write together whole, in each of
+// the users' fonts: the phase line takes the room its text needs and the
+// detail line follows it, both inside the window.
+TEST_P(WindowLocale, TheStatusLinesShowTheJobsTextsWhole)
+{
+    const CUiTranslation translation(GetParam());
+    const auto text = [](const char* context, const char* source)
+    { return QCoreApplication::translate(context, source); };
+    const struct Pair
+    {
+        QString phase;
+        QString detail;
+    } pairs[] = {
+        {text("ListJob", "正在获取相册列表，请稍等..."),
+         text("ListJob", "https网址需在<设置>菜单中勾选“读取新版页面”（命令行用 --today）后读取")},
+        {text("ListJob", "获取相册列表完成，共%1个").arg(9999),
+         text("PageReading", "访问过于频繁，%1秒后继续").arg(900)},
+        {text("DownJob", "正在下载第%1/%2个图集").arg(9999).arg(9999),
+         text("DownPool", "已下载%1/%2......").arg(999).arg(999)},
+        {text("DownJob", "下载完毕"), QString()},
+    };
+    for (const ST_USERFONT& userFont : kUserFonts)
+    {
+        const CScopedAppFont scopedFont(userFont);
+        QTemporaryDir dir;
+        InitNetwork(dir.path() + QLatin1Char('/'));
+        CVantrelDlg window;
+        window.m_showMessage = [](const QString&) {};
+        window.OnInitDialog(dir.path());
+        ASSERT_TRUE(ServeUntil([&window] { return window.Core().m_bReady == 1; }));
+        for (const Pair& pair : pairs)
+        {
+            window.SetControlText(IDC_STATE1, pair.phase);
+            window.SetControlText(IDC_STATE2, pair.detail);
+            const std::string name = std::string(userFont.family) + " " +
+                                     std::to_string(userFont.nPointSize) + ": " +
+                                     pair.phase.toStdString() + " | " + pair.detail.toStdString();
+            const QWidget* phase = window.Control(IDC_STATE1);
+            const QWidget* detail = window.Control(IDC_STATE2);
+            EXPECT_TRUE(ShowsWholeCaption(phase)) << name;
+            EXPECT_TRUE(ShowsWholeCaption(detail)) << name;
+            EXPECT_LT(phase->geometry().right(), detail->geometry().left()) << name;
+            EXPECT_TRUE(window.rect().contains(detail->geometry())) << name;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/jobbutton.h"
 #include "app/mygridctrl.h"
 #include "app/vantreldlg.h"
 #include "core/controlids.h"
@@ -65,11 +66,23 @@ protected:
         return cells->data(cells->index(row, column)).toString();
     }
 
+    // Serves the window until a job button takes clicks again: a click just
+    // after its caption changed is ignored.
+    void AwaitJobButton(int id)
+    {
+        const auto* button = static_cast<const CJobButton*>(m_window.Control(id));
+        ASSERT_TRUE(ServeUntil([button] { return !button->IsSettling(); }));
+    }
+    void ClickJobButton(int id)
+    {
+        AwaitJobButton(id);
+        static_cast<QPushButton*>(m_window.Control(id))->click();
+    }
     // Clicks 1004 with the address and serves the window until the job ends.
     void GetList(const QString& address)
     {
         m_window.SetControlText(IDC_URL, address);
-        static_cast<QPushButton*>(m_window.Control(IDC_GETLIST))->click();
+        ClickJobButton(IDC_GETLIST);
         while (m_window.Jobs().JobsRunning())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         m_window.Jobs().WaitForJobs();

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""A shop of twelve items for the screenshots: its listing page and the
-items' small pictures, served to Kestrow through the proxy variable.
+"""A shop of twelve items for the screenshots: its listing page, its item
+pages and the items' small pictures, served to Kestrow through the proxy
+variable; and a second shop that asks for a check (a slider page).
 
     python3 shop.py PICTURE_FOLDER   (prints the port, then serves)
 """
@@ -11,6 +12,21 @@ import sys
 TITLES = ["羊毛围巾", "针织手套", "毛线帽子", "加厚棉袜", "羽绒马甲", "格子衬衫",
           "牛仔外套", "休闲长裤", "帆布背包", "运动短靴", "真皮腰带", "丝绸领带"]
 PICTURES = sys.argv[1]
+
+
+CHECK = "http://shop2.taobao.com/_____tmd_____/punish?x5secdata=5f3a9c1e7d2b8a64&x5step=2"
+
+
+def item(number):
+    page = ('<html><head><title>宝贝</title><script>c={descUrl:"http://dsc.example/%s.js"}'
+            '</script></head><body><ul id="J_UlThumb"><li><img '
+            'src="http://img.example/%s.jpg_60x60.jpg"></li></ul></body></html>' % (number, number))
+    return page.encode("gbk")
+
+
+def slider():
+    return ('<html><head><title>验证</title></head><body><div id="nc_1_n1z">请拖动滑块</div>'
+            '</body></html>').encode("utf-8")
 
 
 def listing():
@@ -42,6 +58,21 @@ class Shop(http.server.BaseHTTPRequestHandler):
             return
         if self.path.startswith("http://shop1.taobao.com/"):
             self.answer(listing(), "text/html; charset=GBK")
+            return
+        if self.path.startswith("http://item.taobao.com/item.htm?id="):
+            self.answer(item(self.path.rsplit("=", 1)[1]), "text/html; charset=GBK")
+            return
+        if self.path.startswith("http://dsc.example/"):
+            self.answer(b"var desc='';", "application/javascript")
+            return
+        if self.path.startswith("http://shop2.taobao.com/_____tmd_____/"):
+            self.answer(slider(), "text/html; charset=UTF-8")
+            return
+        if self.path.startswith("http://shop2.taobao.com/"):
+            self.send_response(302)
+            self.send_header("Location", CHECK)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
             return
         self.send_error(404)
 
