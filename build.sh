@@ -21,6 +21,7 @@ PACKAGES=(
     clang libclang-rt-14-dev
     xvfb fonts-wqy-microhei
     curl openssl
+    ccache
     librsvg2-bin help2man desktop-file-utils appstream
     aria2
 )
@@ -58,8 +59,10 @@ build() {
     cmake --build "$dir"
 }
 
+# The suites run two tests at a time (KESTROW_TEST_JOBS changes it): many of
+# them wait on timers and servers rather than on the processor.
 run_tests() {
-    ctest --test-dir "$1" --output-on-failure --timeout 600
+    ctest --test-dir "$1" --output-on-failure --timeout 600 -j "${KESTROW_TEST_JOBS:-2}"
 }
 
 command=${1:-}
@@ -84,7 +87,10 @@ sanitize)
     ;;
 fuzz)
     install_packages
-    CXX=clang++ build build-fuzz -DKESTROW_FUZZ=ON -DKESTROW_TESTS=OFF -DKESTROW_APP=OFF
+    # Without precompiled headers: a source that forgets an include of its
+    # own fails here.
+    CXX=clang++ build build-fuzz -DKESTROW_FUZZ=ON -DKESTROW_TESTS=OFF -DKESTROW_APP=OFF \
+        -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
     fuzz/run.sh build-fuzz "${2:-60}"
     ;;
 bench)
