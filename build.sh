@@ -59,10 +59,11 @@ build() {
     cmake --build "$dir"
 }
 
-# The suites run two tests at a time (KESTROW_TEST_JOBS changes it): many of
-# them wait on timers and servers rather than on the processor.
+# run_tests BUILD_DIR [JOBS]: the suites run JOBS tests at a time, two
+# unless KESTROW_TEST_JOBS says otherwise: many of them wait on timers and
+# servers rather than on the processor.
 run_tests() {
-    ctest --test-dir "$1" --output-on-failure --timeout 600 -j "${KESTROW_TEST_JOBS:-2}"
+    ctest --test-dir "$1" --output-on-failure --timeout 600 -j "${KESTROW_TEST_JOBS:-${2:-2}}"
 }
 
 command=${1:-}
@@ -80,10 +81,11 @@ test)
 sanitize)
     install_packages
     build build-asan -DKESTROW_SANITIZE=address,undefined -DKESTROW_APP=OFF -DKESTROW_LOGIN=OFF
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
+    # One test at a time under the sanitizers.
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan 1
     build build-tsan -DKESTROW_SANITIZE=thread -DKESTROW_APP=OFF -DKESTROW_LOGIN=OFF
     # die_after_fork=0: a test starts openssl while the test server runs.
-    TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$PWD/tests/tsan.supp" run_tests build-tsan
+    TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$PWD/tests/tsan.supp" run_tests build-tsan 1
     ;;
 fuzz)
     install_packages
