@@ -688,6 +688,10 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
         <source>找不到服务器</source>
         <translation>Server not found</translation>
     </message>
+    <message>
+        <source>拒绝访问本机或局域网的地址</source>
+        <translation>Refused an address on this computer or the local network</translation>
+    </message>
 </context>
 <context>
     <name>GridFind</name>

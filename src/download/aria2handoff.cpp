@@ -17,6 +17,7 @@
 #include "download/itemtask.h"
 #include "download/savepathguard.h"
 #include "net/cookieheader.h"
+#include "net/addressscope.h"
 #include "net/cookiestore.h"
 #include "net/netenvironment.h"
 #include "text/pagedump.h"
@@ -36,6 +37,7 @@ bool HasEnded(const QString& status)
 {
     return status == u"complete" || status == u"error" || status == u"removed" || status.isEmpty();
 }
+
 
 // The header lines the pool sends with a picture: the item's own lines and
 // the identity of today's fetches (agentLine; empty when there is none).
@@ -99,6 +101,10 @@ std::shared_ptr<ST_ARIA2RUN> CAria2Handoff::HandOver(const ST_ITEMTASK& task) co
         // The daemon takes one address per picture: the first; the pool's
         // second address is for a picture the first one does not give.
         const QString address = task.arrUrls[i].section(QStringLiteral("\r\n"), 0, 0);
+        // The daemon resolves the names itself: an address written as this
+        // machine or the local network is all that can be judged here.
+        if (IsRefusedNamedAddress(task.strNamedBy, address))
+            continue;
         const QFileInfo file(path);
         ST_ARIA2FILE handed{address, DaemonFolder(file.path()), file.fileName(),
                             PictureHeaders(task.arrHeaders.value(i), agentLine)};

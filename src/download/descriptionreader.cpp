@@ -9,6 +9,7 @@
 #include "core/vantrelcore.h"
 #include "download/downpool.h"
 #include "download/itempages.h"
+#include "download/itemtask.h"
 #include "download/picturenaming.h"
 #include "net/urlsource.h"
 
@@ -77,6 +78,7 @@ bool ReadDescriptionPictures(CVantrelCore& window, const ST_SAVESET& rules, CIte
                              ST_ITEMTASK& task, const QString& address, int item)
 {
     ST_HTTPREQUEST request(address, QString(), 20000);
+    request.strNamedBy = task.strNamedBy;
     request.strHeaders = QStringLiteral("Accept-Encoding: gzip, deflate\r\nAccept-Language: zh-cn");
     CUrlSource source;
     if (!pages.FetchPage(request, source))

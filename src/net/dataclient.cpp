@@ -111,6 +111,7 @@ ST_DATAANSWER CDataClient::Call(const ST_DATACALL& call)
         }
         const long status = source.Outcome().nStatus;
         answer.body = source.InflatedBody();
+        answer.strFinalAddress = source.Outcome().strFinalAddress;
         answer.verdict = JudgeDataAnswer(status, answer.body, source.Outcome().strFinalAddress);
         const std::chrono::seconds retryAfter =
             RetryAfter(source.m_strRawHeaders, QDateTime::currentMSecsSinceEpoch());

@@ -16,6 +16,8 @@ const char* const kBadAddress = QT_TRANSLATE_NOOP("FailureWords", "网址无效"
 const char* const kTooLarge = QT_TRANSLATE_NOOP("FailureWords", "页面超出大小限制");
 const char* const kPrivateRedirect =
     QT_TRANSLATE_NOOP("FailureWords", "拒绝转向本机或局域网的地址");
+const char* const kPrivateAddress =
+    QT_TRANSLATE_NOOP("FailureWords", "拒绝访问本机或局域网的地址");
 const char* const kNoConnection = QT_TRANSLATE_NOOP("FailureWords", "无法连接");
 const char* const kTimedOut = QT_TRANSLATE_NOOP("FailureWords", "连接超时");
 const char* const kNoServer = QT_TRANSLATE_NOOP("FailureWords", "找不到服务器");
@@ -32,6 +34,8 @@ const char* CommonFailureWords(const ST_FETCHOUTCOME& outcome)
         return kTooLarge;
     case FetchResult::Redirect:
         return kPrivateRedirect;
+    case FetchResult::Private:
+        return kPrivateAddress;
     case FetchResult::Network:
         break;
     default:
@@ -67,8 +71,8 @@ QString FetchFailureLogWords(const ST_FETCHOUTCOME& outcome)
 
 QString ShownFailureWords(const QString& logWords)
 {
-    for (const char* words :
-         {kBadAddress, kTooLarge, kPrivateRedirect, kNoConnection, kTimedOut, kNoServer})
+    for (const char* words : {kBadAddress, kTooLarge, kPrivateRedirect, kPrivateAddress,
+                              kNoConnection, kTimedOut, kNoServer})
     {
         if (logWords == QString::fromUtf8(words))
             return QCoreApplication::translate("FailureWords", words);

@@ -11,6 +11,7 @@
 #include "tests/support/aria2daemon.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/localsockets.h"
+#include "tests/support/scopedenv.h"
 
 namespace
 {
@@ -152,6 +153,59 @@ TEST_F(Aria2HandoffTest, ADaemonGoneMidJobLeavesNoDoneRecord)
     EXPECT_FALSE(QFile::exists(
         QDir(ItemFolder(QStringLiteral("围巾"))).filePath(QStringLiteral("pic.xaj"))));
     EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=32"), 0);
+}
+
+// Neither the pool nor the daemon fetches an item or a picture that the
+// shop's pages name on this machine, in any form of its address; the
+// shop's other pictures are stored.
+TEST_F(Aria2HandoffTest, NothingTheShopNamesOnThisMachineIsFetched)
+{
+    TestHttpServer inside;
+    for (const char* path : {"/p1.jpg", "/p2.jpg", "/p3.jpg", "/p4.jpg", "/d.jpg", "/item.htm"})
+        inside.Route(path, TestHttpServer::Body("inside", "image/jpeg"));
+    const QString port = QString::number(inside.Port());
+    const auto at = [&port](const char* host, const char* path)
+    { return QStringLiteral("http://%1:%2%3").arg(QString::fromLatin1(host), port, QString::fromLatin1(path)); };
+    QString listing =
+        ListingPage({{QStringLiteral("31"), QStringLiteral("围巾"), QStringLiteral("5")},
+                     {QStringLiteral("32"), QStringLiteral("手套"), QStringLiteral("6")},
+                     {QStringLiteral("33"), QStringLiteral("帽子"), QStringLiteral("7")}},
+                    false);
+    listing.replace(QStringLiteral("http://item.taobao.com/item.htm?id=33"),
+                    at("127.0.0.1", "/item.htm?id=33"));
+    ServeGbk("http://shop3.taobao.com/?search=y&viewType=grid&pageNum=1", listing);
+    ServeGbk("http://item.taobao.com/item.htm?id=31",
+             QStringLiteral("<html><script>d={descUrl:\"http://dsc.example/31.js\"}</script>"
+                            "<ul id=\"J_UlThumb\"><li><img src=\"%1_60x60.jpg\"></li><li><img "
+                            "src=\"%2_60x60.jpg\"></li><li><img src=\"%3_60x60.jpg\"></li><li>"
+                            "<img src=\"%4_60x60.jpg\"></li></ul></html>")
+                 .arg(at("127.0.0.1", "/p1.jpg"), at("localhost", "/p2.jpg"),
+                      at("2130706433", "/p3.jpg"), at("0x7f.1", "/p4.jpg")));
+    ServeGbk("http://dsc.example/31.js",
+             QStringLiteral("var desc='<img src=\"%1\">';").arg(at("127.1", "/d.jpg")));
+    // The proxy would not carry the machine's own addresses; a proxy on
+    // this machine would reach them as directly.
+    const ScopedEnv noProxy("no_proxy", "127.0.0.1,localhost,127.1,2130706433,0x7f.1");
+    Aria2Daemon daemon;
+    ASSERT_TRUE(daemon.Ready());
+    WriteBytes(SecretFile(), daemon.Secret().toUtf8());
+    QTemporaryDir second;
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("--save"), m_save.path(), QStringLiteral("http://shop3.taobao.com/")},
+          QStringList{QStringLiteral("--aria2"), daemon.Address(), QStringLiteral("--aria2-secret-file"),
+                      SecretFile(), QStringLiteral("--save"), second.path(),
+                      QStringLiteral("http://shop3.taobao.com/")}})
+    {
+        Run(arguments);
+        EXPECT_EQ(inside.Requests(), 0) << arguments.join(u' ').toStdString();
+    }
+    for (const QString& root : {m_save.path(), second.path()})
+    {
+        EXPECT_EQ(ReadBytes(root + QStringLiteral("/小店/首页女装/手套/主图_1.jpg")),
+                  QByteArray("picture 32"))
+            << root.toStdString();
+        EXPECT_FALSE(QFile::exists(root + QStringLiteral("/小店/首页女装/围巾/主图_1.jpg")));
+    }
 }
 
 } // namespace
