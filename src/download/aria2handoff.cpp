@@ -20,6 +20,7 @@
 #include "net/addressscope.h"
 #include "net/cookiestore.h"
 #include "net/netenvironment.h"
+#include "text/logsecrets.h"
 #include "text/pagedump.h"
 
 namespace
@@ -55,7 +56,8 @@ QString Aria2FailureText(const ST_ARIA2REPLY& reply)
 {
     if (reply.eFailure == Aria2Failure::Unauthorized)
         return QCoreApplication::translate("Aria2Handoff", "aria2令牌错误");
-    return QCoreApplication::translate("Aria2Handoff", "无法连接aria2：%1").arg(reply.strText);
+    return QCoreApplication::translate("Aria2Handoff", "无法连接aria2：%1")
+        .arg(WithoutSecrets(reply.strText));
 }
 
 CAria2Handoff::CAria2Handoff(ST_ARIA2TARGET target, QString strLocalSaveRoot)

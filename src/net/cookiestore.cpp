@@ -165,6 +165,17 @@ QList<QByteArray> CCookieStore::Lines() const
     return lines;
 }
 
+QList<QByteArray> CCookieStore::Values() const
+{
+    QList<QByteArray> values;
+    for (const QByteArray& line : Lines())
+    {
+        if (const QList<QByteArray> fields = line.split('\t'); fields.size() >= 7)
+            values.append(fields[6]);
+    }
+    return values;
+}
+
 QByteArray CCookieStore::Value(const QString& host, const QByteArray& name) const
 {
     const QByteArray wanted = host.toLower().toUtf8();

@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include "text/logsecrets.h"
+
 namespace
 {
 
@@ -42,9 +44,11 @@ QJsonObject AnswerObject(QByteArrayView body)
     return QJsonDocument::fromJson(json.toByteArray()).object();
 }
 
+// The answer's words reach the status line and the log file: an answer
+// that echoes the request keeps no cookie of it.
 ST_DATAVERDICT Verdict(DataVerdict verdict, QString text, QString checkAddress = {})
 {
-    return {verdict, std::move(text), std::move(checkAddress)};
+    return {verdict, WithoutSecrets(std::move(text)), std::move(checkAddress)};
 }
 
 } // namespace

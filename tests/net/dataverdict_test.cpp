@@ -65,6 +65,9 @@ TEST(JudgeDataAnswer, EveryAnswerFallsIntoOneClass)
          QStringLiteral("HTTP 502")},
         {"not json", 200, "<html>hello</html>", answered, DataVerdict::Other,
          QStringLiteral("not an answer of the data service")},
+        // Its words reach the status line: the cookies it echoes do not.
+        {"echo", 200, Ret(R"("FAIL_BIZ_DENIED::Cookie: cookie2=c00k1e2; _m_h5_tk=tk9f8e")"),
+         answered, DataVerdict::Other, QStringLiteral("FAIL_BIZ_DENIED::Cookie: ***")},
     };
     for (const auto& c : cases)
     {

@@ -13,6 +13,7 @@
 
 #include "net/failurewords.h"
 #include "net/gunzip.h"
+#include "text/pagedump.h"
 #include "tests/net/nettestfixture.h"
 #include "tests/support/localsockets.h"
 #include "tests/support/scopedenv.h"
@@ -282,6 +283,34 @@ TEST_F(HostileAnswerTest, AnAddressAPublicPageNamesOnThisMachineIsNotFetched)
         EXPECT_EQ(ReadAll(request.strFilePath), QByteArray("internal answer"));
     }
     EXPECT_EQ(inside.Requests(), 2);
+}
+
+// A refusal that echoes the request's cookies, in whatever form, leaves
+// none of the logins' values in the dump the user is asked to send.
+TEST_F(HostileAnswerTest, ARefusalThatEchoesTheCookiesLeavesNoneInTheDump)
+{
+    m_server.Route("/login", TestHttpServer::Body("in", "text/html",
+                                                  {{"Set-Cookie", "cookie2=Zq81login; Path=/"}}));
+    m_server.Route("/refused",
+                   [](const httplib::Request& request, httplib::Response& response)
+                   {
+                       response.set_content("<p>Access denied</p><table><tr><td>Cookie</td><td>" +
+                                                request.get_header_value("Cookie") +
+                                                "</td></tr></table>",
+                                            "text/html; charset=utf-8");
+                   });
+    CUrlSource source;
+    ASSERT_TRUE(source.Fetch(PageRequest(m_server.Url("/login")), 0));
+    ASSERT_TRUE(source.Fetch(PageRequest(m_server.Url("/refused")), 0));
+    const QString page = source.GetBodyText(TEXT_GUNZIP | TEXT_UTF8);
+    ASSERT_TRUE(page.contains(QStringLiteral("Zq81login")));
+    DumpPageToLog(FileIn(QStringLiteral("log.err")), page);
+    AppendLogLine(FileIn(QStringLiteral("log.err")), page);
+    const QByteArray log = ReadAll(FileIn(QStringLiteral("log.err")));
+    EXPECT_FALSE(QString::fromUtf16(reinterpret_cast<const char16_t*>(log.constData()),
+                                    log.size() / 2)
+                     .contains(QStringLiteral("Zq81login")));
+    EXPECT_GT(log.size(), 100);
 }
 
 // The words a user reads for a page that never came name the cause.
