@@ -692,6 +692,22 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
         <source>拒绝访问本机或局域网的地址</source>
         <translation>Refused an address on this computer or the local network</translation>
     </message>
+    <message>
+        <source>数据服务的回答不是JSON</source>
+        <translation>The data service&apos;s answer is not JSON</translation>
+    </message>
+    <message>
+        <source>数据服务的回答中没有结果</source>
+        <translation>The data service&apos;s answer holds no result</translation>
+    </message>
+    <message>
+        <source>数据服务的回答过大</source>
+        <translation>The data service&apos;s answer is too large</translation>
+    </message>
+    <message>
+        <source>数据服务拒绝了调用（HTTP %1）</source>
+        <translation>The data service refused the call (HTTP %1)</translation>
+    </message>
 </context>
 <context>
     <name>GridFind</name>

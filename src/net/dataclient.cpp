@@ -103,9 +103,18 @@ ST_DATAANSWER CDataClient::Call(const ST_DATACALL& call)
             }
             request.strAddress = DataCallAddress(call, TokenFor(call.strHost),
                                                  QDateTime::currentMSecsSinceEpoch(), m_strAppKey);
-            if (!source.Fetch(request, 0) && source.Outcome().nStatus == 0)
+            const bool bFetched = source.Fetch(request, 0);
+            const ST_FETCHOUTCOME& outcome = source.Outcome();
+            if (!bFetched && outcome.eResult == FetchResult::Refused)
             {
-                answer.verdict = {DataVerdict::Other, FetchFailureLogWords(source.Outcome()), {}};
+                answer.verdict = {DataVerdict::Other,
+                                  ForeignAnswerLogWords(ForeignAnswer::TooLarge, outcome.nStatus),
+                                  {}};
+                return answer;
+            }
+            if (!bFetched && outcome.nStatus == 0)
+            {
+                answer.verdict = {DataVerdict::Other, FetchFailureLogWords(outcome), {}};
                 return answer;
             }
         }

@@ -2,6 +2,8 @@
 
 #include "net/failurewords.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 
 #include <curl/curl.h>
@@ -21,6 +23,16 @@ const char* const kPrivateAddress =
 const char* const kNoConnection = QT_TRANSLATE_NOOP("FailureWords", "无法连接");
 const char* const kTimedOut = QT_TRANSLATE_NOOP("FailureWords", "连接超时");
 const char* const kNoServer = QT_TRANSLATE_NOOP("FailureWords", "找不到服务器");
+const char* const kNotJson = QT_TRANSLATE_NOOP("FailureWords", "数据服务的回答不是JSON");
+const char* const kNoResult = QT_TRANSLATE_NOOP("FailureWords", "数据服务的回答中没有结果");
+const char* const kAnswerTooLarge = QT_TRANSLATE_NOOP("FailureWords", "数据服务的回答过大");
+const char* const kCallRefused =
+    QT_TRANSLATE_NOOP("FailureWords", "数据服务拒绝了调用（HTTP %1）");
+
+const char* const kOwnWords[] = {
+    kBadAddress, kTooLarge, kPrivateRedirect, kPrivateAddress, kNoConnection, kTimedOut,
+    kNoServer,   kNotJson,  kNoResult,        kAnswerTooLarge, kCallRefused,
+};
 
 // The program's own words for the outcome; null for any other failure,
 // which libcurl's or the system's words tell.
@@ -55,12 +67,17 @@ const char* CommonFailureWords(const ST_FETCHOUTCOME& outcome)
     }
 }
 
+QString Translated(const char* words)
+{
+    return QCoreApplication::translate("FailureWords", words);
+}
+
 } // namespace
 
 QString FetchFailureWords(const ST_FETCHOUTCOME& outcome)
 {
     const char* words = CommonFailureWords(outcome);
-    return words != nullptr ? QCoreApplication::translate("FailureWords", words) : outcome.strText;
+    return words != nullptr ? Translated(words) : outcome.strText;
 }
 
 QString FetchFailureLogWords(const ST_FETCHOUTCOME& outcome)
@@ -69,13 +86,43 @@ QString FetchFailureLogWords(const ST_FETCHOUTCOME& outcome)
     return words != nullptr ? QString::fromUtf8(words) : outcome.strText;
 }
 
+QString ForeignAnswerLogWords(ForeignAnswer kind, long nHttpStatus)
+{
+    switch (kind)
+    {
+    case ForeignAnswer::NotJson:
+        return QString::fromUtf8(kNotJson);
+    case ForeignAnswer::NoResult:
+        return QString::fromUtf8(kNoResult);
+    case ForeignAnswer::TooLarge:
+        return QString::fromUtf8(kAnswerTooLarge);
+    case ForeignAnswer::Refused:
+        break;
+    }
+    return QString::fromUtf8(kCallRefused).arg(nHttpStatus);
+}
+
 QString ShownFailureWords(const QString& logWords)
 {
-    for (const char* words : {kBadAddress, kTooLarge, kPrivateRedirect, kPrivateAddress,
-                              kNoConnection, kTimedOut, kNoServer})
+    for (const char* words : kOwnWords)
     {
-        if (logWords == QString::fromUtf8(words))
-            return QCoreApplication::translate("FailureWords", words);
+        const QString own = QString::fromUtf8(words);
+        const qsizetype number = own.indexOf(u"%1");
+        if (number < 0)
+        {
+            if (logWords == own)
+                return Translated(words);
+            continue;
+        }
+        const QStringView before = QStringView(own).left(number);
+        const QStringView after = QStringView(own).sliced(number + 2);
+        if (logWords.size() <= before.size() + after.size() || !logWords.startsWith(before) ||
+            !logWords.endsWith(after))
+            continue;
+        const QString value =
+            logWords.sliced(before.size(), logWords.size() - before.size() - after.size());
+        if (std::all_of(value.begin(), value.end(), [](QChar c) { return c.isDigit(); }))
+            return Translated(words).arg(value);
     }
     return logWords;
 }

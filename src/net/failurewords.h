@@ -15,6 +15,21 @@ QString FetchFailureWords(const ST_FETCHOUTCOME& outcome);
 // untranslated (Chinese), whatever the user's language.
 QString FetchFailureLogWords(const ST_FETCHOUTCOME& outcome);
 
-// Words from FetchFailureLogWords, or any other text, as the user reads them:
-// the program's own words are translated, any other text is kept.
+// The kinds of answer that came where an answer of the sites' data service
+// was awaited, and is none.
+enum class ForeignAnswer
+{
+    NotJson,  // not JSON at all: a page, an error text
+    NoResult, // JSON without the service's result list
+    TooLarge, // larger than any answer of the service
+    Refused,  // an HTTP status that refuses the call
+};
+
+// The program's own words for such an answer, untranslated, as the log
+// file keeps them.
+QString ForeignAnswerLogWords(ForeignAnswer kind, long nHttpStatus);
+
+// Words from FetchFailureLogWords or ForeignAnswerLogWords, or any other
+// text, as the user reads them: the program's own words are translated
+// (with their number, where they have one), any other text is kept.
 QString ShownFailureWords(const QString& logWords);
