@@ -693,6 +693,22 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
         <translation>Refused an address on this computer or the local network</translation>
     </message>
     <message>
+        <source>服务器没有回答</source>
+        <translation>The server sent no answer</translation>
+    </message>
+    <message>
+        <source>连接中断</source>
+        <translation>The connection broke off</translation>
+    </message>
+    <message>
+        <source>安全连接失败</source>
+        <translation>The secure connection failed</translation>
+    </message>
+    <message>
+        <source>转向次数过多</source>
+        <translation>Too many redirects</translation>
+    </message>
+    <message>
         <source>数据服务的回答不是JSON</source>
         <translation>The data service&apos;s answer is not JSON</translation>
     </message>

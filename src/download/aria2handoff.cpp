@@ -19,6 +19,7 @@
 #include "net/cookieheader.h"
 #include "net/addressscope.h"
 #include "net/cookiestore.h"
+#include "net/failurewords.h"
 #include "net/netenvironment.h"
 #include "text/logsecrets.h"
 #include "text/pagedump.h"
@@ -54,10 +55,17 @@ QStringList PictureHeaders(const QString& itemHeaders, const QString& agentLine)
 
 QString Aria2FailureText(const ST_ARIA2REPLY& reply)
 {
-    if (reply.eFailure == Aria2Failure::Unauthorized)
+    switch (reply.eFailure)
+    {
+    case Aria2Failure::Unauthorized:
         return QCoreApplication::translate("Aria2Handoff", "aria2令牌错误");
-    return QCoreApplication::translate("Aria2Handoff", "无法连接aria2：%1")
-        .arg(WithoutSecrets(reply.strText));
+    case Aria2Failure::Unreachable:
+        return QCoreApplication::translate("Aria2Handoff", "无法连接aria2：%1")
+            .arg(TransferFailureWords(reply.nCurlError, reply.strText));
+    default:
+        return QCoreApplication::translate("Aria2Handoff", "无法连接aria2：%1")
+            .arg(WithoutSecrets(reply.strText));
+    }
 }
 
 CAria2Handoff::CAria2Handoff(ST_ARIA2TARGET target, QString strLocalSaveRoot)

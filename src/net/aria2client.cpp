@@ -29,11 +29,12 @@ size_t Collect(char* data, size_t size, size_t count, void* target)
     return bytes;
 }
 
-ST_ARIA2REPLY Failure(Aria2Failure failure, QString text)
+ST_ARIA2REPLY Failure(Aria2Failure failure, QString text, int curlError = CURLE_OK)
 {
     ST_ARIA2REPLY reply;
     reply.eFailure = failure;
     reply.strText = std::move(text);
+    reply.nCurlError = curlError;
     return reply;
 }
 
@@ -65,7 +66,8 @@ CAria2Client::CAria2Client(QString address, QString secret)
 ST_ARIA2REPLY CAria2Client::Post(const QJsonObject& call) const
 {
     if (!m_strAddress.startsWith(u"http://") && !m_strAddress.startsWith(u"https://"))
-        return Failure(Aria2Failure::Unreachable, QStringLiteral("not an http:// address"));
+        return Failure(Aria2Failure::Unreachable, QStringLiteral("not an http:// address"),
+                       CURLE_URL_MALFORMAT);
     const QByteArray address = m_strAddress.toUtf8();
     const QByteArray body = QJsonDocument(call).toJson(QJsonDocument::Compact);
     EasyHandle easy;
@@ -88,11 +90,13 @@ ST_ARIA2REPLY CAria2Client::Post(const QJsonObject& call) const
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, kCallSeconds);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    if (const CURLcode result = curl_easy_perform(curl); result != CURLE_OK)
+    const CURLcode result = curl_easy_perform(curl);
+    if (result != CURLE_OK)
     {
         return Failure(
             Aria2Failure::Unreachable,
-            QString::fromUtf8(errorText[0] != '\0' ? errorText : curl_easy_strerror(result)));
+            QString::fromUtf8(errorText[0] != '\0' ? errorText : curl_easy_strerror(result)),
+            result);
     }
     QJsonParseError parse{};
     const QJsonDocument answer = QJsonDocument::fromJson(reply, &parse);

@@ -24,6 +24,8 @@ struct ST_ARIA2REPLY
     Aria2Failure eFailure = Aria2Failure::None;
     // The daemon's own error message, or what kept the call from it.
     QString strText;
+    // libcurl's code of a call that got no answer (CURLcode); 0 else.
+    int nCurlError = 0;
     QJsonValue result;
 };
 

@@ -23,6 +23,10 @@ const char* const kPrivateAddress =
 const char* const kNoConnection = QT_TRANSLATE_NOOP("FailureWords", "无法连接");
 const char* const kTimedOut = QT_TRANSLATE_NOOP("FailureWords", "连接超时");
 const char* const kNoServer = QT_TRANSLATE_NOOP("FailureWords", "找不到服务器");
+const char* const kNoAnswer = QT_TRANSLATE_NOOP("FailureWords", "服务器没有回答");
+const char* const kBrokenOff = QT_TRANSLATE_NOOP("FailureWords", "连接中断");
+const char* const kInsecure = QT_TRANSLATE_NOOP("FailureWords", "安全连接失败");
+const char* const kTooManyRedirects = QT_TRANSLATE_NOOP("FailureWords", "转向次数过多");
 const char* const kNotJson = QT_TRANSLATE_NOOP("FailureWords", "数据服务的回答不是JSON");
 const char* const kNoResult = QT_TRANSLATE_NOOP("FailureWords", "数据服务的回答中没有结果");
 const char* const kAnswerTooLarge = QT_TRANSLATE_NOOP("FailureWords", "数据服务的回答过大");
@@ -30,9 +34,39 @@ const char* const kCallRefused =
     QT_TRANSLATE_NOOP("FailureWords", "数据服务拒绝了调用（HTTP %1）");
 
 const char* const kOwnWords[] = {
-    kBadAddress, kTooLarge, kPrivateRedirect, kPrivateAddress, kNoConnection, kTimedOut,
-    kNoServer,   kNotJson,  kNoResult,        kAnswerTooLarge, kCallRefused,
+    kBadAddress, kTooLarge,  kPrivateRedirect,  kPrivateAddress, kNoConnection, kTimedOut,
+    kNoServer,   kNoAnswer,  kBrokenOff,        kInsecure,       kTooManyRedirects,
+    kNotJson,    kNoResult,  kAnswerTooLarge,   kCallRefused,
 };
+
+// The program's own words for a transfer libcurl ended with this code;
+// null for any other.
+const char* CurlFailureWords(int code)
+{
+    switch (code)
+    {
+    case CURLE_COULDNT_CONNECT:
+        return kNoConnection;
+    case CURLE_OPERATION_TIMEDOUT:
+        return kTimedOut;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return kNoServer;
+    case CURLE_GOT_NOTHING:
+        return kNoAnswer;
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return kBrokenOff;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return kInsecure;
+    case CURLE_TOO_MANY_REDIRECTS:
+        return kTooManyRedirects;
+    default:
+        return nullptr;
+    }
+}
 
 // The program's own words for the outcome; null for any other failure,
 // which libcurl's or the system's words tell.
@@ -49,19 +83,8 @@ const char* CommonFailureWords(const ST_FETCHOUTCOME& outcome)
     case FetchResult::Private:
         return kPrivateAddress;
     case FetchResult::Network:
-        break;
-    default:
-        return nullptr;
-    }
-    switch (outcome.nCurlError)
-    {
-    case CURLE_COULDNT_CONNECT:
-        return kNoConnection;
-    case CURLE_OPERATION_TIMEDOUT:
-        return kTimedOut;
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-        return kNoServer;
+        // A body that ended before its length has no code of libcurl's.
+        return outcome.nCurlError == CURLE_OK ? kBrokenOff : CurlFailureWords(outcome.nCurlError);
     default:
         return nullptr;
     }
@@ -84,6 +107,12 @@ QString FetchFailureLogWords(const ST_FETCHOUTCOME& outcome)
 {
     const char* words = CommonFailureWords(outcome);
     return words != nullptr ? QString::fromUtf8(words) : outcome.strText;
+}
+
+QString TransferFailureWords(int nCurlError, const QString& text)
+{
+    const char* words = CurlFailureWords(nCurlError);
+    return words != nullptr ? Translated(words) : text;
 }
 
 QString ForeignAnswerLogWords(ForeignAnswer kind, long nHttpStatus)

@@ -7,13 +7,18 @@
 struct ST_FETCHOUTCOME;
 
 // The words a user reads for a fetch that failed: the program's own words
-// for the common causes (no connection, a time-out, no such server), in the
-// user's language, else libcurl's own words.
+// for the common causes (no connection, a time-out, no such server, no
+// answer, a connection broken off), in the user's language, else libcurl's
+// own words.
 QString FetchFailureWords(const ST_FETCHOUTCOME& outcome);
 
 // The same words as the log file keeps them: the program's own ones
 // untranslated (Chinese), whatever the user's language.
 QString FetchFailureLogWords(const ST_FETCHOUTCOME& outcome);
+
+// The words for a transfer that libcurl ended with nCurlError (a CURLcode),
+// as FetchFailureWords has them; text when the program has none of its own.
+QString TransferFailureWords(int nCurlError, const QString& text);
 
 // The kinds of answer that came where an answer of the sites' data service
 // was awaited, and is none.

@@ -2,10 +2,13 @@
 
 #include <thread>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 #include "cli/headless.h"
+#include "core/uitranslation.h"
+#include "download/aria2handoff.h"
 #include "settings/softdata.h"
 #include "tests/cli/headlesstestfixture.h"
 #include "tests/support/aria2daemon.h"
@@ -153,6 +156,35 @@ TEST_F(Aria2HandoffTest, ADaemonGoneMidJobLeavesNoDoneRecord)
     EXPECT_FALSE(QFile::exists(
         QDir(ItemFolder(QStringLiteral("围巾"))).filePath(QStringLiteral("pic.xaj"))));
     EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=32"), 0);
+}
+
+// What keeps a call from the daemon is told in the program's own words, in
+// the window's language, never in libcurl's.
+TEST_F(Aria2HandoffTest, TheDaemonsFailuresAreToldInTheWindowsLanguage)
+{
+    RawAnswerServer silent("");
+    const struct
+    {
+        QString address;
+        QString chinese;
+        QString english;
+    } cases[] = {
+        {silent.Url(QStringLiteral("/jsonrpc")), QStringLiteral("无法连接aria2：服务器没有回答"),
+         QStringLiteral("Cannot reach aria2: The server sent no answer")},
+        {RefusedAddress(QStringLiteral("/jsonrpc")), QStringLiteral("无法连接aria2：无法连接"),
+         QStringLiteral("Cannot reach aria2: Could not connect")},
+    };
+    int argc = 1;
+    char name[] = "cli_tests";
+    char* argv[] = {name, nullptr};
+    const QCoreApplication app(argc, argv);
+    for (const auto& c : cases)
+    {
+        const ST_ARIA2REPLY reply = CAria2Client(c.address, m_daemon->Secret()).Check();
+        EXPECT_EQ(Aria2FailureText(reply), c.chinese) << c.address.toStdString();
+        const CUiTranslation english(UiLanguage::English);
+        EXPECT_EQ(Aria2FailureText(reply), c.english) << c.address.toStdString();
+    }
 }
 
 // Neither the pool nor the daemon fetches an item or a picture that the
