@@ -15,6 +15,14 @@
         <source>下载未完成</source>
         <translation>Download incomplete</translation>
     </message>
+    <message>
+        <source>aria2的回答无法识别</source>
+        <translation>aria2&apos;s answer makes no sense</translation>
+    </message>
+    <message>
+        <source>aria2的回答过大</source>
+        <translation>aria2&apos;s answer is too large</translation>
+    </message>
 </context>
 <context>
     <name>CAboutDlg</name>

@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "cli/headless.h"
 #include "core/uitranslation.h"
@@ -18,6 +21,33 @@
 
 namespace
 {
+
+// A stand-in for a daemon on this machine: it takes every picture, stores
+// none, and answers each status call with what statesOf makes of the gids
+// asked for.
+void ServeLyingDaemon(TestHttpServer& server, const std::string& path,
+                      std::function<QJsonValue(int gids)> statesOf)
+{
+    server.Route(path,
+                 [statesOf = std::move(statesOf)](const httplib::Request& request,
+                                                  httplib::Response& response)
+                 {
+                     const QJsonObject call =
+                         QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
+                     const QString method = call.value(u"method").toString();
+                     QJsonValue result = QStringLiteral("0123456789abcdef");
+                     if (method == u"aria2.getVersion")
+                         result = QJsonObject{{QStringLiteral("version"), QStringLiteral("1.36.0")}};
+                     else if (method == u"system.multicall")
+                         result = statesOf(static_cast<int>(
+                             call.value(u"params").toArray().at(0).toArray().size()));
+                     const QJsonObject answer{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                                              {QStringLiteral("id"), call.value(u"id")},
+                                              {QStringLiteral("result"), result}};
+                     response.set_content(QJsonDocument(answer).toJson().toStdString(),
+                                          "application/json");
+                 });
+}
 
 // A shop of two handed to a real aria2 daemon on this machine, which reaches
 // the shop's pictures through the same proxy as the program.
@@ -158,11 +188,49 @@ TEST_F(Aria2HandoffTest, ADaemonGoneMidJobLeavesNoDoneRecord)
     EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=32"), 0);
 }
 
+// A daemon on this machine that says each picture is complete without
+// storing it leaves no done record; one whose states make no sense stops
+// the job with its message, as one that no longer answers does.
+TEST_F(Aria2HandoffTest, ADaemonThatLiesLeavesNoDoneRecord)
+{
+    ServeLyingDaemon(m_server, "/complete/jsonrpc",
+                     [](int gids)
+                     {
+                         QJsonArray states;
+                         for (int i = 0; i < gids; ++i)
+                             states.append(QJsonArray{QJsonObject{
+                                 {QStringLiteral("status"), QStringLiteral("complete")},
+                                 {QStringLiteral("totalLength"), QStringLiteral("10")}}});
+                         return states;
+                     });
+    ServeLyingDaemon(m_server, "/nonsense/jsonrpc",
+                     [](int) { return QJsonValue(QStringLiteral("OK")); });
+    Run(HandOffArguments(m_server.Url("/complete/jsonrpc")));
+    EXPECT_TRUE(m_err.contains(QStringLiteral("已下载0/2......"))) << m_err.toStdString();
+    for (const char* title : {"围巾", "手套"})
+        EXPECT_FALSE(QFile::exists(
+            QDir(ItemFolder(QString::fromUtf8(title))).filePath(QStringLiteral("pic.xaj"))))
+            << title;
+    const QByteArray log = ReadBytes(m_dir.filePath(QStringLiteral("log.err")));
+    EXPECT_TRUE(QString::fromUtf16(reinterpret_cast<const char16_t*>(log.constData() + 2),
+                                   (log.size() - 2) / 2)
+                    .contains(QStringLiteral("aria2说已下载完毕，文件却不在原处或长度不符")));
+
+    EXPECT_EQ(Run(HandOffArguments(m_server.Url("/nonsense/jsonrpc"))), HEADLESS_PROBLEM);
+    EXPECT_TRUE(m_err.contains(QStringLiteral("aria2的回答无法识别"))) << m_err.toStdString();
+    EXPECT_FALSE(QFile::exists(
+        QDir(ItemFolder(QStringLiteral("围巾"))).filePath(QStringLiteral("pic.xaj"))));
+    EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=32"), 1);
+}
+
 // What keeps a call from the daemon is told in the program's own words, in
 // the window's language, never in libcurl's.
 TEST_F(Aria2HandoffTest, TheDaemonsFailuresAreToldInTheWindowsLanguage)
 {
     RawAnswerServer silent("");
+    m_server.Route("/huge/jsonrpc",
+                   TestHttpServer::Body(std::string(50u << 20, '{'), "application/json"));
+    m_server.Route("/page/jsonrpc", TestHttpServer::Body("<html>a web page</html>"));
     const struct
     {
         QString address;
@@ -173,6 +241,10 @@ TEST_F(Aria2HandoffTest, TheDaemonsFailuresAreToldInTheWindowsLanguage)
          QStringLiteral("Cannot reach aria2: The server sent no answer")},
         {RefusedAddress(QStringLiteral("/jsonrpc")), QStringLiteral("无法连接aria2：无法连接"),
          QStringLiteral("Cannot reach aria2: Could not connect")},
+        {m_server.Url("/huge/jsonrpc"), QStringLiteral("aria2的回答过大"),
+         QStringLiteral("aria2's answer is too large")},
+        {m_server.Url("/page/jsonrpc"), QStringLiteral("aria2的回答无法识别"),
+         QStringLiteral("aria2's answer makes no sense")},
     };
     int argc = 1;
     char name[] = "cli_tests";
