@@ -184,6 +184,7 @@ bool IsPrivateConnection(const QString& address, const char* ip)
         return false;
     return StandsForPrivate(QString::fromLatin1(ip), AI_NUMERICHOST);
 }
+
 bool IsRefusedRedirect(const QString& from, const QString& to)
 {
     const QString target = HostOf(to);

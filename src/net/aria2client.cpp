@@ -20,9 +20,9 @@ constexpr long kCallSeconds = 30;
 constexpr int kUnauthorizedCode = 1;
 
 // The states a download has at the daemon.
-const QStringList kStates = {QStringLiteral("active"),   QStringLiteral("waiting"),
-                             QStringLiteral("paused"),   QStringLiteral("complete"),
-                             QStringLiteral("error"),    QStringLiteral("removed")};
+const QStringList kStates = {QStringLiteral("active"), QStringLiteral("waiting"),
+                             QStringLiteral("paused"), QStringLiteral("complete"),
+                             QStringLiteral("error"),  QStringLiteral("removed")};
 
 struct ST_COLLECTED
 {
@@ -66,7 +66,8 @@ bool ReadStatus(const QJsonValue& answer, ST_ARIA2STATUS& status)
         return false;
     status.strErrorMessage = fields.value(QStringLiteral("errorMessage")).toString();
     bool bNumber = false;
-    const qint64 length = fields.value(QStringLiteral("totalLength")).toString().toLongLong(&bNumber);
+    const qint64 length =
+        fields.value(QStringLiteral("totalLength")).toString().toLongLong(&bNumber);
     status.nTotalLength = bNumber ? length : -1;
     return true;
 }

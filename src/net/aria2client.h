@@ -47,7 +47,7 @@ struct ST_ARIA2STATUS
     // "active", "waiting", "paused", "complete", "error" or "removed";
     // empty when the daemon no longer knows the download.
     QString strStatus;
-    QString strErrorMessage; // for "error"
+    QString strErrorMessage;  // for "error"
     qint64 nTotalLength = -1; // the file's length in bytes; -1 while unknown
 };
 

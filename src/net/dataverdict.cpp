@@ -90,9 +90,9 @@ ST_DATAVERDICT JudgeDataAnswer(long nHttpStatus, QByteArrayView body, const QStr
         if (QString::fromUtf8(body.first(std::min<qsizetype>(body.size(), 4096)))
                 .contains(kPunishPath))
             return Verdict(DataVerdict::Check, QString(), finalAddress);
-        const ForeignAnswer kind = nHttpStatus < 200 || nHttpStatus > 299 ? ForeignAnswer::Refused
-                                   : parsed                             ? ForeignAnswer::NoResult
-                                                                        : ForeignAnswer::NotJson;
+        ForeignAnswer kind = parsed ? ForeignAnswer::NoResult : ForeignAnswer::NotJson;
+        if (nHttpStatus < 200 || nHttpStatus > 299)
+            kind = ForeignAnswer::Refused;
         return Verdict(DataVerdict::Other, ForeignAnswerLogWords(kind, nHttpStatus));
     }
     if (codes.first().startsWith(u"SUCCESS"))

@@ -18,8 +18,7 @@ const char* const kBadAddress = QT_TRANSLATE_NOOP("FailureWords", "网址无效"
 const char* const kTooLarge = QT_TRANSLATE_NOOP("FailureWords", "页面超出大小限制");
 const char* const kPrivateRedirect =
     QT_TRANSLATE_NOOP("FailureWords", "拒绝转向本机或局域网的地址");
-const char* const kPrivateAddress =
-    QT_TRANSLATE_NOOP("FailureWords", "拒绝访问本机或局域网的地址");
+const char* const kPrivateAddress = QT_TRANSLATE_NOOP("FailureWords", "拒绝访问本机或局域网的地址");
 const char* const kNoConnection = QT_TRANSLATE_NOOP("FailureWords", "无法连接");
 const char* const kTimedOut = QT_TRANSLATE_NOOP("FailureWords", "连接超时");
 const char* const kNoServer = QT_TRANSLATE_NOOP("FailureWords", "找不到服务器");
@@ -30,13 +29,12 @@ const char* const kTooManyRedirects = QT_TRANSLATE_NOOP("FailureWords", "转向�
 const char* const kNotJson = QT_TRANSLATE_NOOP("FailureWords", "数据服务的回答不是JSON");
 const char* const kNoResult = QT_TRANSLATE_NOOP("FailureWords", "数据服务的回答中没有结果");
 const char* const kAnswerTooLarge = QT_TRANSLATE_NOOP("FailureWords", "数据服务的回答过大");
-const char* const kCallRefused =
-    QT_TRANSLATE_NOOP("FailureWords", "数据服务拒绝了调用（HTTP %1）");
+const char* const kCallRefused = QT_TRANSLATE_NOOP("FailureWords", "数据服务拒绝了调用（HTTP %1）");
 
 const char* const kOwnWords[] = {
-    kBadAddress, kTooLarge,  kPrivateRedirect,  kPrivateAddress, kNoConnection, kTimedOut,
-    kNoServer,   kNoAnswer,  kBrokenOff,        kInsecure,       kTooManyRedirects,
-    kNotJson,    kNoResult,  kAnswerTooLarge,   kCallRefused,
+    kBadAddress,       kTooLarge, kPrivateRedirect, kPrivateAddress, kNoConnection,
+    kTimedOut,         kNoServer, kNoAnswer,        kBrokenOff,      kInsecure,
+    kTooManyRedirects, kNotJson,  kNoResult,        kAnswerTooLarge, kCallRefused,
 };
 
 // The program's own words for a transfer libcurl ended with this code;

@@ -398,8 +398,7 @@ bool CUrlSource::Fetch(const ST_HTTPREQUEST& request, int options)
         }
         // Another attempt would meet the same disk, redirect or address.
         if (m_outcome.eResult == FetchResult::LocalFile ||
-            m_outcome.eResult == FetchResult::Redirect ||
-            m_outcome.eResult == FetchResult::Private)
+            m_outcome.eResult == FetchResult::Redirect || m_outcome.eResult == FetchResult::Private)
             return false;
         PauseAfterFailure(request);
     }

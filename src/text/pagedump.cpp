@@ -45,10 +45,9 @@ void AppendLogLine(const QString& fileName, const QString& line)
     QFile file(fileName);
     if (!file.open(QIODevice::Append, kLogPermissions))
         return;
-    // A file an earlier version made readable by all is narrowed.
-    if ((file.permissions() & ~(kLogPermissions | QFileDevice::ReadUser |
-                                QFileDevice::WriteUser)) != 0)
+    // A log file that others may read is narrowed to its owner.
+    if ((file.permissions() &
+         ~(kLogPermissions | QFileDevice::ReadUser | QFileDevice::WriteUser)) != 0)
         file.setPermissions(kLogPermissions);
-    file.write(
-        Utf16LeBytes(WithoutSecrets(line) + QStringLiteral("\r\n"), file.size() == 0));
+    file.write(Utf16LeBytes(WithoutSecrets(line) + QStringLiteral("\r\n"), file.size() == 0));
 }

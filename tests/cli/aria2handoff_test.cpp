@@ -28,25 +28,25 @@ namespace
 void ServeLyingDaemon(TestHttpServer& server, const std::string& path,
                       std::function<QJsonValue(int gids)> statesOf)
 {
-    server.Route(path,
-                 [statesOf = std::move(statesOf)](const httplib::Request& request,
-                                                  httplib::Response& response)
-                 {
-                     const QJsonObject call =
-                         QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
-                     const QString method = call.value(u"method").toString();
-                     QJsonValue result = QStringLiteral("0123456789abcdef");
-                     if (method == u"aria2.getVersion")
-                         result = QJsonObject{{QStringLiteral("version"), QStringLiteral("1.36.0")}};
-                     else if (method == u"system.multicall")
-                         result = statesOf(static_cast<int>(
-                             call.value(u"params").toArray().at(0).toArray().size()));
-                     const QJsonObject answer{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
-                                              {QStringLiteral("id"), call.value(u"id")},
-                                              {QStringLiteral("result"), result}};
-                     response.set_content(QJsonDocument(answer).toJson().toStdString(),
-                                          "application/json");
-                 });
+    server.Route(
+        path,
+        [statesOf = std::move(statesOf)](const httplib::Request& request,
+                                         httplib::Response& response)
+        {
+            const QJsonObject call =
+                QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
+            const QString method = call.value(u"method").toString();
+            QJsonValue result = QStringLiteral("0123456789abcdef");
+            if (method == u"aria2.getVersion")
+                result = QJsonObject{{QStringLiteral("version"), QStringLiteral("1.36.0")}};
+            else if (method == u"system.multicall")
+                result = statesOf(
+                    static_cast<int>(call.value(u"params").toArray().at(0).toArray().size()));
+            const QJsonObject answer{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                                     {QStringLiteral("id"), call.value(u"id")},
+                                     {QStringLiteral("result"), result}};
+            response.set_content(QJsonDocument(answer).toJson().toStdString(), "application/json");
+        });
 }
 
 // A shop of two handed to a real aria2 daemon on this machine, which reaches
@@ -269,7 +269,10 @@ TEST_F(Aria2HandoffTest, NothingTheShopNamesOnThisMachineIsFetched)
         inside.Route(path, TestHttpServer::Body("inside", "image/jpeg"));
     const QString port = QString::number(inside.Port());
     const auto at = [&port](const char* host, const char* path)
-    { return QStringLiteral("http://%1:%2%3").arg(QString::fromLatin1(host), port, QString::fromLatin1(path)); };
+    {
+        return QStringLiteral("http://%1:%2%3")
+            .arg(QString::fromLatin1(host), port, QString::fromLatin1(path));
+    };
     QString listing =
         ListingPage({{QStringLiteral("31"), QStringLiteral("围巾"), QStringLiteral("5")},
                      {QStringLiteral("32"), QStringLiteral("手套"), QStringLiteral("6")},
@@ -295,10 +298,11 @@ TEST_F(Aria2HandoffTest, NothingTheShopNamesOnThisMachineIsFetched)
     WriteBytes(SecretFile(), daemon.Secret().toUtf8());
     QTemporaryDir second;
     for (const QStringList& arguments :
-         {QStringList{QStringLiteral("--save"), m_save.path(), QStringLiteral("http://shop3.taobao.com/")},
-          QStringList{QStringLiteral("--aria2"), daemon.Address(), QStringLiteral("--aria2-secret-file"),
-                      SecretFile(), QStringLiteral("--save"), second.path(),
-                      QStringLiteral("http://shop3.taobao.com/")}})
+         {QStringList{QStringLiteral("--save"), m_save.path(),
+                      QStringLiteral("http://shop3.taobao.com/")},
+          QStringList{QStringLiteral("--aria2"), daemon.Address(),
+                      QStringLiteral("--aria2-secret-file"), SecretFile(), QStringLiteral("--save"),
+                      second.path(), QStringLiteral("http://shop3.taobao.com/")}})
     {
         Run(arguments);
         EXPECT_EQ(inside.Requests(), 0) << arguments.join(u' ').toStdString();

@@ -82,12 +82,24 @@ TEST(AddressScope, AnAddressWrittenAsThisMachineIsKnownWithoutResolving)
         const char* host;
         bool bPrivate;
     } cases[] = {
-        {"127.0.0.1", true},   {"127.1", true},        {"2130706433", true},
-        {"0x7f.1", true},      {"0x7f000001", true},   {"0177.0.0.1", true},
-        {"::1", true},         {"::ffff:7f00:1", true}, {"localhost", true},
-        {"LOCALHOST.", true},  {"a.localhost", true},  {"0.0.0.0", true},
-        {"10.0.0.1", true},    {"169.254.169.254", true}, {"8.8.8.8", false},
-        {"134744072", false},  {"img.example", false}, {"localhost.example", false},
+        {"127.0.0.1", true},
+        {"127.1", true},
+        {"2130706433", true},
+        {"0x7f.1", true},
+        {"0x7f000001", true},
+        {"0177.0.0.1", true},
+        {"::1", true},
+        {"::ffff:7f00:1", true},
+        {"localhost", true},
+        {"LOCALHOST.", true},
+        {"a.localhost", true},
+        {"0.0.0.0", true},
+        {"10.0.0.1", true},
+        {"169.254.169.254", true},
+        {"8.8.8.8", false},
+        {"134744072", false},
+        {"img.example", false},
+        {"localhost.example", false},
         // Resolving is left to the connection.
         {"nas.lan", false},
     };
@@ -118,9 +130,9 @@ TEST(AddressScope, OnlyAPageOfAPublicHostIsHeldToThePrivateNetworkRule)
         {"not an address", "http://127.0.0.1:9/p.jpg", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsRefusedNamedAddress(QString::fromLatin1(c.namedBy),
-                                        QString::fromLatin1(c.address)),
-                  c.bRefused)
+        EXPECT_EQ(
+            IsRefusedNamedAddress(QString::fromLatin1(c.namedBy), QString::fromLatin1(c.address)),
+            c.bRefused)
             << c.namedBy << " names " << c.address;
 }
 

@@ -142,8 +142,8 @@ TEST_F(Aria2ClientTest, AnAnswerThatIsNoStateIsTheDaemonsFailure)
         const char* path;
         Aria2Failure failure;
     } cases[] = {
-        {"/string", Aria2Failure::Foreign},  {"/empty", Aria2Failure::Foreign},
-        {"/objects", Aria2Failure::Foreign}, {"/unknown", Aria2Failure::Foreign},
+        {"/string", Aria2Failure::Foreign},   {"/empty", Aria2Failure::Foreign},
+        {"/objects", Aria2Failure::Foreign},  {"/unknown", Aria2Failure::Foreign},
         {"/nostatus", Aria2Failure::Foreign}, {"/huge", Aria2Failure::TooLarge},
     };
     for (const auto& c : cases)

@@ -152,8 +152,9 @@ TEST_F(DataClientTest, AnAnswerTooLargeIsToldAsSuch)
         client.Call({kDataHost, huge, QStringLiteral("1.0"), "{}", QString()});
     EXPECT_EQ(answer.verdict.eVerdict, DataVerdict::Other);
     EXPECT_EQ(answer.verdict.strText, QStringLiteral("数据服务的回答过大"));
-    EXPECT_TRUE(client.Call(ItemCall("7")).strFinalAddress.startsWith(
-        QStringLiteral("https://h5api.m.taobao.com/h5/mtop.taobao.pcdetail.data.get/")));
+    EXPECT_TRUE(client.Call(ItemCall("7"))
+                    .strFinalAddress.startsWith(QStringLiteral(
+                        "https://h5api.m.taobao.com/h5/mtop.taobao.pcdetail.data.get/")));
 }
 
 } // namespace

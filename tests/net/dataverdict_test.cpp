@@ -70,8 +70,8 @@ TEST(JudgeDataAnswer, EveryAnswerFallsIntoOneClass)
          QStringLiteral("数据服务拒绝了调用（HTTP 502）")},
         {"not json", 200, "<html>hello</html>", answered, DataVerdict::Other,
          QStringLiteral("数据服务的回答不是JSON")},
-        {"cut json", 200, R"({"ret":["SUCCESS::调用成功"],"data":{)", answered,
-         DataVerdict::Other, QStringLiteral("数据服务的回答不是JSON")},
+        {"cut json", 200, R"({"ret":["SUCCESS::调用成功"],"data":{)", answered, DataVerdict::Other,
+         QStringLiteral("数据服务的回答不是JSON")},
         {"json of another", 200, R"({"error":"denied"})", answered, DataVerdict::Other,
          QStringLiteral("数据服务的回答中没有结果")},
         // Its words reach the status line: the cookies it echoes do not.

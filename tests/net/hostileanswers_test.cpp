@@ -307,9 +307,9 @@ TEST_F(HostileAnswerTest, ARefusalThatEchoesTheCookiesLeavesNoneInTheDump)
     DumpPageToLog(FileIn(QStringLiteral("log.err")), page);
     AppendLogLine(FileIn(QStringLiteral("log.err")), page);
     const QByteArray log = ReadAll(FileIn(QStringLiteral("log.err")));
-    EXPECT_FALSE(QString::fromUtf16(reinterpret_cast<const char16_t*>(log.constData()),
-                                    log.size() / 2)
-                     .contains(QStringLiteral("Zq81login")));
+    EXPECT_FALSE(
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(log.constData()), log.size() / 2)
+            .contains(QStringLiteral("Zq81login")));
     EXPECT_GT(log.size(), 100);
 }
 

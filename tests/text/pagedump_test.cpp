@@ -93,7 +93,8 @@ TEST(DumpPageToLog, CookieAndTokenValuesNeverReachTheFile)
         const QString text = FileText(path);
         for (const char* secret :
              {"c00k1e2", "tk-9f8e_1700", "BA77", "zz99aa", "e3a1b2", "s3cret-rpc", "login-4711"})
-            EXPECT_FALSE(text.contains(QString::fromLatin1(secret))) << secret << " in " << path.toStdString();
+            EXPECT_FALSE(text.contains(QString::fromLatin1(secret)))
+                << secret << " in " << path.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Host: item.taobao.com")));
         EXPECT_TRUE(text.contains(QStringLiteral("page 1 of 1")));
     }
