@@ -15,6 +15,14 @@
         <source>下载未完成</source>
         <translation>Download incomplete</translation>
     </message>
+    <message>
+        <source>aria2的回答无法识别</source>
+        <translation>aria2&apos;s answer makes no sense</translation>
+    </message>
+    <message>
+        <source>aria2的回答过大</source>
+        <translation>aria2&apos;s answer is too large</translation>
+    </message>
 </context>
 <context>
     <name>CAboutDlg</name>
@@ -799,6 +807,42 @@ Item: %2</translation>
     <message>
         <source>找不到服务器</source>
         <translation>Server not found</translation>
+    </message>
+    <message>
+        <source>拒绝访问本机或局域网的地址</source>
+        <translation>Refused an address on this computer or the local network</translation>
+    </message>
+    <message>
+        <source>服务器没有回答</source>
+        <translation>The server sent no answer</translation>
+    </message>
+    <message>
+        <source>连接中断</source>
+        <translation>The connection broke off</translation>
+    </message>
+    <message>
+        <source>安全连接失败</source>
+        <translation>The secure connection failed</translation>
+    </message>
+    <message>
+        <source>转向次数过多</source>
+        <translation>Too many redirects</translation>
+    </message>
+    <message>
+        <source>数据服务的回答不是JSON</source>
+        <translation>The data service&apos;s answer is not JSON</translation>
+    </message>
+    <message>
+        <source>数据服务的回答中没有结果</source>
+        <translation>The data service&apos;s answer holds no result</translation>
+    </message>
+    <message>
+        <source>数据服务的回答过大</source>
+        <translation>The data service&apos;s answer is too large</translation>
+    </message>
+    <message>
+        <source>数据服务拒绝了调用（HTTP %1）</source>
+        <translation>The data service refused the call (HTTP %1)</translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,9 @@ struct ST_PERLISTRECORD
     QString strTitle;  // valid and unique as a folder name within the list
     QString strUrl;    // item or offer page
     QString strPicUrl; // small picture, for the thumbnail view
+    // Where the listing page or answer that named strUrl and strPicUrl came
+    // from; empty when the user gave the address.
+    QString strFoundOn;
     QString strExtra1;
     QString strExtra2;
     std::int32_t nPicCount = -1; // -1: unknown

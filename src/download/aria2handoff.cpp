@@ -17,8 +17,11 @@
 #include "download/itemtask.h"
 #include "download/savepathguard.h"
 #include "net/cookieheader.h"
+#include "net/addressscope.h"
 #include "net/cookiestore.h"
+#include "net/failurewords.h"
 #include "net/netenvironment.h"
+#include "text/logsecrets.h"
 #include "text/pagedump.h"
 
 namespace
@@ -37,6 +40,15 @@ bool HasEnded(const QString& status)
     return status == u"complete" || status == u"error" || status == u"removed" || status.isEmpty();
 }
 
+// A picture the daemon on this machine says it completed is in its place
+// with the length the daemon gives; a daemon that says so without it has
+// not stored it.
+bool IsInPlace(const ST_ARIA2PICTURE& picture, const ST_ARIA2STATUS& status)
+{
+    const QFileInfo file(picture.strPath);
+    return file.isFile() && status.nTotalLength >= 0 && file.size() == status.nTotalLength;
+}
+
 // The header lines the pool sends with a picture: the item's own lines and
 // the identity of today's fetches (agentLine; empty when there is none).
 QStringList PictureHeaders(const QString& itemHeaders, const QString& agentLine)
@@ -51,9 +63,21 @@ QStringList PictureHeaders(const QString& itemHeaders, const QString& agentLine)
 
 QString Aria2FailureText(const ST_ARIA2REPLY& reply)
 {
-    if (reply.eFailure == Aria2Failure::Unauthorized)
+    switch (reply.eFailure)
+    {
+    case Aria2Failure::Unauthorized:
         return QCoreApplication::translate("Aria2Handoff", "aria2令牌错误");
-    return QCoreApplication::translate("Aria2Handoff", "无法连接aria2：%1").arg(reply.strText);
+    case Aria2Failure::Foreign:
+        return QCoreApplication::translate("Aria2Handoff", "aria2的回答无法识别");
+    case Aria2Failure::TooLarge:
+        return QCoreApplication::translate("Aria2Handoff", "aria2的回答过大");
+    case Aria2Failure::Unreachable:
+        return QCoreApplication::translate("Aria2Handoff", "无法连接aria2：%1")
+            .arg(TransferFailureWords(reply.nCurlError, reply.strText));
+    default:
+        return QCoreApplication::translate("Aria2Handoff", "无法连接aria2：%1")
+            .arg(WithoutSecrets(reply.strText));
+    }
 }
 
 CAria2Handoff::CAria2Handoff(ST_ARIA2TARGET target, QString strLocalSaveRoot)
@@ -99,6 +123,10 @@ std::shared_ptr<ST_ARIA2RUN> CAria2Handoff::HandOver(const ST_ITEMTASK& task) co
         // The daemon takes one address per picture: the first; the pool's
         // second address is for a picture the first one does not give.
         const QString address = task.arrUrls[i].section(QStringLiteral("\r\n"), 0, 0);
+        // The daemon resolves the names itself: an address written as this
+        // machine or the local network is all that can be judged here.
+        if (IsRefusedNamedAddress(task.strNamedBy, address))
+            continue;
         const QFileInfo file(path);
         ST_ARIA2FILE handed{address, DaemonFolder(file.path()), file.fileName(),
                             PictureHeaders(task.arrHeaders.value(i), agentLine)};
@@ -110,7 +138,7 @@ std::shared_ptr<ST_ARIA2RUN> CAria2Handoff::HandOver(const ST_ITEMTASK& task) co
             run->strHalt = Aria2FailureText(reply);
             break;
         }
-        run->pictures.push_back({reply.result.toString(), address, QString(), QString()});
+        run->pictures.push_back({reply.result.toString(), address, path, QString(), QString()});
     }
     return run;
 }
@@ -142,6 +170,11 @@ void CAria2Handoff::AwaitRun(ST_ARIA2RUN& run, CVantrelCore& window, ST_POOLOUTC
             ST_ARIA2PICTURE& picture = run.pictures[i];
             picture.strStatus = statuses[i].strStatus;
             picture.strError = statuses[i].strErrorMessage;
+            if (picture.strStatus == u"complete" && !IsRemote() && !IsInPlace(picture, statuses[i]))
+            {
+                picture.strStatus = QStringLiteral("error");
+                picture.strError = QStringLiteral("aria2说已下载完毕，文件却不在原处或长度不符");
+            }
             bAllEnded = bAllEnded && HasEnded(picture.strStatus);
             done += picture.strStatus == u"complete" ? 1 : 0;
         }

@@ -19,6 +19,7 @@ struct ST_ARIA2PICTURE
 {
     QString strGid;
     QString strAddress;
+    QString strPath;   // where the picture lands on this machine's disk
     QString strStatus; // as the daemon last told it
     QString strError;  // the daemon's words for an error
 };
@@ -56,8 +57,10 @@ public:
     // Follows the run until each picture has ended at the daemon, showing
     // the count on the second status line, or until a stop request, which
     // takes the pictures not yet ended out of the daemon's queue. The run is
-    // complete when every picture completed; an error goes to the log file
-    // with the daemon's words. A daemon that no longer answers halts the job.
+    // complete when every picture completed, and, for a daemon on this
+    // machine, lies in its place with the length the daemon gives; an error
+    // goes to the log file with the daemon's words. A daemon that no longer
+    // answers, or answers with no state of its downloads, halts the job.
     void AwaitRun(ST_ARIA2RUN& run, CVantrelCore& window, ST_POOLOUTCOME& outcome) const;
 
 private:

@@ -94,6 +94,7 @@ bool ReadDescriptionPictures(CVantrelCore& window, const ST_SAVESET& rules, CIte
                              ST_ITEMTASK& task, const QString& address, int item)
 {
     ST_HTTPREQUEST request(address, QString(), 20000);
+    request.strNamedBy = task.strNamedBy;
     request.strHeaders = QStringLiteral("Accept-Encoding: gzip, deflate\r\nAccept-Language: zh-cn");
     CUrlSource source;
     if (!pages.FetchPage(request, source))

@@ -42,7 +42,8 @@ struct ST_POOLRUN
     const CStopSignal* pCancel = nullptr;
     QString strSaveRoot;
     QString strLogFile;
-    QString strFolder; // the item folder the run fills
+    QString strNamedBy; // where the page that named the pictures came from
+    QString strFolder;  // the item folder the run fills
     std::uint64_t nJob = 0;
     // Raised when a stop leaves the run behind (an item after the one being
     // stored): its fetches under way give up at once.
@@ -162,6 +163,7 @@ void FetchPicture(ST_POOLRUN& run, const ST_PICTUREJOB& picture, CUrlSource& sou
     request.byRetryDelay = 1;
     request.strHeaders = picture.strHeaders;
     request.strAddress = picture.strAddress;
+    request.strNamedBy = run.strNamedBy;
     request.pCancel = run.pCancel;
     request.pStop = &run.bAbandoned;
     bool bStored = source.Fetch(request, FETCH_CACHEWRITE | FETCH_NORELOAD);
@@ -225,6 +227,7 @@ std::shared_ptr<ST_POOLRUN> TakeTask(const ST_ITEMTASK& task, const ST_POOLSETTI
     run->pCancel = pCancel;
     run->strSaveRoot = task.strSaveRoot;
     run->strLogFile = task.strLogFile;
+    run->strNamedBy = task.strNamedBy;
     // A copy of its own, not shared with the task, which its reader's thread
     // may go on changing.
     run->strFolder = QString(task.strFolder.constData(), task.strFolder.size());

@@ -95,6 +95,7 @@ ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItem
 
     task.strPrice.clear();
     task.strPricePrefix.clear();
+    task.strNamedBy = data.strFinalAddress;
     const std::uint16_t flags = rules.wFlags;
     if ((flags & SAVE_DESCONLY) == 0)
     {

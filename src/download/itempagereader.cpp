@@ -220,7 +220,9 @@ void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForm
     // is read only where they bring nothing.
     if (forms.Today() && ReadItemData(window, rules, pages, task, item) != ItemDataResult::Nothing)
         return;
-    ST_HTTPREQUEST request = ItemPageRequest(window.m_itemList.At(item).strUrl);
+    const ST_PERLISTRECORD& record = window.m_itemList.At(item);
+    ST_HTTPREQUEST request = ItemPageRequest(record.strUrl);
+    request.strNamedBy = record.strFoundOn;
     CUrlSource source;
     task.eShortfall = ItemFailure::PageNotRead;
     if (!pages.FetchPage(request, source))
@@ -250,6 +252,7 @@ void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForm
     }
     const QString descriptionAddress =
         described ? DescriptionAddress(forms, page, request.strAddress) : QString();
+    task.strNamedBy = source.Outcome().strFinalAddress;
 
     page = source.GetBodyText(PageTextOptions(forms, kPageText));
     QString block = page;

@@ -42,6 +42,9 @@ struct ST_ITEMTASK
     CTakenNames takenNames;
     // Extra request header lines sent with each picture; may be empty.
     QStringList arrHeaders;
+    // Where the page or answer that named the pictures came from; empty
+    // when the user gave them.
+    QString strNamedBy;
     // The job's save folder, and once the first picture is named, the
     // item's own folder within it; ends with "/".
     QString strFolder;

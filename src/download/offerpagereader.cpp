@@ -42,11 +42,14 @@ struct ST_OFFERPAGE
 ST_OFFERPAGE OfferPageText(const CPageForms& forms, CVantrelCore& window, CItemPages& pages,
                            int item)
 {
-    const QString address = window.m_itemList.At(item).strUrl;
+    const ST_PERLISTRECORD& record = window.m_itemList.At(item);
+    const QString address = record.strUrl;
     if (QString kept = window.m_strItemInfo.Get(); !kept.isEmpty())
         return {std::move(kept), address};
     CUrlSource source;
-    if (!pages.FetchPage(ST_HTTPREQUEST(address, QString(), 20000), source))
+    ST_HTTPREQUEST request(address, QString(), 20000);
+    request.strNamedBy = record.strFoundOn;
+    if (!pages.FetchPage(request, source))
         return {};
     return {source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP)),
             source.Outcome().strFinalAddress};
@@ -120,6 +123,7 @@ void ReadOfferPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageFor
         return;
     }
     const QString pageAddress = window.m_itemList.At(item).strUrl;
+    task.strNamedBy = offer.strFinalAddress;
     const std::optional<QString> descriptionAddress = DescriptionAddress(forms, page, pageAddress);
     const QStringList pictures = MainPictures(forms, page, pageAddress);
     // Today's offers may have no description, as long as they have pictures.

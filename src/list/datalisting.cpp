@@ -67,6 +67,7 @@ bool ReadDataListing(CVantrelCore& core, const CPageForms& forms, const QString&
             record.strTitle = forms.NameText(item.strTitle);
             record.strUrl = item.strUrl;
             record.strPicUrl = item.strPicUrl;
+            record.strFoundOn = answer.strFinalAddress;
             record.nSales = static_cast<std::int32_t>(std::min<qint64>(item.nSales, INT32_MAX));
             record.nPicCount = -1;
             AddAndShowRecord(core, record);

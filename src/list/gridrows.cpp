@@ -51,7 +51,8 @@ void FillGridRow(CVantrelCore& core, int position, CThumbnailPrefetch* prefetch)
         else if (record.nImage == -1)
         {
             const QString path = ThumbnailPath(core.m_strAppDir, position);
-            if (FetchThumbnailFile(record.strPicUrl, path, &core.m_previewCancel))
+            if (FetchThumbnailFile(record.strPicUrl, record.strFoundOn, path,
+                                   &core.m_previewCancel))
                 record.nImage = core.Port().AddThumbnail(path);
         }
         core.Port().SetThumbnailCell(position,

@@ -182,6 +182,7 @@ bool OfferListReader(CVantrelCore& core, const QString& address, const CPageForm
             record.strTitle =
                 forms.NameText(TextBetween(u"title=\"", u"\"", BETWEEN_CONSUME, part));
             record.strPicUrl = ThumbnailOf(forms, part, request.strAddress);
+            record.strFoundOn = source.Outcome().strFinalAddress;
             record.nPicCount = -1;
             AddAndShowRecord(core, record);
             if (core.m_nListState == LIST_STOP)

@@ -181,6 +181,7 @@ bool ShopListReader(const QString& address, CVantrelCore& core, const CPageForms
                     break;
             }
             record.strPicUrl = forms.Absolute(record.strPicUrl, request.strAddress);
+            record.strFoundOn = source.Outcome().strFinalAddress;
             SkipPast(part, u"<a", true);
             SkipPast(part, u"class=\"item-name\"", true);
             record.strTitle = forms.NameText(TextBetween(u">", u"</a>", BETWEEN_CONSUME, part));

@@ -13,12 +13,14 @@ QString ThumbnailPath(const QString& strAppDir, int position)
     return strAppDir + QStringLiteral("tmp/%1.jpg").arg(position);
 }
 
-bool FetchThumbnailFile(const QString& address, const QString& path, const CStopSignal* pCancel)
+bool FetchThumbnailFile(const QString& address, const QString& namedBy, const QString& path,
+                        const CStopSignal* pCancel)
 {
     if (address.isEmpty())
         return false;
     QDir().mkpath(QFileInfo(path).path());
     ST_HTTPREQUEST request(address, path, 20000);
+    request.strNamedBy = namedBy;
     request.nMaxSizeKB = kMaxThumbnailKB;
     request.pCancel = pCancel;
     // One attempt and no pause after a failure: a broken small picture

@@ -14,7 +14,9 @@ constexpr int kMaxThumbnailKB = 2048;
 // "tmp/<position>.jpg" in the program folder, whatever the picture's format.
 QString ThumbnailPath(const QString& strAppDir, int position);
 
-// Fetches an item's small picture into its thumbnail file, through the
-// response cache and with the shared cookies. False when nothing usable came
-// (no address, a failed fetch, a body over kMaxThumbnailKB, cancelled).
-bool FetchThumbnailFile(const QString& address, const QString& path, const CStopSignal* pCancel);
+// Fetches an item's small picture, named by the listing from namedBy, into
+// its thumbnail file, through the response cache and with the shared
+// cookies. False when nothing usable came (no address, a failed fetch, a
+// body over kMaxThumbnailKB, cancelled).
+bool FetchThumbnailFile(const QString& address, const QString& namedBy, const QString& path,
+                        const CStopSignal* pCancel);

@@ -54,7 +54,8 @@ void CThumbnailPrefetch::Fetcher()
         if (image == -1 && m_core.m_nPreviewState != PREVIEW_STOP)
         {
             const QString path = ThumbnailPath(m_core.m_strAppDir, position);
-            if (FetchThumbnailFile(record.strPicUrl, path, &m_core.m_previewCancel))
+            if (FetchThumbnailFile(record.strPicUrl, record.strFoundOn, path,
+                                   &m_core.m_previewCancel))
                 image = m_core.Port().AddThumbnail(path);
         }
         {

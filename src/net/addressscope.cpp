@@ -13,6 +13,8 @@
 
 #include <curl/curl.h>
 
+#include "net/proxyroute.h"
+
 namespace
 {
 
@@ -79,12 +81,14 @@ bool IsLocalhostName(const QString& host)
 }
 
 // Every address the host stands for is looked at: a literal address as
-// written, a name as it resolves on this machine. A name that resolves to a
-// public and a private address is private.
-bool StandsForPrivate(const QString& host)
+// written, a name as it resolves on this machine unless flags hold
+// AI_NUMERICHOST. A name that resolves to a public and a private address is
+// private.
+bool StandsForPrivate(const QString& host, int flags)
 {
     addrinfo hints{};
     hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = flags;
     addrinfo* found = nullptr;
     if (getaddrinfo(host.toUtf8().constData(), nullptr, &hints, &found) != 0)
         return false;
@@ -97,28 +101,88 @@ bool StandsForPrivate(const QString& host)
     return false;
 }
 
-// The host part of an absolute address, without the brackets of an IPv6
-// literal; empty when the address cannot be read.
-QString HostOf(const QString& address)
+bool IsLiteralAddress(const QString& host)
+{
+    addrinfo hints{};
+    hints.ai_flags = AI_NUMERICHOST;
+    addrinfo* found = nullptr;
+    const int failure = getaddrinfo(host.toUtf8().constData(), nullptr, &hints, &found);
+    const std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> owned(found, &freeaddrinfo);
+    return failure == 0;
+}
+
+struct ST_ADDRESSPARTS
+{
+    QString strScheme;
+    QString strHost; // without the brackets of an IPv6 literal
+};
+
+// The scheme and host of an absolute address; an empty host when the
+// address cannot be read.
+ST_ADDRESSPARTS PartsOf(const QString& address)
 {
     CURLU* url = curl_url();
     const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> owned(url, &curl_url_cleanup);
+    char* scheme = nullptr;
     char* host = nullptr;
     if (curl_url_set(url, CURLUPART_URL, address.toUtf8().constData(), 0) != CURLUE_OK ||
+        curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
         curl_url_get(url, CURLUPART_HOST, &host, 0) != CURLUE_OK)
+    {
+        curl_free(scheme);
         return {};
-    QString text = QString::fromUtf8(host);
+    }
+    ST_ADDRESSPARTS parts{QString::fromUtf8(scheme), QString::fromUtf8(host)};
+    curl_free(scheme);
     curl_free(host);
-    if (text.startsWith(u'[') && text.endsWith(u']'))
-        text = text.mid(1, text.size() - 2);
-    return text;
+    if (parts.strHost.startsWith(u'[') && parts.strHost.endsWith(u']'))
+        parts.strHost = parts.strHost.mid(1, parts.strHost.size() - 2);
+    return parts;
+}
+
+QString HostOf(const QString& address)
+{
+    return PartsOf(address).strHost;
 }
 
 } // namespace
 
 bool IsPrivateHost(const QString& host)
 {
-    return IsLocalhostName(host) || StandsForPrivate(host);
+    return IsLocalhostName(host) || StandsForPrivate(host, 0);
+}
+
+bool IsWrittenPrivateHost(const QString& host)
+{
+    QString name = host;
+    while (name.endsWith(u'.'))
+        name.chop(1);
+    return IsLocalhostName(name) || StandsForPrivate(name, AI_NUMERICHOST);
+}
+
+bool IsNamedByPublicPage(const QString& namedBy)
+{
+    if (namedBy.isEmpty())
+        return false;
+    const QString origin = HostOf(namedBy);
+    return origin.isEmpty() || !IsWrittenPrivateHost(origin);
+}
+
+bool IsRefusedNamedAddress(const QString& namedBy, const QString& address)
+{
+    if (!IsNamedByPublicPage(namedBy))
+        return false;
+    const QString target = HostOf(address);
+    return !target.isEmpty() && IsWrittenPrivateHost(target);
+}
+
+bool IsPrivateConnection(const QString& address, const char* ip)
+{
+    const ST_ADDRESSPARTS parts = PartsOf(address);
+    if (parts.strHost.isEmpty() || IsLiteralAddress(parts.strHost) ||
+        GoesThroughProxy(parts.strScheme, parts.strHost) || ip == nullptr)
+        return false;
+    return StandsForPrivate(QString::fromLatin1(ip), AI_NUMERICHOST);
 }
 
 bool IsRefusedRedirect(const QString& from, const QString& to)

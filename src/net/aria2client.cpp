@@ -19,22 +19,57 @@ constexpr long kCallSeconds = 30;
 // aria2's code for a refused secret.
 constexpr int kUnauthorizedCode = 1;
 
+// The states a download has at the daemon.
+const QStringList kStates = {QStringLiteral("active"), QStringLiteral("waiting"),
+                             QStringLiteral("paused"), QStringLiteral("complete"),
+                             QStringLiteral("error"),  QStringLiteral("removed")};
+
+struct ST_COLLECTED
+{
+    QByteArray bytes;
+    bool bTooLarge = false;
+};
+
 size_t Collect(char* data, size_t size, size_t count, void* target)
 {
-    auto* reply = static_cast<QByteArray*>(target);
+    auto* reply = static_cast<ST_COLLECTED*>(target);
     const size_t bytes = size * count;
-    if (static_cast<std::size_t>(reply->size()) + bytes > kMostReplyBytes)
+    if (static_cast<std::size_t>(reply->bytes.size()) + bytes > kMostReplyBytes)
+    {
+        reply->bTooLarge = true;
         return 0;
-    reply->append(data, static_cast<qsizetype>(bytes));
+    }
+    reply->bytes.append(data, static_cast<qsizetype>(bytes));
     return bytes;
 }
 
-ST_ARIA2REPLY Failure(Aria2Failure failure, QString text)
+ST_ARIA2REPLY Failure(Aria2Failure failure, QString text, int curlError = CURLE_OK)
 {
     ST_ARIA2REPLY reply;
     reply.eFailure = failure;
     reply.strText = std::move(text);
+    reply.nCurlError = curlError;
     return reply;
+}
+
+// One download's answer within a status list: [{gid, status, ...}], or the
+// error of that call ({code, message}). False when it is neither.
+bool ReadStatus(const QJsonValue& answer, ST_ARIA2STATUS& status)
+{
+    if (answer.isObject())
+        return answer.toObject().contains(QStringLiteral("message"));
+    if (!answer.isArray())
+        return false;
+    const QJsonObject fields = answer.toArray().at(0).toObject();
+    status.strStatus = fields.value(QStringLiteral("status")).toString();
+    if (!kStates.contains(status.strStatus))
+        return false;
+    status.strErrorMessage = fields.value(QStringLiteral("errorMessage")).toString();
+    bool bNumber = false;
+    const qint64 length =
+        fields.value(QStringLiteral("totalLength")).toString().toLongLong(&bNumber);
+    status.nTotalLength = bNumber ? length : -1;
+    return true;
 }
 
 // Reads the daemon's answer to one call: its result, or its error.
@@ -65,7 +100,8 @@ CAria2Client::CAria2Client(QString address, QString secret)
 ST_ARIA2REPLY CAria2Client::Post(const QJsonObject& call) const
 {
     if (!m_strAddress.startsWith(u"http://") && !m_strAddress.startsWith(u"https://"))
-        return Failure(Aria2Failure::Unreachable, QStringLiteral("not an http:// address"));
+        return Failure(Aria2Failure::Unreachable, QStringLiteral("not an http:// address"),
+                       CURLE_URL_MALFORMAT);
     const QByteArray address = m_strAddress.toUtf8();
     const QByteArray body = QJsonDocument(call).toJson(QJsonDocument::Compact);
     EasyHandle easy;
@@ -73,7 +109,7 @@ ST_ARIA2REPLY CAria2Client::Post(const QJsonObject& call) const
         return Failure(Aria2Failure::Unreachable, QStringLiteral("out of memory"));
     HeaderList headers;
     headers.Append("Content-Type: application/json");
-    QByteArray reply;
+    ST_COLLECTED reply;
     char errorText[CURL_ERROR_SIZE] = {};
     CURL* curl = easy.get();
     curl_easy_setopt(curl, CURLOPT_URL, address.constData());
@@ -88,19 +124,23 @@ ST_ARIA2REPLY CAria2Client::Post(const QJsonObject& call) const
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, kCallSeconds);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    if (const CURLcode result = curl_easy_perform(curl); result != CURLE_OK)
+    const CURLcode result = curl_easy_perform(curl);
+    if (reply.bTooLarge)
+        return Failure(Aria2Failure::TooLarge, QStringLiteral("the answer is too large"));
+    if (result != CURLE_OK)
     {
         return Failure(
             Aria2Failure::Unreachable,
-            QString::fromUtf8(errorText[0] != '\0' ? errorText : curl_easy_strerror(result)));
+            QString::fromUtf8(errorText[0] != '\0' ? errorText : curl_easy_strerror(result)),
+            result);
     }
     QJsonParseError parse{};
-    const QJsonDocument answer = QJsonDocument::fromJson(reply, &parse);
+    const QJsonDocument answer = QJsonDocument::fromJson(reply.bytes, &parse);
     if (parse.error != QJsonParseError::NoError || !answer.isObject())
     {
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        return Failure(Aria2Failure::Unreachable,
+        return Failure(Aria2Failure::Foreign,
                        QStringLiteral("HTTP %1, not an answer of aria2").arg(status));
     }
     return ReadAnswer(answer.object());
@@ -136,7 +176,7 @@ ST_ARIA2REPLY CAria2Client::AddUri(const ST_ARIA2FILE& file) const
     ST_ARIA2REPLY reply =
         Call(QStringLiteral("aria2.addUri"), {QJsonArray{file.strAddress}, options});
     if (reply.eFailure == Aria2Failure::None && !reply.result.isString())
-        return Failure(Aria2Failure::Refused, QStringLiteral("no gid in the answer"));
+        return Failure(Aria2Failure::Foreign, QStringLiteral("no gid in the answer"));
     return reply;
 }
 
@@ -147,7 +187,7 @@ ST_ARIA2REPLY CAria2Client::TellStatuses(const QStringList& gids,
     if (gids.isEmpty())
         return {};
     const QJsonArray keys{QStringLiteral("gid"), QStringLiteral("status"),
-                          QStringLiteral("errorMessage")};
+                          QStringLiteral("errorMessage"), QStringLiteral("totalLength")};
     QJsonArray calls;
     for (const QString& gid : gids)
         calls.append(Request(QStringLiteral("aria2.tellStatus"), {gid, keys}));
@@ -158,6 +198,8 @@ ST_ARIA2REPLY CAria2Client::TellStatuses(const QStringList& gids,
     if (reply.eFailure != Aria2Failure::None)
         return reply;
     const QJsonArray answers = reply.result.toArray();
+    if (!reply.result.isArray() || answers.size() != gids.size())
+        return Failure(Aria2Failure::Foreign, QStringLiteral("not a list of states"));
     for (qsizetype i = 0; i < gids.size(); ++i)
     {
         ST_ARIA2STATUS status;
@@ -165,14 +207,13 @@ ST_ARIA2REPLY CAria2Client::TellStatuses(const QStringList& gids,
         // Each answer is [status], or the error of that call: a download the
         // daemon no longer knows, or a secret it refused.
         const QJsonValue answer = answers.at(i);
-        if (answer.isArray())
-        {
-            const QJsonObject fields = answer.toArray().at(0).toObject();
-            status.strStatus = fields.value(QStringLiteral("status")).toString();
-            status.strErrorMessage = fields.value(QStringLiteral("errorMessage")).toString();
-        }
-        else if (answer.toObject().value(QStringLiteral("message")).toString() == u"Unauthorized")
+        if (answer.toObject().value(QStringLiteral("message")).toString() == u"Unauthorized")
             return Failure(Aria2Failure::Unauthorized, QStringLiteral("Unauthorized"));
+        if (!ReadStatus(answer, status))
+        {
+            statuses.clear();
+            return Failure(Aria2Failure::Foreign, QStringLiteral("not a state of a download"));
+        }
         statuses.push_back(std::move(status));
     }
     return reply;

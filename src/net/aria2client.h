@@ -14,9 +14,11 @@
 enum class Aria2Failure
 {
     None,         // the daemon answered with a result
-    Unreachable,  // no answer: no daemon at the address, or not one that speaks JSON-RPC
+    Unreachable,  // no answer: no daemon at the address, or the connection failed
     Unauthorized, // the daemon refused the secret
     Refused,      // the daemon answered with another error
+    Foreign,      // an answer that is not aria2's, or makes no sense for the call
+    TooLarge,     // an answer larger than any of aria2's
 };
 
 struct ST_ARIA2REPLY
@@ -24,6 +26,8 @@ struct ST_ARIA2REPLY
     Aria2Failure eFailure = Aria2Failure::None;
     // The daemon's own error message, or what kept the call from it.
     QString strText;
+    // libcurl's code of a call that got no answer (CURLcode); 0 else.
+    int nCurlError = 0;
     QJsonValue result;
 };
 
@@ -43,7 +47,8 @@ struct ST_ARIA2STATUS
     // "active", "waiting", "paused", "complete", "error" or "removed";
     // empty when the daemon no longer knows the download.
     QString strStatus;
-    QString strErrorMessage; // for "error"
+    QString strErrorMessage;  // for "error"
+    qint64 nTotalLength = -1; // the file's length in bytes; -1 while unknown
 };
 
 // A client of an aria2 daemon's JSON-RPC interface over HTTP
@@ -63,7 +68,9 @@ public:
     ST_ARIA2REPLY Check() const;
     // Adds a picture; the result is its gid.
     ST_ARIA2REPLY AddUri(const ST_ARIA2FILE& file) const;
-    // The state of each download, in the order of the gids, in one call.
+    // The state of each download, in the order of the gids, in one call. An
+    // answer that is no list of states, or names a state aria2 does not
+    // have, is Foreign.
     ST_ARIA2REPLY TellStatuses(const QStringList& gids,
                                std::vector<ST_ARIA2STATUS>& statuses) const;
     // Takes a download that has not ended out of the daemon's queue.

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 
 #include "net/curlhandles.h"
@@ -22,6 +23,9 @@ const char kFileHeader[] =
 // The expiry field of a Netscape line, in seconds since 1970; 0 for a
 // cookie of the session.
 constexpr int kExpiryField = 4;
+
+// What a browser keeps of one domain's cookies; the oldest go first.
+constexpr int kMostCookiesPerDomain = 180;
 
 bool HasExpired(const QByteArray& line, qint64 now)
 {
@@ -48,28 +52,64 @@ QByteArray CookieKey(const QByteArray& line)
     return domain + '\t' + fields[2] + '\t' + fields[5];
 }
 
-// The cookies of Netscape lines that have not expired, by key.
-QMap<QByteArray, QByteArray> CookiesByKey(const QList<QByteArray>& lines)
+// Cookies by key, and the order they came into the file in, the oldest
+// first.
+struct ST_COOKIES
+{
+    QMap<QByteArray, QByteArray> lines;
+    QList<QByteArray> order;
+};
+
+// The cookies of Netscape lines that have not expired.
+ST_COOKIES CookiesByKey(const QList<QByteArray>& lines)
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    QMap<QByteArray, QByteArray> cookies;
+    ST_COOKIES cookies;
     for (QByteArray line : lines)
     {
         if (line.endsWith('\r'))
             line.chop(1);
-        if (const QByteArray key = CookieKey(line); !key.isEmpty() && !HasExpired(line, now))
-            cookies.insert(key, line);
+        const QByteArray key = CookieKey(line);
+        if (key.isEmpty() || HasExpired(line, now))
+            continue;
+        if (!cookies.lines.contains(key))
+            cookies.order.append(key);
+        cookies.lines.insert(key, line);
     }
     return cookies;
 }
 
 // Nothing when there is no file to read: then nobody removed anything.
-std::optional<QMap<QByteArray, QByteArray>> FileCookies(const QString& path)
+std::optional<ST_COOKIES> FileCookies(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return CookiesByKey(file.readAll().split('\n'));
+}
+
+// The domain a cookie's key names, without the dot that lets its
+// subdomains read it.
+QByteArray KeyDomain(const QByteArray& key)
+{
+    QByteArray domain = key.left(key.indexOf('\t'));
+    if (domain.startsWith('.'))
+        domain.remove(0, 1);
+    return domain;
+}
+
+// The keys of the cookies a browser would not keep: past the newest
+// kMostCookiesPerDomain of their domain.
+QList<QByteArray> Overflow(const QList<QByteArray>& order)
+{
+    QHash<QByteArray, int> kept;
+    QList<QByteArray> overflow;
+    for (auto it = order.crbegin(); it != order.crend(); ++it)
+    {
+        if (++kept[KeyDomain(*it)] > kMostCookiesPerDomain)
+            overflow.append(*it);
+    }
+    return overflow;
 }
 
 } // namespace
@@ -93,7 +133,7 @@ CCookieStore::CCookieStore(QString strFilePath)
     const QByteArray path = QFile::encodeName(m_strFilePath);
     curl_easy_setopt(loader.get(), CURLOPT_COOKIEFILE, path.constData());
     curl_easy_setopt(loader.get(), CURLOPT_COOKIELIST, "RELOAD");
-    m_fileCookies = FileCookies(m_strFilePath).value_or(QMap<QByteArray, QByteArray>());
+    m_fileCookies = FileCookies(m_strFilePath).value_or(ST_COOKIES()).lines;
 }
 
 CCookieStore::~CCookieStore()
@@ -165,6 +205,17 @@ QList<QByteArray> CCookieStore::Lines() const
     return lines;
 }
 
+QList<QByteArray> CCookieStore::Values() const
+{
+    QList<QByteArray> values;
+    for (const QByteArray& line : Lines())
+    {
+        if (const QList<QByteArray> fields = line.split('\t'); fields.size() >= 7)
+            values.append(fields[6]);
+    }
+    return values;
+}
+
 QByteArray CCookieStore::Value(const QString& host, const QByteArray& name) const
 {
     const QByteArray wanted = host.toLower().toUtf8();
@@ -196,29 +247,36 @@ bool CCookieStore::Save()
 {
     std::lock_guard lock(m_saveMutex);
     const CFileLock fileLock(m_strFilePath + QStringLiteral(".lock"));
-    const QMap<QByteArray, QByteArray> mine = CookiesByKey(Lines());
+    const ST_COOKIES mine = CookiesByKey(Lines());
     // A file that went away holds no change of another process: this
     // process's cookies make it anew.
-    QMap<QByteArray, QByteArray> merged = mine;
-    if (const std::optional<QMap<QByteArray, QByteArray>> file = FileCookies(m_strFilePath))
+    ST_COOKIES merged = mine;
+    if (const std::optional<ST_COOKIES> file = FileCookies(m_strFilePath))
     {
         merged = *file;
-        QSet<QByteArray> keys(mine.keyBegin(), mine.keyEnd());
+        QSet<QByteArray> keys(mine.lines.keyBegin(), mine.lines.keyEnd());
         for (auto it = m_fileCookies.keyBegin(); it != m_fileCookies.keyEnd(); ++it)
             keys.insert(*it);
-        for (auto it = file->keyBegin(); it != file->keyEnd(); ++it)
+        for (auto it = file->lines.keyBegin(); it != file->lines.keyEnd(); ++it)
             keys.insert(*it);
-        for (const QByteArray& key : keys)
+        for (const QByteArray& key : mine.order + file->order + m_fileCookies.keys())
         {
-            const QByteArray ours = mine.value(key);
-            const QByteArray theirs = file->value(key);
+            if (!keys.remove(key))
+                continue;
+            const QByteArray ours = mine.lines.value(key);
+            const QByteArray theirs = file->lines.value(key);
             if (ours != m_fileCookies.value(key))
             {
-                // Changed here since the file was last read or written.
+                // Changed here since the file was last read or written: the
+                // newest cookie of the file.
+                merged.order.removeOne(key);
                 if (ours.isEmpty())
-                    merged.remove(key);
-                else
-                    merged.insert(key, ours);
+                {
+                    merged.lines.remove(key);
+                    continue;
+                }
+                merged.lines.insert(key, ours);
+                merged.order.append(key);
             }
             else if (theirs != ours)
             {
@@ -230,14 +288,21 @@ bool CCookieStore::Save()
             }
         }
     }
+    // A site that sets ever new cookies fills neither the file nor the
+    // memory: its oldest go from both.
+    for (const QByteArray& key : Overflow(merged.order))
+    {
+        Remove(merged.lines.take(key));
+        merged.order.removeOne(key);
+    }
 
     QByteArray content(kFileHeader);
-    for (const QByteArray& line : std::as_const(merged))
-        content.append(line).append('\n');
+    for (const QByteArray& key : std::as_const(merged.order))
+        content.append(merged.lines.value(key)).append('\n');
     // Owner-only from its creation on, so the logins are never readable by
     // others.
     if (!SaveFileAtomically(m_strFilePath, content, 0600))
         return false;
-    m_fileCookies = merged;
+    m_fileCookies = merged.lines;
     return true;
 }

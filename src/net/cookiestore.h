@@ -42,6 +42,9 @@ public:
     // Every cookie that has not expired, as a Netscape file line.
     QList<QByteArray> Lines() const;
 
+    // The value of every cookie that has not expired.
+    QList<QByteArray> Values() const;
+
     // The value of the cookie named name that a request to host would send
     // (the most specific domain first); empty when there is none.
     QByteArray Value(const QString& host, const QByteArray& name) const;

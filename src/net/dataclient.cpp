@@ -103,14 +103,24 @@ ST_DATAANSWER CDataClient::Call(const ST_DATACALL& call)
             }
             request.strAddress = DataCallAddress(call, TokenFor(call.strHost),
                                                  QDateTime::currentMSecsSinceEpoch(), m_strAppKey);
-            if (!source.Fetch(request, 0) && source.Outcome().nStatus == 0)
+            const bool bFetched = source.Fetch(request, 0);
+            const ST_FETCHOUTCOME& outcome = source.Outcome();
+            if (!bFetched && outcome.eResult == FetchResult::Refused)
             {
-                answer.verdict = {DataVerdict::Other, FetchFailureLogWords(source.Outcome()), {}};
+                answer.verdict = {DataVerdict::Other,
+                                  ForeignAnswerLogWords(ForeignAnswer::TooLarge, outcome.nStatus),
+                                  {}};
+                return answer;
+            }
+            if (!bFetched && outcome.nStatus == 0)
+            {
+                answer.verdict = {DataVerdict::Other, FetchFailureLogWords(outcome), {}};
                 return answer;
             }
         }
         const long status = source.Outcome().nStatus;
         answer.body = source.InflatedBody();
+        answer.strFinalAddress = source.Outcome().strFinalAddress;
         answer.verdict = JudgeDataAnswer(status, answer.body, source.Outcome().strFinalAddress);
         const std::chrono::seconds retryAfter =
             RetryAfter(source.m_strRawHeaders, QDateTime::currentMSecsSinceEpoch());

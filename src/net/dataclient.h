@@ -38,11 +38,14 @@ QString DataCallSignature(const QByteArray& token, qint64 nTimeMs, const QString
 QString DataCallAddress(const ST_DATACALL& call, const QByteArray& token, qint64 nTimeMs,
                         const QString& appKey);
 
-// How a call ended: the verdict of its last answer, and that answer's body.
+// How a call ended: the verdict of its last answer, and that answer.
 struct ST_DATAANSWER
 {
     ST_DATAVERDICT verdict;
     QByteArray body;
+    // Where the answer came from after redirects: the addresses it names
+    // are named by it.
+    QString strFinalAddress;
 };
 
 // Makes the calls of one job: each waits for its host's turn (one call at a

@@ -3,11 +3,15 @@
 #include "net/dataverdict.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+
+#include "net/failurewords.h"
+#include "text/logsecrets.h"
 
 namespace
 {
@@ -29,7 +33,8 @@ bool HasAny(const QStringList& codes, std::initializer_list<QStringView> parts)
 }
 
 // A JSONP answer ("mtopjsonp2({...})") holds the same object as a JSON one.
-QJsonObject AnswerObject(QByteArrayView body)
+// Nothing when the body is neither.
+std::optional<QJsonObject> AnswerObject(QByteArrayView body)
 {
     QByteArrayView json = body.trimmed();
     if (!json.startsWith('{'))
@@ -39,12 +44,18 @@ QJsonObject AnswerObject(QByteArrayView body)
         if (open >= 0 && close > open)
             json = json.sliced(open + 1, close - open - 1);
     }
-    return QJsonDocument::fromJson(json.toByteArray()).object();
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json.toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    return document.object();
 }
 
+// The answer's words reach the status line and the log file: an answer
+// that echoes the request keeps no cookie of it.
 ST_DATAVERDICT Verdict(DataVerdict verdict, QString text, QString checkAddress = {})
 {
-    return {verdict, std::move(text), std::move(checkAddress)};
+    return {verdict, WithoutSecrets(std::move(text)), std::move(checkAddress)};
 }
 
 } // namespace
@@ -56,7 +67,8 @@ ST_DATAVERDICT JudgeDataAnswer(long nHttpStatus, QByteArrayView body, const QStr
     if (finalAddress.contains(kPunishPath))
         return Verdict(DataVerdict::Check, QString(), finalAddress);
 
-    const QJsonObject answer = AnswerObject(body);
+    const std::optional<QJsonObject> parsed = AnswerObject(body);
+    const QJsonObject answer = parsed.value_or(QJsonObject());
     QStringList codes;
     QString text;
     for (const QJsonValue& entry : answer.value(u"ret").toArray())
@@ -78,9 +90,10 @@ ST_DATAVERDICT JudgeDataAnswer(long nHttpStatus, QByteArrayView body, const QStr
         if (QString::fromUtf8(body.first(std::min<qsizetype>(body.size(), 4096)))
                 .contains(kPunishPath))
             return Verdict(DataVerdict::Check, QString(), finalAddress);
-        return Verdict(DataVerdict::Other, nHttpStatus >= 200 && nHttpStatus <= 299
-                                               ? QStringLiteral("not an answer of the data service")
-                                               : QStringLiteral("HTTP %1").arg(nHttpStatus));
+        ForeignAnswer kind = parsed ? ForeignAnswer::NoResult : ForeignAnswer::NotJson;
+        if (nHttpStatus < 200 || nHttpStatus > 299)
+            kind = ForeignAnswer::Refused;
+        return Verdict(DataVerdict::Other, ForeignAnswerLogWords(kind, nHttpStatus));
     }
     if (codes.first().startsWith(u"SUCCESS"))
         return Verdict(DataVerdict::Success, text);

@@ -41,6 +41,10 @@ struct ST_HTTPREQUEST
     }
 
     QString strAddress; // scheme://host[:port]/path[?query]
+    // Where the page or answer that named strAddress came from; empty when
+    // the user gave the address. A page of a public host cannot make the
+    // fetch reach this machine or the local network.
+    QString strNamedBy;
     QString strVerb = QStringLiteral("GET");
     QString strHeaders;                  // extra header lines, separated by CR LF
     QByteArray cutStart;                 // the body keeps what follows this marker

@@ -9,6 +9,7 @@
 #include "net/cookiestore.h"
 #include "net/hostpacing.h"
 #include "net/responsecache.h"
+#include "text/logsecrets.h"
 
 namespace
 {
@@ -47,6 +48,14 @@ void InitNetwork(const QString& strAppDir)
     std::lock_guard lock(shared.mutex);
     shared.cookies = std::move(cookies);
     shared.cache = std::move(cache);
+    // The logins' cookies never reach a log file, a page dump or a status
+    // line.
+    SetSecretValueSource(
+        []
+        {
+            const std::shared_ptr<CCookieStore> store = SharedCookieStore();
+            return store ? store->Values() : QList<QByteArray>();
+        });
 }
 
 std::shared_ptr<CCookieStore> SharedCookieStore()

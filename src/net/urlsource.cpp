@@ -44,6 +44,7 @@ constexpr qint64 kLowestBytesPerSecond = 1024;
 constexpr std::int64_t kTimeOutsPerFetch = 10;
 const QByteArray kContentLength = QByteArrayLiteral("Content-Length:");
 const QString kOutsideLimits = QStringLiteral("the body is outside the size limits");
+const QString kPrivateAddress = QStringLiteral("an address on this machine or a private network");
 
 std::int64_t NowMs()
 {
@@ -139,6 +140,10 @@ struct ST_TRANSFER
     bool bDecoded = false;         // libcurl decodes the body's encoding for the file
     bool bTimedOut = false;        // a time-out of the request ended the transfer
     bool bRedirectRefused = false; // a redirect led into a private network
+    bool bPrivateRefused = false;  // a named address led into a private network
+    // The request was named by a page of a public host: no connection of it
+    // may go into a private network.
+    bool bGuardConnections = false;
     Clock::time_point start = Clock::now();
     Clock::time_point lastData = start;
     // The speed window: since when, and what had been received then.
@@ -302,6 +307,21 @@ int OnProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return 1;
 }
 
+// Called for each connection of the transfer, its redirects' included,
+// before the request goes out.
+int OnConnected(void* context, char* primaryIp, char*, int, int)
+{
+    auto& transfer = *static_cast<ST_TRANSFER*>(context);
+    char* current = nullptr;
+    curl_easy_getinfo(transfer.curl, CURLINFO_EFFECTIVE_URL, &current);
+    const QString address =
+        current != nullptr ? QString::fromUtf8(current) : transfer.request.strAddress;
+    if (!IsPrivateConnection(address, primaryIp))
+        return CURL_PREREQFUNC_OK;
+    transfer.bPrivateRefused = true;
+    return CURL_PREREQFUNC_ABORT;
+}
+
 // The pause after a failed attempt; a cancelled fetch does not wait it out,
 // and a stopped one does not begin it.
 void PauseAfterFailure(const ST_HTTPREQUEST& request)
@@ -346,6 +366,11 @@ void ConfigureHandle(CURL* curl, const ST_HTTPREQUEST& request, const QByteArray
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    if (transfer.bGuardConnections)
+    {
+        curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &OnConnected);
+        curl_easy_setopt(curl, CURLOPT_PREREQDATA, &transfer);
+    }
     if (const QByteArray caBundle = qgetenv("CURL_CA_BUNDLE"); !caBundle.isEmpty())
         curl_easy_setopt(curl, CURLOPT_CAINFO, caBundle.constData());
     if (request.pPostData)
@@ -371,9 +396,9 @@ bool CUrlSource::Fetch(const ST_HTTPREQUEST& request, int options)
                 return true;
             Fail(FetchResult::Refused, QStringLiteral("the body failed the validation"));
         }
-        // Another attempt would meet the same disk, or the same redirect.
+        // Another attempt would meet the same disk, redirect or address.
         if (m_outcome.eResult == FetchResult::LocalFile ||
-            m_outcome.eResult == FetchResult::Redirect)
+            m_outcome.eResult == FetchResult::Redirect || m_outcome.eResult == FetchResult::Private)
             return false;
         PauseAfterFailure(request);
     }
@@ -446,6 +471,8 @@ bool CUrlSource::Attempt(const ST_HTTPREQUEST& request, int options)
     const QByteArray address = request.strAddress.toUtf8();
     if (!IsFetchableAddress(address))
         return Fail(FetchResult::BadAddress);
+    if (IsRefusedNamedAddress(request.strNamedBy, request.strAddress))
+        return Fail(FetchResult::Private, kPrivateAddress);
     EnsureCurlReady();
 
     const std::shared_ptr<CResponseCache> cache = SharedResponseCache();
@@ -487,6 +514,7 @@ bool CUrlSource::Attempt(const ST_HTTPREQUEST& request, int options)
     const bool cacheWrite = cache && (options & FETCH_CACHEWRITE);
     ST_TRANSFER transfer(curl, request, m_body, file ? &*file : nullptr,
                          !file || cacheWrite || NeedsValidation(request), cacheWrite);
+    transfer.bGuardConnections = IsNamedByPublicPage(request.strNamedBy);
 
     const QByteArray verb = request.strVerb.toUtf8();
     const QByteArray agent = FetchAgent();
@@ -571,6 +599,8 @@ bool CUrlSource::FinishAttempt(const ST_HTTPREQUEST& request, const ST_TRANSFER&
         return Fail(FetchResult::Refused, kOutsideLimits);
     if (transfer.bRedirectRefused)
         return Fail(FetchResult::Redirect, QStringLiteral("a redirect into a private network"));
+    if (transfer.bPrivateRefused)
+        return Fail(FetchResult::Private, kPrivateAddress);
     if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && transfer.bCutEndFound))
     {
         if (Cancelled(request))

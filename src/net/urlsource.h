@@ -27,6 +27,7 @@ enum class FetchResult
     HttpStatus, // a picture's answer was not a success
     Refused,    // the body was outside the size limits or failed the validation
     Redirect,   // a redirect led from a public host into a private network
+    Private,    // a page of a public host named an address on this machine or a private network
     LocalFile,  // the body could not be stored on this machine
     Cancelled,  // the program is ending
 };

@@ -2,7 +2,12 @@
 
 #include "net/addressscope.h"
 
+#include <optional>
+
 #include <gtest/gtest.h>
+
+#include "net/proxyroute.h"
+#include "tests/support/scopedenv.h"
 
 namespace
 {
@@ -66,6 +71,112 @@ TEST(AddressScope, OnlyARedirectFromPublicIntoPrivateIsRefused)
         EXPECT_EQ(IsRefusedRedirect(QString::fromLatin1(c.from), QString::fromLatin1(c.to)),
                   c.bRefused)
             << c.from << " -> " << c.to;
+}
+
+// Every form in which an address names this machine as written: what
+// libcurl and the system read as a literal address, and localhost names.
+TEST(AddressScope, AnAddressWrittenAsThisMachineIsKnownWithoutResolving)
+{
+    const struct
+    {
+        const char* host;
+        bool bPrivate;
+    } cases[] = {
+        {"127.0.0.1", true},
+        {"127.1", true},
+        {"2130706433", true},
+        {"0x7f.1", true},
+        {"0x7f000001", true},
+        {"0177.0.0.1", true},
+        {"::1", true},
+        {"::ffff:7f00:1", true},
+        {"localhost", true},
+        {"LOCALHOST.", true},
+        {"a.localhost", true},
+        {"0.0.0.0", true},
+        {"10.0.0.1", true},
+        {"169.254.169.254", true},
+        {"8.8.8.8", false},
+        {"134744072", false},
+        {"img.example", false},
+        {"localhost.example", false},
+        // Resolving is left to the connection.
+        {"nas.lan", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsWrittenPrivateHost(QString::fromLatin1(c.host)), c.bPrivate) << c.host;
+}
+
+TEST(AddressScope, OnlyAPageOfAPublicHostIsHeldToThePrivateNetworkRule)
+{
+    const struct
+    {
+        const char* namedBy;
+        const char* address;
+        bool bRefused;
+    } cases[] = {
+        {"http://shop.example/item.htm", "http://127.0.0.1:9/p.jpg", true},
+        {"http://shop.example/item.htm", "http://[::1]:9/p.jpg", true},
+        {"http://shop.example/item.htm", "http://2130706433:9/p.jpg", true},
+        {"http://shop.example/item.htm", "http://0x7f.1:9/p.jpg", true},
+        {"https://h5api.m.taobao.com/h5/x/1.0/", "http://localhost/p.jpg", true},
+        {"http://shop.example/item.htm", "http://192.168.1.1/p.jpg", true},
+        {"http://shop.example/item.htm", "http://img.example/p.jpg", false},
+        // The user gave the address, or a page on this machine named it.
+        {"", "http://127.0.0.1:9/p.jpg", false},
+        {"http://127.0.0.1:8080/item.htm", "http://127.0.0.1:9/p.jpg", false},
+        {"http://localhost:8080/item.htm", "http://192.168.1.1/p.jpg", false},
+        // A page whose address cannot be read counts as public.
+        {"not an address", "http://127.0.0.1:9/p.jpg", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            IsRefusedNamedAddress(QString::fromLatin1(c.namedBy), QString::fromLatin1(c.address)),
+            c.bRefused)
+            << c.namedBy << " names " << c.address;
+}
+
+// libcurl's own choice of a proxy from the environment.
+TEST(ProxyRoute, TheEnvironmentChoosesAsLibcurlDoes)
+{
+    const struct
+    {
+        const char* httpProxy;
+        const char* upperHttpProxy;
+        const char* allProxy;
+        const char* noProxy;
+        const char* scheme;
+        const char* host;
+        bool bProxied;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, nullptr, "http", "img.example", false},
+        {"http://127.0.0.1:3128", nullptr, nullptr, nullptr, "http", "img.example", true},
+        {"http://127.0.0.1:3128", nullptr, nullptr, nullptr, "https", "img.example", false},
+        // A CGI sets HTTP_PROXY from a request: libcurl never reads it.
+        {nullptr, "http://127.0.0.1:3128", nullptr, nullptr, "http", "img.example", false},
+        {"", nullptr, "socks5://127.0.0.1:1080", nullptr, "https", "img.example", true},
+        {"http://p:1", nullptr, nullptr, "*", "http", "img.example", false},
+        {"http://p:1", nullptr, nullptr, "example", "http", "img.example", false},
+        {"http://p:1", nullptr, nullptr, ".example, other", "http", "img.example.", false},
+        {"http://p:1", nullptr, nullptr, "ample", "http", "img.example", true},
+        {"http://p:1", nullptr, nullptr, "img.example.net", "http", "img.example", true},
+    };
+    for (const auto& c : cases)
+    {
+        const auto value = [](const char* text)
+        { return text != nullptr ? std::optional<QByteArray>(text) : std::nullopt; };
+        const ScopedEnv http("http_proxy", value(c.httpProxy));
+        const ScopedEnv upperHttp("HTTP_PROXY", value(c.upperHttpProxy));
+        const ScopedEnv https("https_proxy", std::nullopt);
+        const ScopedEnv upperHttps("HTTPS_PROXY", std::nullopt);
+        const ScopedEnv all("all_proxy", value(c.allProxy));
+        const ScopedEnv upperAll("ALL_PROXY", std::nullopt);
+        const ScopedEnv no("no_proxy", value(c.noProxy));
+        const ScopedEnv upperNo("NO_PROXY", std::nullopt);
+        EXPECT_EQ(GoesThroughProxy(QString::fromLatin1(c.scheme), QString::fromLatin1(c.host)),
+                  c.bProxied)
+            << c.scheme << "://" << c.host << " no_proxy " << (c.noProxy ? c.noProxy : "-");
+    }
 }
 
 TEST(AddressScope, ARedirectTargetIsReadAgainstTheAddressThatAnswered)

@@ -60,7 +60,7 @@ TEST_F(Aria2ClientTest, TellsAnAnsweringDaemonFromTheFailures)
         {m_daemon.Address(), QStringLiteral("wrong-secret"), Aria2Failure::Unauthorized},
         {m_daemon.Address(), QString(), Aria2Failure::Unauthorized},
         {RefusedAddress(QStringLiteral("/jsonrpc")), m_daemon.Secret(), Aria2Failure::Unreachable},
-        {m_server.Url("/jsonrpc"), m_daemon.Secret(), Aria2Failure::Unreachable},
+        {m_server.Url("/jsonrpc"), m_daemon.Secret(), Aria2Failure::Foreign},
         {QStringLiteral("ftp://127.0.0.1/jsonrpc"), m_daemon.Secret(), Aria2Failure::Unreachable},
     };
     for (const auto& c : cases)
@@ -119,6 +119,41 @@ TEST_F(Aria2ClientTest, ErrorsRemovalsAndUnknownDownloadsAreReported)
     EXPECT_FALSE(statuses[0].strErrorMessage.isEmpty());
     EXPECT_EQ(statuses[1].strStatus, QStringLiteral("removed"));
     EXPECT_TRUE(statuses[2].strStatus.isEmpty());
+}
+
+// A server that answers a status call with something that is no list of
+// states fails the call, as one that answers with more than any daemon
+// would; neither is taken for downloads that ended.
+TEST_F(Aria2ClientTest, AnAnswerThatIsNoStateIsTheDaemonsFailure)
+{
+    const auto answering = [](std::string result)
+    {
+        return TestHttpServer::Body(R"({"jsonrpc":"2.0","id":"kestrow","result":)" + result + "}",
+                                    "application/json");
+    };
+    m_server.Route("/string", answering(R"("OK")"));
+    m_server.Route("/empty", answering("[]"));
+    m_server.Route("/objects", answering(R"([{"status":"complete"}])"));
+    m_server.Route("/unknown", answering(R"([[{"gid":"1","status":"done"}]])"));
+    m_server.Route("/nostatus", answering(R"([[{"gid":"1"}]])"));
+    m_server.Route("/huge", TestHttpServer::Body(std::string(50u << 20, ' '), "application/json"));
+    const struct
+    {
+        const char* path;
+        Aria2Failure failure;
+    } cases[] = {
+        {"/string", Aria2Failure::Foreign},   {"/empty", Aria2Failure::Foreign},
+        {"/objects", Aria2Failure::Foreign},  {"/unknown", Aria2Failure::Foreign},
+        {"/nostatus", Aria2Failure::Foreign}, {"/huge", Aria2Failure::TooLarge},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<ST_ARIA2STATUS> statuses;
+        const ST_ARIA2REPLY reply = CAria2Client(m_server.Url(c.path), QStringLiteral("s"))
+                                        .TellStatuses({QStringLiteral("1")}, statuses);
+        EXPECT_EQ(reply.eFailure, c.failure) << c.path;
+        EXPECT_TRUE(statuses.empty()) << c.path;
+    }
 }
 
 } // namespace

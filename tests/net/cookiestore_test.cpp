@@ -219,6 +219,59 @@ TEST_F(CookieStoreTest, TwoProcessesOnOneFileKeepEachOthersChanges)
     EXPECT_TRUE(ReadAll(CookieFile()).contains("\t_m_h5_tk\tt3_1\n"));
 }
 
+// A site that sets new cookies at every answer grows the file and the
+// memory no further than a browser keeps: the newest 180 of its domain, the
+// oldest going first; another domain's login and the file's expired
+// cookies are not counted, and the expired ones go.
+TEST_F(CookieStoreTest, ASiteKeepsItsNewestCookiesOnly)
+{
+    {
+        QFile file(CookieFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(".taobao.com\tTRUE\t/\tFALSE\t0\tcookie2\tlogin\n"
+                   "127.0.0.1\tFALSE\t/\tFALSE\t1000\tstale\tgone\n");
+    }
+    InitNetwork(AppDir());
+    constexpr int kPerAnswer = 40;
+    constexpr int kAnswers = 6;
+    int answered = 0;
+    m_server.Route("/flood",
+                   [&answered](const httplib::Request&, httplib::Response& response)
+                   {
+                       for (int i = 0; i < kPerAnswer; ++i)
+                           response.headers.emplace(
+                               "Set-Cookie", "n" + std::to_string(answered * kPerAnswer + i) +
+                                                 "=v; Path=/; Max-Age=86400");
+                       ++answered;
+                       response.set_content("x", "text/plain");
+                   });
+    CUrlSource source;
+    for (int i = 0; i < kAnswers; ++i)
+        ASSERT_TRUE(source.Fetch(PageRequest(m_server.Url("/flood")), 0));
+
+    const QByteArray file = ReadAll(CookieFile());
+    const auto names = [](const QList<QByteArray>& lines)
+    {
+        QStringList found;
+        for (const QByteArray& line : lines)
+        {
+            if (line.startsWith("127.0.0.1\t"))
+                found.append(QString::fromLatin1(line.split('\t').value(5)));
+        }
+        return found;
+    };
+    const QStringList inFile = names(file.split('\n'));
+    const QStringList inMemory = names(SharedCookieStore()->Lines());
+    EXPECT_EQ(inFile.size(), 180);
+    EXPECT_EQ(inMemory.size(), 180);
+    for (int n = 0; n < kPerAnswer; ++n)
+        EXPECT_FALSE(inFile.contains(QStringLiteral("n%1").arg(n))) << n;
+    for (int n = 2 * kPerAnswer; n < kAnswers * kPerAnswer; ++n)
+        EXPECT_TRUE(inFile.contains(QStringLiteral("n%1").arg(n))) << n;
+    EXPECT_TRUE(file.contains("\tcookie2\tlogin\n"));
+    EXPECT_FALSE(file.contains("stale"));
+}
+
 // A save waits while another process holds the file's lock, so that it
 // never writes over a file the other is in the middle of changing.
 TEST_F(CookieStoreTest, ASaveWaitsForTheFilesLock)

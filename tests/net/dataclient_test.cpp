@@ -7,6 +7,7 @@
 
 #include <QUrlQuery>
 
+#include "net/gunzip.h"
 #include "net/netenvironment.h"
 #include "net/stopsignal.h"
 #include "tests/net/nettestfixture.h"
@@ -137,6 +138,23 @@ TEST_F(DataClientTest, AThrottledCallWaitsItsCoolDownAndAStopEndsIt)
     stopper.join();
     EXPECT_EQ(answer.verdict.eVerdict, DataVerdict::Other);
     EXPECT_EQ(answer.verdict.strText, QStringLiteral("stopped"));
+}
+
+// An answer larger than any of the service's is told as too large, not as
+// an answer the service did not give; the answer names where it came from.
+TEST_F(DataClientTest, AnAnswerTooLargeIsToldAsSuch)
+{
+    const QString huge = QStringLiteral("mtop.taobao.huge");
+    m_service.Serve(huge, QStringLiteral("1.0"),
+                    [](const QJsonObject&) { return QByteArray(kMaxPageBytes + 1024, ' '); });
+    CDataClient client(nullptr, nullptr);
+    const ST_DATAANSWER answer =
+        client.Call({kDataHost, huge, QStringLiteral("1.0"), "{}", QString()});
+    EXPECT_EQ(answer.verdict.eVerdict, DataVerdict::Other);
+    EXPECT_EQ(answer.verdict.strText, QStringLiteral("数据服务的回答过大"));
+    EXPECT_TRUE(client.Call(ItemCall("7"))
+                    .strFinalAddress.startsWith(QStringLiteral(
+                        "https://h5api.m.taobao.com/h5/mtop.taobao.pcdetail.data.get/")));
 }
 
 } // namespace

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include "core/uitranslation.h"
+#include "net/failurewords.h"
+
 #include "tests/support/testserver.h"
 
 namespace
@@ -62,9 +67,16 @@ TEST(JudgeDataAnswer, EveryAnswerFallsIntoOneClass)
         {"api gone", 200, Ret(R"("FAIL_SYS_API_NOT_FOUNDED::请求API不存在")"), answered,
          DataVerdict::Other, QStringLiteral("FAIL_SYS_API_NOT_FOUNDED::请求API不存在")},
         {"server error", 502, "<html>Bad Gateway</html>", answered, DataVerdict::Other,
-         QStringLiteral("HTTP 502")},
+         QStringLiteral("数据服务拒绝了调用（HTTP 502）")},
         {"not json", 200, "<html>hello</html>", answered, DataVerdict::Other,
-         QStringLiteral("not an answer of the data service")},
+         QStringLiteral("数据服务的回答不是JSON")},
+        {"cut json", 200, R"({"ret":["SUCCESS::调用成功"],"data":{)", answered, DataVerdict::Other,
+         QStringLiteral("数据服务的回答不是JSON")},
+        {"json of another", 200, R"({"error":"denied"})", answered, DataVerdict::Other,
+         QStringLiteral("数据服务的回答中没有结果")},
+        // Its words reach the status line: the cookies it echoes do not.
+        {"echo", 200, Ret(R"("FAIL_BIZ_DENIED::Cookie: cookie2=c00k1e2; _m_h5_tk=tk9f8e")"),
+         answered, DataVerdict::Other, QStringLiteral("FAIL_BIZ_DENIED::Cookie: ***")},
     };
     for (const auto& c : cases)
     {
@@ -101,6 +113,36 @@ TEST(JudgeDataAnswer, ACheckNamesThePageToPass)
     EXPECT_EQ(older.eVerdict, DataVerdict::Check);
     EXPECT_EQ(older.strCheckAddress,
               QStringLiteral("https://h5api.m.taobao.com/x/_____tmd_____/punish?a=1"));
+}
+
+// An answer that is none of the service's is told in the window's
+// language, each kind in its own words.
+TEST(JudgeDataAnswer, AForeignAnswerIsToldByItsKindInTheWindowsLanguage)
+{
+    const QString answered = QStringLiteral("https://h5api.m.taobao.com/h5/x/1.0/");
+    const struct
+    {
+        long status;
+        QByteArray body;
+        const char* english;
+    } cases[] = {
+        {200, "<html>hello</html>", "The data service's answer is not JSON"},
+        {200, R"({"error":"denied"})", "The data service's answer holds no result"},
+        {403, "<html>Forbidden</html>", "The data service refused the call (HTTP 403)"},
+    };
+    int argc = 1;
+    char name[] = "net_tests";
+    char* argv[] = {name, nullptr};
+    const QCoreApplication app(argc, argv);
+    const CUiTranslation english(UiLanguage::English);
+    ASSERT_TRUE(english.Installed());
+    for (const auto& c : cases)
+    {
+        const QString words = JudgeDataAnswer(c.status, c.body, answered).strText;
+        EXPECT_EQ(ShownFailureWords(words), QString::fromUtf8(c.english)) << c.english;
+    }
+    EXPECT_EQ(ShownFailureWords(ForeignAnswerLogWords(ForeignAnswer::TooLarge, 200)),
+              QStringLiteral("The data service's answer is too large"));
 }
 
 } // namespace

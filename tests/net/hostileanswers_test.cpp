@@ -2,12 +2,18 @@
 
 #include "net/urlsource.h"
 
+#include <netdb.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "net/failurewords.h"
 #include "net/gunzip.h"
+#include "text/pagedump.h"
 #include "tests/net/nettestfixture.h"
 #include "tests/support/localsockets.h"
 #include "tests/support/scopedenv.h"
@@ -48,6 +54,27 @@ protected:
         return request;
     }
 };
+
+// The machine's own name when it resolves to 127.0.0.1; empty else.
+QString OwnLoopbackName()
+{
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0)
+        return {};
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    addrinfo* found = nullptr;
+    const int failure = getaddrinfo(name, nullptr, &hints, &found);
+    const std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> owned(found, &freeaddrinfo);
+    for (const addrinfo* entry = failure == 0 ? found : nullptr; entry != nullptr;
+         entry = entry->ai_next)
+    {
+        if (reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr ==
+            htonl(INADDR_LOOPBACK))
+            return QString::fromLocal8Bit(name);
+    }
+    return {};
+}
 
 // A gzip page that inflates far beyond any real page is cut at the page
 // limit, and read once however often its text is asked for.
@@ -192,6 +219,98 @@ TEST_F(HostileAnswerTest, ARedirectFromAPublicHostIntoThisMachineIsRefused)
     }
     EXPECT_EQ(inside.Requests(), 0);
     EXPECT_EQ(m_server.Requests("http://img.example/a.jpg"), 1);
+}
+
+// A page of a public host cannot make the client fetch from this machine,
+// whatever form its address takes, directly or through the proxy; a name
+// that resolves to this machine is refused when it connects. An address
+// the user gave, or one a page on this machine named, is fetched.
+TEST_F(HostileAnswerTest, AnAddressAPublicPageNamesOnThisMachineIsNotFetched)
+{
+    TestHttpServer inside;
+    inside.Route("/secret", TestHttpServer::Body("internal answer", "image/jpeg"));
+    const QString port = QString::number(inside.Port());
+    const auto at = [&port](const QString& host)
+    { return QStringLiteral("http://%1:%2/secret").arg(host, port); };
+    QStringList written;
+    for (const char* host :
+         {"127.0.0.1", "localhost", "[::1]", "2130706433", "0x7f.1", "127.1", "LOCALHOST."})
+        written.append(at(QString::fromLatin1(host)));
+    // The machine's own name, where it resolves to the loopback address the
+    // listener is on.
+    std::optional<QString> ownName;
+    if (const QString name = OwnLoopbackName(); !name.isEmpty())
+        ownName = at(name);
+    const QString page = QStringLiteral("http://shop.example/item.htm?id=1");
+    for (const bool bProxy : {false, true})
+    {
+        std::optional<ScopedEnv> proxy;
+        if (bProxy)
+            proxy.emplace("http_proxy", m_server.Url("").toUtf8());
+        QStringList addresses = written;
+        // Through the proxy, the proxy resolves the name.
+        if (ownName && !bProxy)
+            addresses.append(*ownName);
+        for (const QString& address : addresses)
+        {
+            ST_HTTPREQUEST request = PictureRequest(address);
+            request.strNamedBy = page;
+            CUrlSource source;
+            EXPECT_FALSE(source.Fetch(request, FETCH_CACHEWRITE | FETCH_NORELOAD))
+                << address.toStdString();
+            EXPECT_EQ(source.Outcome().eResult, FetchResult::Private) << address.toStdString();
+            EXPECT_FALSE(QFile::exists(request.strFilePath)) << address.toStdString();
+        }
+    }
+    EXPECT_EQ(inside.Requests(), 0);
+    EXPECT_EQ(m_server.Requests(), 0);
+
+    // A public picture comes through a proxy on this machine.
+    {
+        const ScopedEnv proxy("http_proxy", m_server.Url("").toUtf8());
+        m_server.Route("http://img.example/p.jpg", TestHttpServer::Body("picture", "image/jpeg"));
+        ST_HTTPREQUEST request = PictureRequest(QStringLiteral("http://img.example/p.jpg"));
+        request.strNamedBy = page;
+        CUrlSource source;
+        EXPECT_TRUE(source.Fetch(request, 0));
+    }
+    for (const QString& namedBy : {QString(), m_server.Url("/item.htm?id=1")})
+    {
+        ST_HTTPREQUEST request = PictureRequest(written.first());
+        request.strNamedBy = namedBy;
+        CUrlSource source;
+        EXPECT_TRUE(source.Fetch(request, 0)) << namedBy.toStdString();
+        EXPECT_EQ(ReadAll(request.strFilePath), QByteArray("internal answer"));
+    }
+    EXPECT_EQ(inside.Requests(), 2);
+}
+
+// A refusal that echoes the request's cookies, in whatever form, leaves
+// none of the logins' values in the dump the user is asked to send.
+TEST_F(HostileAnswerTest, ARefusalThatEchoesTheCookiesLeavesNoneInTheDump)
+{
+    m_server.Route("/login", TestHttpServer::Body("in", "text/html",
+                                                  {{"Set-Cookie", "cookie2=Zq81login; Path=/"}}));
+    m_server.Route("/refused",
+                   [](const httplib::Request& request, httplib::Response& response)
+                   {
+                       response.set_content("<p>Access denied</p><table><tr><td>Cookie</td><td>" +
+                                                request.get_header_value("Cookie") +
+                                                "</td></tr></table>",
+                                            "text/html; charset=utf-8");
+                   });
+    CUrlSource source;
+    ASSERT_TRUE(source.Fetch(PageRequest(m_server.Url("/login")), 0));
+    ASSERT_TRUE(source.Fetch(PageRequest(m_server.Url("/refused")), 0));
+    const QString page = source.GetBodyText(TEXT_GUNZIP | TEXT_UTF8);
+    ASSERT_TRUE(page.contains(QStringLiteral("Zq81login")));
+    DumpPageToLog(FileIn(QStringLiteral("log.err")), page);
+    AppendLogLine(FileIn(QStringLiteral("log.err")), page);
+    const QByteArray log = ReadAll(FileIn(QStringLiteral("log.err")));
+    EXPECT_FALSE(
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(log.constData()), log.size() / 2)
+            .contains(QStringLiteral("Zq81login")));
+    EXPECT_GT(log.size(), 100);
 }
 
 // The words a user reads for a page that never came name the cause.
