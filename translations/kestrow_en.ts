@@ -778,6 +778,10 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
         <source>获取相册列表完成，共%1个</source>
         <translation>Album list complete: %1 albums</translation>
     </message>
+    <message>
+        <source>获取相册列表失败：%1</source>
+        <translation>Could not get the album list: %1</translation>
+    </message>
 </context>
 <context>
     <name>Main</name>

@@ -21,22 +21,24 @@ namespace
 // reading in any case.
 constexpr int kMaxPages = 2000;
 
-// Tells the user what a refused call means; false for every refusal. The
-// log file keeps the words untranslated.
-bool TellRefusal(CVantrelCore& core, const ST_DATAVERDICT& verdict, const QString& shopAddress)
+// Tells the user what a refused call means, which cuts the reading short.
+// The log file keeps the words untranslated.
+ST_LISTREAD TellRefusal(CVantrelCore& core, const ST_DATAVERDICT& verdict,
+                        const QString& shopAddress)
 {
     if (TellDataGate(core, verdict, shopAddress))
-        return false;
-    core.Port().SetControlText(IDC_STATE2, ShownFailureWords(verdict.strText));
+        return ListCut(DataGateWords(verdict));
+    const QString words = ShownFailureWords(verdict.strText);
+    core.Port().SetControlText(IDC_STATE2, words);
     AppendLogLine(core.m_strAppDir + QStringLiteral("log.err"),
                   QStringLiteral("店铺列表读取失败：%1").arg(verdict.strText));
-    return false;
+    return ListCut(words);
 }
 
 } // namespace
 
-bool ReadDataListing(CVantrelCore& core, const CPageForms& forms, const QString& shopAddress,
-                     const ST_DATALISTING& listing)
+ST_LISTREAD ReadDataListing(CVantrelCore& core, const CPageForms& forms, const QString& shopAddress,
+                            const ST_DATALISTING& listing)
 {
     IWindowPort& port = core.Port();
     CDataClient client(&core.m_listCancel, nullptr, CoolDownTeller(port),
@@ -49,7 +51,7 @@ bool ReadDataListing(CVantrelCore& core, const CPageForms& forms, const QString&
                             QCoreApplication::translate("DataListing", "正在读取第%1页").arg(page));
         const ST_DATAANSWER answer = client.Call(listing.callOf(page));
         if (core.m_nListState == LIST_STOP)
-            return true;
+            return {};
         if (answer.verdict.eVerdict != DataVerdict::Success)
             return TellRefusal(core, answer.verdict, shopAddress);
         const ST_ITEMLISTPAGE items = listing.readPage(answer.body);
@@ -72,10 +74,10 @@ bool ReadDataListing(CVantrelCore& core, const CPageForms& forms, const QString&
             AddAndShowRecord(core, record);
             ++added;
             if (core.m_nListState == LIST_STOP)
-                return true;
+                return {};
         }
         if (added == 0 || (items.nTotal >= 0 && listed.size() >= items.nTotal))
             break;
     }
-    return true;
+    return {};
 }

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "list/listread.h"
 #include "net/dataclient.h"
 
 class CPageForms;
@@ -28,6 +29,6 @@ struct ST_DATALISTING
 // answer's shop name names the shop folder. A login or a check a call meets
 // opens the login window where there is one; a refusal is told: "需要登录",
 // the check to pass, or the service's own words on the status line and in
-// log.err. False when the user was told why the shop could not be read.
-bool ReadDataListing(CVantrelCore& core, const CPageForms& forms, const QString& shopAddress,
-                     const ST_DATALISTING& listing);
+// log.err; each cuts the reading short.
+ST_LISTREAD ReadDataListing(CVantrelCore& core, const CPageForms& forms, const QString& shopAddress,
+                            const ST_DATALISTING& listing);

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QString>
+
+#include "list/listread.h"
 
 class CPageForms;
 class CUrlSource;
@@ -27,6 +30,15 @@ int PageTextOptions(const CPageForms& forms, int options);
 // ask: their readers report as they always have.
 bool TellPageGate(const CPageForms& forms, CVantrelCore& core, const QString& finalAddress,
                   const QString& page);
+
+// The same for a page of a listing: what the user was told ends the reading;
+// nothing when the page is what was asked for.
+std::optional<ST_LISTREAD> TellListingPageGate(const CPageForms& forms, CVantrelCore& core,
+                                               const QString& finalAddress, const QString& page);
+
+// What the user is told of a data call that wants a login or a check; empty
+// for any other answer.
+QString DataGateWords(const ST_DATAVERDICT& verdict);
 
 // When a data call of the shop at address wants a login or a check, tells
 // the user so ("需要登录", or the check, whose page is kept in
@@ -54,6 +66,6 @@ void PaceListingRequest(const CPageForms& forms, CVantrelCore& core, ST_HTTPREQU
 
 // Tells the user why a listing page could not be fetched at all (no
 // connection, a time-out, no such server...), so that a page that never came
-// is not taken for a shop that listed nothing. A fetch the user stopped is
-// not told.
-void TellFetchFailure(CVantrelCore& core, const CUrlSource& source);
+// is not taken for a shop that listed nothing; the reading ends with it. A
+// fetch the user stopped is not told: its reading ends as a stopped one does.
+ST_LISTREAD TellFetchFailure(CVantrelCore& core, const CUrlSource& source);

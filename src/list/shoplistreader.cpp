@@ -57,19 +57,16 @@ QString ShopFolder(const CPageForms& forms, QString& page)
     return folder;
 }
 
-bool ReadSingleItem(const CPageForms& forms, const QString& address, CVantrelCore& core)
+ST_LISTREAD ReadSingleItem(const CPageForms& forms, const QString& address, CVantrelCore& core)
 {
     ST_HTTPREQUEST request = ListingRequest(forms, core);
     request.strAddress = address;
     CUrlSource source;
     if (!source.Fetch(request, 0))
-    {
-        TellFetchFailure(core, source);
-        return false;
-    }
+        return TellFetchFailure(core, source);
     QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
-    if (TellPageGate(forms, core, source.Outcome().strFinalAddress, page))
-        return false;
+    if (const auto gate = TellListingPageGate(forms, core, source.Outcome().strFinalAddress, page))
+        return *gate;
     ST_PERLISTRECORD record;
     record.strUrl = address;
     record.strTitle = forms.NameText(TextBetween(u"<title>", u"</title>", BETWEEN_CONSUME, page));
@@ -80,12 +77,12 @@ bool ReadSingleItem(const CPageForms& forms, const QString& address, CVantrelCor
     record.nAttr = 0;
     core.m_strShopDir.Set(ShopFolder(forms, page));
     AddAndShowRecord(core, record);
-    return true;
+    return {};
 }
 
 } // namespace
 
-bool ShopListReader(const QString& address, CVantrelCore& core, const CPageForms& forms)
+ST_LISTREAD ShopListReader(const QString& address, CVantrelCore& core, const CPageForms& forms)
 {
     if (address.indexOf(u"item.") > 0)
         return ReadSingleItem(forms, address, core);
@@ -103,12 +100,12 @@ bool ShopListReader(const QString& address, CVantrelCore& core, const CPageForms
         {
             // A later page that fails ends the list with the items read so far.
             if (pageNumber == 1)
-                TellFetchFailure(core, source);
-            return pageNumber > 1;
+                return TellFetchFailure(core, source);
+            return {};
         }
         QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
         if (page.isEmpty())
-            return true;
+            return {};
         if (pageNumber == 1)
         {
             core.m_strShopDir.Set(ShopFolder(forms, page));
@@ -118,7 +115,7 @@ bool ShopListReader(const QString& address, CVantrelCore& core, const CPageForms
             !page.contains(u">下一页</a>"))
             morePages = false;
         if (page.indexOf(u"很抱歉，搜索到“<em>0</em>”个宝贝") > 0)
-            return true;
+            return {};
 
         // The items stand between the sort bar and the page-jump form.
         SkipPast(page, u"排序：", true);
@@ -134,8 +131,8 @@ bool ShopListReader(const QString& address, CVantrelCore& core, const CPageForms
                 {
                     const QString whole = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
                     const QString answered = source.Outcome().strFinalAddress;
-                    if (TellPageGate(forms, core, answered, whole))
-                        return false;
+                    if (const auto gate = TellListingPageGate(forms, core, answered, whole))
+                        return *gate;
                     // Today a shop's page lists nothing itself: its items
                     // come from the shop's data calls, which name the shop
                     // by the numbers its page carries.
@@ -148,14 +145,14 @@ bool ShopListReader(const QString& address, CVantrelCore& core, const CPageForms
                         QString named = whole;
                         if (SellerNick(forms, named).isEmpty())
                             core.m_strShopDir.Set({});
-                        const bool bRead = ShopDataReader(core, forms, ids, address);
+                        const ST_LISTREAD read = ShopDataReader(core, forms, ids, address);
                         if (core.m_strShopDir.Get().isEmpty())
                             core.m_strShopDir.Set(ShopFolder(forms, named));
-                        return bRead;
+                        return read;
                     }
                 }
                 DumpPageToLog(core.m_strAppDir + QStringLiteral("taobao.tmp"), page);
-                return true;
+                return {};
             }
         }
 
@@ -172,7 +169,7 @@ bool ShopListReader(const QString& address, CVantrelCore& core, const CPageForms
                 DumpPageToLog(core.m_strAppDir + QStringLiteral("log.err"),
                               source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP)));
                 core.Port().MessageBox(ReadError());
-                return true;
+                return {};
             }
             for (QStringView attribute : forms.PictureAttributes())
             {
@@ -194,8 +191,8 @@ bool ShopListReader(const QString& address, CVantrelCore& core, const CPageForms
             record.nPicCount = -1;
             AddAndShowRecord(core, record);
             if (core.m_nListState == LIST_STOP)
-                return true;
+                return {};
         }
     }
-    return true;
+    return {};
 }

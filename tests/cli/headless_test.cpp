@@ -8,11 +8,14 @@
 #include <QTemporaryDir>
 
 #include "cli/headlessport.h"
+#include "core/storedtexts.h"
 #include "settings/programoptions.h"
 #include "tests/cli/headlesstestfixture.h"
 #include "tests/support/concurrencygauge.h"
 #include "tests/support/filebytes.h"
+#include "tests/support/localsockets.h"
 #include "tests/support/smalldisk.h"
+#include "text/ciphertext.h"
 
 namespace
 {
@@ -193,6 +196,33 @@ TEST_F(HeadlessTest, NothingFoundIsAProblem)
               HEADLESS_PROBLEM);
     EXPECT_TRUE(m_out.isEmpty());
     EXPECT_TRUE(m_err.contains(QStringLiteral("没有获取到淘宝宝贝")));
+}
+
+// A listing that could not be read is a problem, and the run's last line
+// says why nothing was listed.
+TEST_F(HeadlessTest, AListingThatCouldNotBeReadEndsWithItsReason)
+{
+    const struct
+    {
+        QByteArray proxy;
+        const char* address;
+        QString reason;
+    } cases[] = {
+        {RefusedAddress(QString()).toUtf8(), "http://shop9.taobao.com/",
+         QStringLiteral("无法连接")},
+        {m_server.Url("").toUtf8(), "https://shop9.taobao.com/",
+         CipherText(kStoredAddressMessage, CIPHER_DECIPHER)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.address);
+        qputenv("http_proxy", c.proxy);
+        EXPECT_EQ(Run({QStringLiteral("--list-only"), QString::fromLatin1(c.address)}),
+                  HEADLESS_PROBLEM);
+        EXPECT_TRUE(m_out.isEmpty());
+        EXPECT_EQ(m_err.trimmed().split(u'\n').last(),
+                  QStringLiteral("获取相册列表失败：") + c.reason);
+    }
 }
 
 TEST_F(HeadlessTest, DownloadsTheChosenItemsIntoTheSavePath)

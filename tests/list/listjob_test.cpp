@@ -109,10 +109,12 @@ TEST_F(ListJobTest, EmptyAddressIsRefusedWithoutTouchingTheControls)
 TEST_F(ListJobTest, HttpsOnlyAddressIsRefusedAndTheWindowReturnsToIdle)
 {
     RunListJob(QStringLiteral("https://shop123.taobao.com/"));
-    EXPECT_EQ(m_port.Messages(), QStringList{CipherText(kStoredAddressMessage, CIPHER_DECIPHER)});
+    const QString refusal = CipherText(kStoredAddressMessage, CIPHER_DECIPHER);
+    EXPECT_EQ(m_port.Messages(), QStringList{refusal});
     EXPECT_EQ(m_core.m_itemList.Count(), 0);
     EXPECT_EQ(m_port.ControlText(IDC_GETLIST), QStringLiteral("获取相册"));
-    EXPECT_EQ(m_port.ControlText(IDC_STATE1), QStringLiteral("获取相册列表完成，共0个"));
+    // The status line tells why nothing was listed.
+    EXPECT_EQ(m_port.ControlText(IDC_STATE1), QStringLiteral("获取相册列表失败：") + refusal);
     EXPECT_EQ(m_port.ControlText(IDC_ALBUMBOX), QStringLiteral("相册列表(共0个)"));
     EXPECT_FALSE(m_port.IsEnabled(IDC_DOWNLOAD));
     EXPECT_TRUE(m_port.IsEnabled(IDC_URL));
@@ -199,10 +201,14 @@ TEST_F(ListJobTest, LoginAndVerificationPagesAreNamedInTodaysMode)
         bool today;
         const char* address;
         QString message;
+        QString endLine;
     } cases[] = {
-        {true, "https://shop1.taobao.com/", QStringLiteral("需要登录")},
-        {true, "https://shop2.taobao.com/", QStringLiteral("需要验证，请在登录窗口中打开该页面")},
-        {false, "http://shop1.taobao.com/", nothingFound},
+        {true, "https://shop1.taobao.com/", QStringLiteral("需要登录"),
+         QStringLiteral("获取相册列表失败：需要登录")},
+        {true, "https://shop2.taobao.com/", QStringLiteral("需要验证，请在登录窗口中打开该页面"),
+         QStringLiteral("获取相册列表失败：需要验证，请在登录窗口中打开该页面")},
+        {false, "http://shop1.taobao.com/", nothingFound,
+         QStringLiteral("获取相册列表完成，共0个")},
     };
     for (const auto& c : cases)
     {
@@ -212,7 +218,7 @@ TEST_F(ListJobTest, LoginAndVerificationPagesAreNamedInTodaysMode)
         RunListJob(QString::fromLatin1(c.address));
         EXPECT_EQ(m_core.m_itemList.Count(), 0);
         EXPECT_EQ(m_port.Messages().mid(before), QStringList{c.message});
-        EXPECT_EQ(m_port.ControlText(IDC_STATE1), QStringLiteral("获取相册列表完成，共0个"));
+        EXPECT_EQ(m_port.ControlText(IDC_STATE1), c.endLine);
     }
 }
 
@@ -305,25 +311,27 @@ TEST_F(ListJobTest, AListingThatCouldNotBeFetchedSaysWhy)
     {
         QByteArray proxy;
         QString address;
-        QString message;
+        QString cause;
     } cases[] = {
         {RefusedAddress(QString()).toUtf8(), QStringLiteral("http://shop9.taobao.com/"),
-         QStringLiteral("无法获取相册列表：无法连接")},
+         QStringLiteral("无法连接")},
         {RefusedAddress(QString()).toUtf8(), QStringLiteral("http://shop8.1688.com/"),
-         QStringLiteral("无法获取相册列表：无法连接")},
+         QStringLiteral("无法连接")},
         {RefusedAddress(QString()).toUtf8(), QStringLiteral("http://item.taobao.com/item.htm?id=5"),
-         QStringLiteral("无法获取相册列表：无法连接")},
+         QStringLiteral("无法连接")},
         {"http://no-such-proxy.invalid:8080", QStringLiteral("http://shop9.taobao.com/"),
-         QStringLiteral("无法获取相册列表：找不到服务器")},
+         QStringLiteral("找不到服务器")},
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(c.address.toStdString());
         qputenv("http_proxy", c.proxy);
         const qsizetype before = m_port.Messages().size();
         RunListJob(c.address);
-        EXPECT_EQ(m_port.Messages().mid(before), QStringList{c.message}) << c.address.toStdString();
+        EXPECT_EQ(m_port.Messages().mid(before),
+                  QStringList{QStringLiteral("无法获取相册列表：") + c.cause});
         EXPECT_EQ(m_core.m_itemList.Count(), 0);
-        EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("获取相册列表完成，共0个"));
+        EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("获取相册列表失败：") + c.cause);
     }
 }
 

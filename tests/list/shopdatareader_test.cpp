@@ -105,14 +105,19 @@ TEST_F(ShopDataReaderTest, AShopOfTodayIsListedWholeThroughItsDataCalls)
     EXPECT_EQ(second.value(u"shopId").toString(), QStringLiteral("57301"));
     EXPECT_EQ(second.value(u"sellerId").toString(), QStringLiteral("3965497462"));
     EXPECT_EQ(m_port.TextHistory(IDC_STATE2).filter(QStringLiteral("正在读取第")).size(), 3);
+    // The pages read are no longer told once the list has ended.
+    EXPECT_EQ(m_port.ControlText(IDC_STATE2), QString());
 }
 
-// Without a login the service refuses, and the user is told to log in.
+// Without a login the service refuses, and the user is told to log in; the
+// status line says so once the job has ended.
 TEST_F(ShopDataReaderTest, AShopWithoutALoginSaysSo)
 {
     RunListJob(QStringLiteral("https://shop123.taobao.com/"));
     EXPECT_EQ(m_core.m_itemList.Count(), 0);
     EXPECT_EQ(m_port.Messages(), QStringList{QStringLiteral("需要登录")});
+    EXPECT_EQ(m_port.ControlText(IDC_STATE1), QStringLiteral("获取相册列表失败：需要登录"));
+    EXPECT_EQ(m_port.ControlText(IDC_STATE2), QString());
 }
 
 // A throttled page waits its cool-down, told on the status line, and the
