@@ -835,6 +835,10 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
         <source>无法获取相册列表：%1</source>
         <translation>Could not get the album list: %1</translation>
     </message>
+    <message>
+        <source>页面不存在</source>
+        <translation>Page not found</translation>
+    </message>
 </context>
 <context>
     <name>PictureNaming</name>

@@ -98,6 +98,8 @@ ST_LISTREAD ReadSingleOffer(const CPageForms& forms, CVantrelCore& core, const Q
     CUrlSource source;
     if (!source.Fetch(request, 0))
         return TellFetchFailure(core, source);
+    if (const auto missing = TellPageNotFound(core, source))
+        return *missing;
     QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
     const CompanyName company = TakeCompanyName(forms, core, source, page);
     if (company == CompanyName::Gated)
@@ -155,6 +157,11 @@ ST_LISTREAD OfferListReader(CVantrelCore& core, const QString& address, const CP
             if (pageNumber == 1)
                 return TellFetchFailure(core, source);
             return {};
+        }
+        if (pageNumber == 1)
+        {
+            if (const auto missing = TellPageNotFound(core, source))
+                return *missing;
         }
         QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
         if (page.isEmpty())

@@ -134,3 +134,14 @@ ST_LISTREAD TellFetchFailure(CVantrelCore& core, const CUrlSource& source)
         QCoreApplication::translate("PageReading", "无法获取相册列表：%1").arg(words));
     return ListCut(words);
 }
+
+std::optional<ST_LISTREAD> TellPageNotFound(CVantrelCore& core, const CUrlSource& source)
+{
+    constexpr long kNotFound = 404;
+    if (source.Outcome().nStatus != kNotFound)
+        return std::nullopt;
+    const QString words = QCoreApplication::translate("PageReading", "页面不存在");
+    core.Port().MessageBox(
+        QCoreApplication::translate("PageReading", "无法获取相册列表：%1").arg(words));
+    return ListCut(words);
+}

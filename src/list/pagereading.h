@@ -69,3 +69,8 @@ void PaceListingRequest(const CPageForms& forms, CVantrelCore& core, ST_HTTPREQU
 // is not taken for a shop that listed nothing; the reading ends with it. A
 // fetch the user stopped is not told: its reading ends as a stopped one does.
 ST_LISTREAD TellFetchFailure(CVantrelCore& core, const CUrlSource& source);
+
+// A listing page that came as the site's "not found" answer (404) is told as
+// a page that does not exist, not taken for a shop that listed nothing; the
+// reading ends with it. Nothing for any other answer.
+std::optional<ST_LISTREAD> TellPageNotFound(CVantrelCore& core, const CUrlSource& source);

@@ -64,6 +64,8 @@ ST_LISTREAD ReadSingleItem(const CPageForms& forms, const QString& address, CVan
     CUrlSource source;
     if (!source.Fetch(request, 0))
         return TellFetchFailure(core, source);
+    if (const auto missing = TellPageNotFound(core, source))
+        return *missing;
     QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
     if (const auto gate = TellListingPageGate(forms, core, source.Outcome().strFinalAddress, page))
         return *gate;
@@ -102,6 +104,11 @@ ST_LISTREAD ShopListReader(const QString& address, CVantrelCore& core, const CPa
             if (pageNumber == 1)
                 return TellFetchFailure(core, source);
             return {};
+        }
+        if (pageNumber == 1)
+        {
+            if (const auto missing = TellPageNotFound(core, source))
+                return *missing;
         }
         QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
         if (page.isEmpty())

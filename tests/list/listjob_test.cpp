@@ -335,6 +335,25 @@ TEST_F(ListJobTest, AListingThatCouldNotBeFetchedSaysWhy)
     }
 }
 
+// An address the site does not know (a part of it missing) answers "not
+// found": it is told so, not taken for a shop that wants a login.
+TEST_F(ListJobTest, APageThatIsNotFoundIsToldSo)
+{
+    for (const char* address :
+         {"http://shop9.taobao.com/", "http://shop9.taobao.com/search.htm?q=a",
+          "http://item.taobao.com/item.htm?id=", "http://shop9.1688.com/",
+          "http://detail.1688.com/offer/.html"})
+    {
+        SCOPED_TRACE(address);
+        const qsizetype before = m_port.Messages().size();
+        RunListJob(QString::fromLatin1(address));
+        EXPECT_EQ(m_core.m_itemList.Count(), 0);
+        EXPECT_EQ(m_port.Messages().mid(before),
+                  QStringList{QStringLiteral("无法获取相册列表：页面不存在")});
+        EXPECT_EQ(m_port.ControlText(IDC_STATE1), QStringLiteral("获取相册列表失败：页面不存在"));
+    }
+}
+
 TEST_F(ListJobTest, SingleItemSelectsAllAndStartsTheDownload)
 {
     m_server.Route(
