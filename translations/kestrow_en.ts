@@ -615,6 +615,10 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
         <source>正在读取第%1页</source>
         <translation>Reading page %1</translation>
     </message>
+    <message>
+        <source>已读到%1页的上限</source>
+        <translation>reached the limit of %1 pages</translation>
+    </message>
 </context>
 <context>
     <name>DownJob</name>
@@ -782,6 +786,10 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
         <source>获取相册列表失败：%1</source>
         <translation>Could not get the album list: %1</translation>
     </message>
+    <message>
+        <source>相册列表不完整，共%1个；%2</source>
+        <translation>Album list incomplete: %1 albums; %2</translation>
+    </message>
 </context>
 <context>
     <name>Main</name>
@@ -838,6 +846,10 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
     <message>
         <source>页面不存在</source>
         <translation>Page not found</translation>
+    </message>
+    <message>
+        <source>第%1页无法获取：%2</source>
+        <translation>page %1 could not be read: %2</translation>
     </message>
 </context>
 <context>

@@ -236,6 +236,13 @@ int TellCheck(CVantrelCore& core, QTextStream& err)
     return HEADLESS_CHECK;
 }
 
+// A list cut short was handled as far as it was read, and is a problem
+// still.
+int CountCutList(const CVantrelCore& core, int status)
+{
+    return status == HEADLESS_DONE && core.m_bListCut ? HEADLESS_PROBLEM : status;
+}
+
 // Prints one line per listed item.
 int PrintList(CVantrelCore& core, const CHeadlessPort& port, QTextStream& out, QTextStream& err)
 {
@@ -339,8 +346,8 @@ int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err
         return status;
 
     if (options->bListOnly)
-        return PrintList(core, port, out, err);
+        return CountCutList(core, PrintList(core, port, out, err));
     const int status = Download(*options, core, jobs, port, err);
     const int checked = TellCheck(core, err);
-    return checked != HEADLESS_DONE ? checked : status;
+    return checked != HEADLESS_DONE ? checked : CountCutList(core, status);
 }

@@ -17,10 +17,6 @@
 namespace
 {
 
-// A page holds at most 100 items; far more pages than any shop has end the
-// reading in any case.
-constexpr int kMaxPages = 2000;
-
 // Tells the user what a refused call means, which cuts the reading short.
 // The log file keeps the words untranslated.
 ST_LISTREAD TellRefusal(CVantrelCore& core, const ST_DATAVERDICT& verdict,
@@ -45,15 +41,21 @@ ST_LISTREAD ReadDataListing(CVantrelCore& core, const CPageForms& forms, const Q
                        core.m_strDataAppKey.Get());
     client.SetGatePasser(LoginWindowGate(core, shopAddress));
     QSet<QString> listed;
-    for (int page = 1; page <= kMaxPages && core.m_nListState != LIST_STOP; ++page)
+    for (int page = 1; core.m_nListState != LIST_STOP; ++page)
     {
+        if (page > listing.nMostPages)
+            return ListCut(QCoreApplication::translate("DataListing", "已读到%1页的上限")
+                               .arg(listing.nMostPages));
         port.SetControlText(IDC_STATE2,
                             QCoreApplication::translate("DataListing", "正在读取第%1页").arg(page));
         const ST_DATAANSWER answer = client.Call(listing.callOf(page));
         if (core.m_nListState == LIST_STOP)
             return {};
         if (answer.verdict.eVerdict != DataVerdict::Success)
-            return TellRefusal(core, answer.verdict, shopAddress);
+        {
+            const ST_LISTREAD refused = TellRefusal(core, answer.verdict, shopAddress);
+            return page == 1 ? refused : CutAtPage(page, refused.strReason);
+        }
         const ST_ITEMLISTPAGE items = listing.readPage(answer.body);
         // A shop whose page named no seller is named by the shop's name.
         if (core.m_strShopDir.Get().isEmpty() && !items.strShopName.isEmpty())
@@ -76,7 +78,9 @@ ST_LISTREAD ReadDataListing(CVantrelCore& core, const CPageForms& forms, const Q
             if (core.m_nListState == LIST_STOP)
                 return {};
         }
-        if (added == 0 || (items.nTotal >= 0 && listed.size() >= items.nTotal))
+        const bool bCountReached =
+            items.nTotal >= 0 && !items.bTotalAtLeast && listed.size() >= items.nTotal;
+        if (added == 0 || bCountReached)
             break;
     }
     return {};

@@ -29,13 +29,17 @@ QString NothingFound()
         "没有获取到淘宝宝贝，如果是整店下载，需要在下载器的登录菜单里登录一个淘宝帐号后再获取");
 }
 
-// The status line at the job's end: how many items were listed, or why
-// nothing was.
+// The status line at the job's end: how many items were listed, and whether
+// the listing was read to its end; or why nothing was listed.
 QString EndLine(const ST_LISTREAD& read, int count)
 {
-    if (!read.bWhole && count == 0)
+    if (read.bWhole)
+        return QCoreApplication::translate("ListJob", "获取相册列表完成，共%1个").arg(count);
+    if (count == 0)
         return QCoreApplication::translate("ListJob", "获取相册列表失败：%1").arg(read.strReason);
-    return QCoreApplication::translate("ListJob", "获取相册列表完成，共%1个").arg(count);
+    return QCoreApplication::translate("ListJob", "相册列表不完整，共%1个；%2")
+        .arg(count)
+        .arg(read.strReason);
 }
 
 // Below the address message, for an address the older forms cannot read.
@@ -181,6 +185,7 @@ ListResult GetListFunc(CVantrelCore& core)
         ReadExtSettings(core.m_ext, core.m_strAppDir);
     }
     core.m_nSite = kSiteTaobao;
+    core.m_bListCut = false;
     core.m_strShopDir.Set({});
     core.m_strSubDir.Set({});
 
@@ -235,6 +240,7 @@ ListResult GetListFunc(CVantrelCore& core)
     const int count = core.m_itemList.Count();
     port.SetControlText(IDC_ALBUMBOX,
                         QCoreApplication::translate("ListJob", "相册列表(共%1个)").arg(count));
+    core.m_bListCut = !read.bWhole && count > 0;
     port.SetControlText(IDC_STATE2, detail);
     port.SetControlText(IDC_STATE1, EndLine(read, count));
     ListJobEnd(core);

@@ -151,18 +151,16 @@ ST_LISTREAD OfferListReader(CVantrelCore& core, const QString& address, const CP
     {
         request.strAddress = QStringLiteral("%1&showType=window&pageNum=%2")
                                  .arg(address, QString::number(pageNumber));
-        if (!source.Fetch(request, 0))
-        {
-            // A later page that fails ends the list with the offers read so far.
-            if (pageNumber == 1)
-                return TellFetchFailure(core, source);
-            return {};
-        }
+        const bool bFetched = source.Fetch(request, 0);
         if (pageNumber == 1)
         {
+            if (!bFetched)
+                return TellFetchFailure(core, source);
             if (const auto missing = TellPageNotFound(core, source))
                 return *missing;
         }
+        else if (const auto cut = CutAtFailedPage(pageNumber, bFetched, source))
+            return *cut;
         QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
         if (page.isEmpty())
             return {};

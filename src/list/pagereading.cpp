@@ -135,13 +135,44 @@ ST_LISTREAD TellFetchFailure(CVantrelCore& core, const CUrlSource& source)
     return ListCut(words);
 }
 
+namespace
+{
+
+constexpr long kNotFound = 404;
+
+QString NotFoundWords()
+{
+    return QCoreApplication::translate("PageReading", "页面不存在");
+}
+
+} // namespace
+
 std::optional<ST_LISTREAD> TellPageNotFound(CVantrelCore& core, const CUrlSource& source)
 {
-    constexpr long kNotFound = 404;
     if (source.Outcome().nStatus != kNotFound)
         return std::nullopt;
-    const QString words = QCoreApplication::translate("PageReading", "页面不存在");
+    const QString words = NotFoundWords();
     core.Port().MessageBox(
         QCoreApplication::translate("PageReading", "无法获取相册列表：%1").arg(words));
     return ListCut(words);
+}
+
+ST_LISTREAD CutAtPage(int page, const QString& reason)
+{
+    return ListCut(
+        QCoreApplication::translate("PageReading", "第%1页无法获取：%2").arg(page).arg(reason));
+}
+
+std::optional<ST_LISTREAD> CutAtFailedPage(int page, bool bFetched, const CUrlSource& source)
+{
+    if (!bFetched)
+    {
+        // A fetch the user stopped ends the reading as a stop does.
+        if (source.Outcome().eResult == FetchResult::Cancelled)
+            return ST_LISTREAD{};
+        return CutAtPage(page, FetchFailureWords(source.Outcome()));
+    }
+    if (source.Outcome().nStatus == kNotFound)
+        return CutAtPage(page, NotFoundWords());
+    return std::nullopt;
 }

@@ -74,3 +74,12 @@ ST_LISTREAD TellFetchFailure(CVantrelCore& core, const CUrlSource& source);
 // a page that does not exist, not taken for a shop that listed nothing; the
 // reading ends with it. Nothing for any other answer.
 std::optional<ST_LISTREAD> TellPageNotFound(CVantrelCore& core, const CUrlSource& source);
+
+// A later page of a listing that could not be read, for the reason given
+// (the fetch's failure, a refusal): the reading is cut short there and keeps
+// the items of the pages before it. The status line tells it at the job's end.
+ST_LISTREAD CutAtPage(int page, const QString& reason);
+
+// The same for a later page that could not be fetched, or came as "not
+// found" (404); nothing for a page that came.
+std::optional<ST_LISTREAD> CutAtFailedPage(int page, bool bFetched, const CUrlSource& source);

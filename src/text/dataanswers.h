@@ -25,11 +25,14 @@ struct ST_LISTEDITEM
 };
 
 // A page of a shop's item list: its items in the answer's order, and how
-// many the shop has in all (-1 when the answer does not say).
+// many the shop has in all (-1 when the answer does not say, or says it in a
+// form that cannot be read). A total written as a lower bound ("1万+") says
+// only that the shop has at least that many.
 struct ST_ITEMLISTPAGE
 {
     QList<ST_LISTEDITEM> items;
     qint64 nTotal = -1;
+    bool bTotalAtLeast = false;
     QString strShopName; // where the answer names the shop
 };
 

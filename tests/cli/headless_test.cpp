@@ -225,6 +225,32 @@ TEST_F(HeadlessTest, AListingThatCouldNotBeReadEndsWithItsReason)
     }
 }
 
+// A list cut short is printed or downloaded as far as it was read, and the
+// run ends as a problem.
+TEST_F(HeadlessTest, AListCutShortIsHandledAndIsAProblem)
+{
+    ServeGbk("http://shop3.taobao.com/?search=y&viewType=grid&pageNum=1",
+             ListingPage({{QStringLiteral("31"), QStringLiteral("围巾"), QStringLiteral("5")},
+                          {QStringLiteral("32"), QStringLiteral("手套"), QStringLiteral("6")}},
+                         true));
+    ServeGlovesPictures();
+    const QString cut = QStringLiteral("相册列表不完整，共2个；第2页无法获取：页面不存在");
+
+    EXPECT_EQ(Run({QStringLiteral("--list-only"), QStringLiteral("http://shop3.taobao.com/")}),
+              HEADLESS_PROBLEM);
+    EXPECT_EQ(m_out, QStringLiteral("0001\t围巾\thttp://item.taobao.com/item.htm?id=31\n"
+                                    "0002\t手套\thttp://item.taobao.com/item.htm?id=32\n"));
+    EXPECT_TRUE(m_err.contains(cut)) << m_err.toStdString();
+
+    QTemporaryDir save;
+    EXPECT_EQ(Run({QStringLiteral("--save"), save.path(), QStringLiteral("--items"),
+                   QStringLiteral("2"), QStringLiteral("http://shop3.taobao.com/")}),
+              HEADLESS_PROBLEM);
+    EXPECT_TRUE(m_err.contains(cut)) << m_err.toStdString();
+    EXPECT_TRUE(QFile::exists(save.filePath(QStringLiteral("小店/首页女装/手套/主图_1.jpg"))));
+    EXPECT_TRUE(m_err.contains(QStringLiteral("下载完毕")));
+}
+
 TEST_F(HeadlessTest, DownloadsTheChosenItemsIntoTheSavePath)
 {
     ServeShopOfTwo();

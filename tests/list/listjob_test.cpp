@@ -354,6 +354,59 @@ TEST_F(ListJobTest, APageThatIsNotFoundIsToldSo)
     }
 }
 
+// A later page that cannot be read cuts the list short: the items read stay
+// listed, and the status line says that the list is incomplete and why.
+TEST_F(ListJobTest, AListCutShortKeepsItsItemsAndSaysWhy)
+{
+    const std::string shop = "http://shop6.taobao.com/?search=y&viewType=grid&pageNum=";
+    ServeGbk(shop + "1",
+             ListingPage({{QStringLiteral("61"), QStringLiteral("甲"), QStringLiteral("1")},
+                          {QStringLiteral("62"), QStringLiteral("乙"), QStringLiteral("1")}},
+                         true));
+    const std::string offers = "http://shop6.1688.com/page/offerlist.htm?&showType=window&pageNum=";
+    ServeGbk(offers + "1",
+             QStringLiteral("<html><span class=\"x_compname\">某公司</span>"
+                            "<div class=\"filters\"></div><li><div class=\"image\"><a "
+                            "href=\"http://detail.1688.com/offer/61.html\" title=\"甲\">"
+                            "</a></div></li><li><div class=\"image\"><a "
+                            "href=\"http://detail.1688.com/offer/62.html\" title=\"乙\">"
+                            "</a></div></li></html>"));
+    const struct
+    {
+        const char* address;
+        std::string secondPage;
+        TestHttpServer::Handler answer; // none: not found
+        QString reason;                 // empty: libcurl's words
+    } cases[] = {
+        {"http://shop6.taobao.com/", shop + "2", {}, QStringLiteral("页面不存在")},
+        {"http://shop6.taobao.com/", shop + "2",
+         TestHttpServer::Truncated(std::string(100, 'x'), 1000, 10), QString()},
+        {"http://shop6.1688.com/", offers + "2", {}, QStringLiteral("页面不存在")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.address);
+        if (c.answer)
+            m_server.Route(c.secondPage, c.answer);
+        RunListJob(QString::fromLatin1(c.address));
+        EXPECT_EQ(Titles(), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+        EXPECT_TRUE(m_port.Messages().isEmpty());
+        const QString cut = QStringLiteral("相册列表不完整，共2个；第2页无法获取：");
+        const QString line = m_port.ControlText(IDC_STATE1);
+        EXPECT_TRUE(line.startsWith(cut) && line.size() > cut.size()) << line.toStdString();
+        if (!c.reason.isEmpty())
+            EXPECT_EQ(line, cut + c.reason);
+        EXPECT_TRUE(m_core.m_bListCut);
+        EXPECT_TRUE(m_port.IsEnabled(IDC_DOWNLOAD));
+    }
+    // The next list read whole is no longer cut.
+    m_server.Route(shop + "2", TestHttpServer::Body(Std(WideToGbk(ListingPage({}, false))),
+                                                    "text/html; charset=GBK"));
+    RunListJob(QStringLiteral("http://shop6.taobao.com/"));
+    EXPECT_FALSE(m_core.m_bListCut);
+    EXPECT_EQ(m_port.ControlText(IDC_STATE1), QStringLiteral("获取相册列表完成，共2个"));
+}
+
 TEST_F(ListJobTest, SingleItemSelectsAllAndStartsTheDownload)
 {
     m_server.Route(

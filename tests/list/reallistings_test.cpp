@@ -64,10 +64,12 @@ TEST_F(RealListingsTest, ShopListingsInBothModes)
         EXPECT_EQ(m_core.m_itemList.Count(), 0);
         EXPECT_EQ(NewMessages(), QStringList{kListingError});
 
+        // The listing goes on to a second page, which the shop does not have.
         Begin(true);
-        EXPECT_TRUE(ShopListReader(QStringLiteral("http://shop7.taobao.com/?search=y"), m_core,
-                                   CPageForms(m_core.m_bTodayPages))
-                        .bWhole);
+        const ST_LISTREAD read = ShopListReader(QStringLiteral("http://shop7.taobao.com/?search=y"),
+                                                m_core, CPageForms(m_core.m_bTodayPages));
+        EXPECT_FALSE(read.bWhole);
+        EXPECT_EQ(read.strReason, QStringLiteral("第2页无法获取：页面不存在"));
         ASSERT_EQ(m_core.m_itemList.Count(), 24);
         EXPECT_TRUE(NewMessages().isEmpty());
         EXPECT_EQ(m_core.m_strShopDir.Get(), QString::fromUtf8(listing.shop));
