@@ -48,11 +48,26 @@ QString SellerNick(const CPageForms& forms, QString& page)
     return forms.NameText(PercentDecodeUtf8(nick.trimmed()));
 }
 
-// The seller's nickname, as the shop folder; a time where the page names
-// no seller.
+// The shop's name as a shop page of today titles it ("九号店-淘宝网");
+// empty where the title names none.
+QString TitledShopName(const CPageForms& forms, QString page)
+{
+    const QString title = TextBetween(u"<title>", u"</title>", 0, page);
+    for (QStringView site : {QStringView(u"-淘宝网"), QStringView(u"-tmall.com天猫")})
+    {
+        if (const qsizetype at = title.lastIndexOf(site); at > 0)
+            return forms.NameText(title.left(at).trimmed());
+    }
+    return {};
+}
+
+// The shop folder a page names: the seller's nickname, else, on today's
+// pages, the shop's name in the title; a time where it names neither.
 QString ShopFolder(const CPageForms& forms, QString& page)
 {
     QString folder = SellerNick(forms, page);
+    if (folder.isEmpty() && forms.Today())
+        folder = TitledShopName(forms, page);
     CleanFileName(folder, true);
     return folder;
 }
@@ -144,9 +159,9 @@ ST_LISTREAD ShopListReader(const QString& address, CVantrelCore& core, const CPa
                     if (const ST_SHOPIDS ids = FindShopIds(whole, answered);
                         pageNumber == 1 && ids.IsComplete())
                     {
-                        // Where the page names no seller, the shop's data
-                        // calls name the shop, so that its folder is the same
-                        // at every run; else a time does, as for any page.
+                        // Where the page names no seller, the shop's name
+                        // its data calls give names its folder, else the
+                        // page's title: the same folder at every run.
                         QString named = whole;
                         if (SellerNick(forms, named).isEmpty())
                             core.m_strShopDir.Set({});

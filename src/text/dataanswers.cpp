@@ -156,8 +156,12 @@ ST_ITEMLISTPAGE ReadShopItemList(QByteArrayView json)
         const QJsonObject first = data.value(u"itemInfoDTO").toObject();
         items = first.value(u"data").toArray();
         total = first.value(u"totalCnt");
-        page.strShopName =
-            data.value(u"signInfoDTO").toObject().value(u"shopName").toString().trimmed();
+    }
+    for (const QStringView holder : {u"signInfoDTO", u"shopInfo"})
+    {
+        page.strShopName = At(data, {holder, u"shopName"}).toString().trimmed();
+        if (!page.strShopName.isEmpty())
+            break;
     }
     for (const QJsonValue& item : items)
     {

@@ -38,7 +38,8 @@ struct ST_ITEMLISTPAGE
 
 // A Taobao or Tmall shop's item list (mtop.taobao.shop.simple.item.fetch,
 // items in data.data; the first page of mtop.taobao.shop.simple.fetch, in
-// data.itemInfoDTO.data, the shop's name in data.signInfoDTO.shopName).
+// data.itemInfoDTO.data, the shop's name in data.signInfoDTO.shopName or
+// data.shopInfo.shopName).
 ST_ITEMLISTPAGE ReadShopItemList(QByteArrayView json);
 
 // A 1688 shop's offer list (the module service's data.content.offerList,

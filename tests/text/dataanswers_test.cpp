@@ -88,6 +88,18 @@ TEST(DataAnswers, TotalsAreReadAsTheySayOrAsUnknown)
     }
 }
 
+// The shop call names the shop in either of two places.
+TEST(DataAnswers, TheShopsNameComesFromEitherPlace)
+{
+    EXPECT_EQ(
+        ReadShopItemList(R"({"data":{"shopInfo":{"shopName":"七号店"},"data":[]}})").strShopName,
+        QStringLiteral("七号店"));
+    EXPECT_EQ(ReadShopItemList(R"({"data":{"signInfoDTO":{"shopName":"甲"},)"
+                               R"("shopInfo":{"shopName":"乙"},"data":[]}})")
+                  .strShopName,
+              QStringLiteral("甲"));
+}
+
 TEST(DataAnswers, AnItemsMainPicturesAndThoseOfItsChoices)
 {
     const QByteArray withChoices = ReadRealPage(QStringLiteral("taobao-itemdata-2024-1.json"));
