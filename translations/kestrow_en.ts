@@ -692,6 +692,10 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
         <source>找不到服务器</source>
         <translation>Server not found</translation>
     </message>
+    <message>
+        <source>网站持续限制访问，请稍后再试</source>
+        <translation>The site keeps limiting access; please try again later</translation>
+    </message>
 </context>
 <context>
     <name>GridFind</name>

@@ -49,6 +49,8 @@ QString DataGateWords(const ST_DATAVERDICT& verdict)
         return PageGateMessage(PageGate::Login);
     case DataVerdict::Check:
         return PageGateMessage(PageGate::Verification);
+    case DataVerdict::Throttled:
+        return ShownFailureWords(verdict.strText);
     default:
         return {};
     }

@@ -36,13 +36,16 @@ bool TellPageGate(const CPageForms& forms, CVantrelCore& core, const QString& fi
 std::optional<ST_LISTREAD> TellListingPageGate(const CPageForms& forms, CVantrelCore& core,
                                                const QString& finalAddress, const QString& page);
 
-// What the user is told of a data call that wants a login or a check; empty
-// for any other answer.
+// What the user is told of a data call that wants a login or a check, or
+// that the site kept refusing as too many until the call gave up; empty for
+// any other answer.
 QString DataGateWords(const ST_DATAVERDICT& verdict);
 
-// When a data call of the shop at address wants a login or a check, tells
-// the user so ("需要登录", or the check, whose page is kept in
-// m_strCheckAddress and shown on the status line); true when it did.
+// When a data call of the shop at address wants a login or a check, or the
+// site kept refusing it as too many, tells the user so ("需要登录", the check,
+// whose page is kept in m_strCheckAddress and shown on the status line, or
+// "网站持续限制访问，请稍后再试"); true when it did. Every later call would
+// meet the same.
 bool TellDataGate(CVantrelCore& core, const ST_DATAVERDICT& verdict, const QString& address);
 
 // Has the user pass a data call's login or check in the window's login

@@ -19,6 +19,7 @@ const char* const kPrivateRedirect =
 const char* const kNoConnection = QT_TRANSLATE_NOOP("FailureWords", "无法连接");
 const char* const kTimedOut = QT_TRANSLATE_NOOP("FailureWords", "连接超时");
 const char* const kNoServer = QT_TRANSLATE_NOOP("FailureWords", "找不到服务器");
+const char* const kThrottled = QT_TRANSLATE_NOOP("FailureWords", "网站持续限制访问，请稍后再试");
 
 // The program's own words for the outcome; null for any other failure,
 // which libcurl's or the system's words tell.
@@ -32,6 +33,8 @@ const char* CommonFailureWords(const ST_FETCHOUTCOME& outcome)
         return kTooLarge;
     case FetchResult::Redirect:
         return kPrivateRedirect;
+    case FetchResult::Throttled:
+        return kThrottled;
     case FetchResult::Network:
         break;
     default:
@@ -67,8 +70,8 @@ QString FetchFailureLogWords(const ST_FETCHOUTCOME& outcome)
 
 QString ShownFailureWords(const QString& logWords)
 {
-    for (const char* words :
-         {kBadAddress, kTooLarge, kPrivateRedirect, kNoConnection, kTimedOut, kNoServer})
+    for (const char* words : {kBadAddress, kTooLarge, kPrivateRedirect, kNoConnection, kTimedOut,
+                              kNoServer, kThrottled})
     {
         if (logWords == QString::fromUtf8(words))
             return QCoreApplication::translate("FailureWords", words);

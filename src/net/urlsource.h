@@ -29,6 +29,7 @@ enum class FetchResult
     Redirect,   // a redirect led from a public host into a private network
     LocalFile,  // the body could not be stored on this machine
     Cancelled,  // the program is ending
+    Throttled,  // the host kept saying it gets too many requests, cool-down after cool-down
 };
 
 struct ST_FETCHOUTCOME

@@ -44,6 +44,28 @@ TEST(ParseItemNumbers, ReadsListsAndRanges)
         EXPECT_TRUE(ParseItemNumbers(QString::fromLatin1(bad)).isEmpty()) << bad;
 }
 
+// A site's cool-down, told every second, is written at most every 10 s
+// where no terminal rewrites its line; the other lines as they come.
+TEST(HeadlessPort, ACoolDownIsWrittenAtMostEveryTenSeconds)
+{
+    QString written;
+    QTextStream err(&written);
+    CHeadlessPort::Clock::time_point now{};
+    CHeadlessPort port(err, false, [&now] { return now; });
+    for (int left = 60; left >= 1; --left)
+    {
+        port.SetControlText(IDC_STATE2, QStringLiteral("访问过于频繁，%1秒后继续").arg(left));
+        now += std::chrono::seconds(1);
+    }
+    port.SetControlText(IDC_STATE2, QStringLiteral("正在读取第2页"));
+    port.SetControlText(IDC_STATE2, QStringLiteral("访问过于频繁，9秒后继续"));
+    QStringList expected;
+    for (int left = 60; left >= 10; left -= 10)
+        expected.append(QStringLiteral("访问过于频繁，%1秒后继续").arg(left));
+    expected += {QStringLiteral("正在读取第2页"), QStringLiteral("访问过于频繁，9秒后继续")};
+    EXPECT_EQ(written.split(u'\n', Qt::SkipEmptyParts), expected);
+}
+
 class HeadlessTest : public HeadlessRunTest
 {
 protected:

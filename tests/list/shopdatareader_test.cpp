@@ -196,6 +196,22 @@ TEST_F(ShopDataReaderTest, AThrottledShopWaitsAndACheckedOneIsTold)
     EXPECT_EQ(m_port.ControlText(IDC_STATE2), check);
 }
 
+// A site that keeps refusing as too many is given up on after its longest
+// cooling, and the user is told to try again later.
+TEST_F(ShopDataReaderTest, AShopThrottledForeverIsGivenUpOn)
+{
+    LogIn();
+    ST_PACE pace = QuickPaceValues();
+    pace.longestCooling = std::chrono::seconds(1);
+    SetHostPace(pace);
+    m_service.ThrottleNext(100);
+    RunListJob(QStringLiteral("https://shop123.taobao.com/"));
+    EXPECT_EQ(m_core.m_itemList.Count(), 0);
+    EXPECT_EQ(m_port.Messages(), QStringList{QStringLiteral("网站持续限制访问，请稍后再试")});
+    EXPECT_EQ(m_port.ControlText(IDC_STATE1),
+              QStringLiteral("获取相册列表失败：网站持续限制访问，请稍后再试"));
+}
+
 // In the window, a login or a check opens the login window; once the user
 // has logged in or passed the check there and closed it, the reading goes on
 // from the call that met it. A user who closes it without doing so is asked
