@@ -2,8 +2,14 @@
 
 #include "cli/headless.h"
 
+#include <atomic>
+#include <csignal>
+
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -271,6 +277,61 @@ TEST_F(HeadlessTest, AListCutShortIsHandledAndIsAProblem)
     EXPECT_TRUE(m_err.contains(cut)) << m_err.toStdString();
     EXPECT_TRUE(QFile::exists(save.filePath(QStringLiteral("小店/首页女装/手套/主图_1.jpg"))));
     EXPECT_TRUE(m_err.contains(QStringLiteral("下载完毕")));
+}
+
+// SIGINT and SIGTERM stop a run as the stop button does: the picture under
+// way ends, no other starts, no part file stays, the item that was not
+// stored whole gets no done record; the run ends with 128 and the signal's
+// number once the job has cleaned up.
+TEST_F(HeadlessTest, ASignalStopsTheRunAsTheStopButtonDoes)
+{
+    ServeShopOfTwo();
+    ServeGlovesPictures();
+    ServeGbk("http://item.taobao.com/item.htm?id=31",
+             QStringLiteral("<html><script>d={descUrl:\"http://dsc.example/31.js\"}</script><ul "
+                            "id=\"J_UlThumb\"><li><img "
+                            "src=\"http://img.example/s1.jpg_60x60.jpg\"></li><li><img "
+                            "src=\"http://img.example/s2.jpg_60x60.jpg\"></li></ul></html>"));
+    ServeGbk("http://dsc.example/31.js", QStringLiteral("var desc='';"));
+    m_server.Route("http://img.example/s2.jpg", TestHttpServer::Body("scarf 2", "image/jpeg"));
+    for (const int signal : {SIGINT, SIGTERM})
+    {
+        SCOPED_TRACE(signal);
+        std::atomic<bool> sent{false};
+        m_server.Route("http://img.example/s1.jpg",
+                       [&sent, signal](const httplib::Request& request, httplib::Response& response)
+                       {
+                           if (!sent.exchange(true))
+                               kill(getpid(), signal);
+                           TestHttpServer::Body(std::string(4000, 's'), "image/jpeg")(request,
+                                                                                      response);
+                       });
+        QTemporaryDir save;
+        EXPECT_EQ(Run({QStringLiteral("--save"), save.path(), QStringLiteral("--threads"),
+                       QStringLiteral("1"), QStringLiteral("http://shop3.taobao.com/")}),
+                  128 + signal)
+            << m_err.toStdString();
+        const QString scarf = save.filePath(QStringLiteral("小店/首页女装/围巾/"));
+        EXPECT_FALSE(QFile::exists(scarf + QStringLiteral("pic.xaj")));
+        EXPECT_FALSE(QFile::exists(scarf + QStringLiteral("主图_2.jpg")));
+        EXPECT_EQ(m_server.Requests("http://img.example/g.jpg"), 0);
+        QDirIterator files(save.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext())
+            EXPECT_FALSE(files.next().endsWith(u".part"));
+        EXPECT_TRUE(m_err.contains(QStringLiteral("下载已终止")));
+    }
+
+    // A signal while the list is read ends the run without a download.
+    m_server.Route("http://shop3.taobao.com/?search=y&viewType=grid&pageNum=1",
+                   [this](const httplib::Request& request, httplib::Response& response)
+                   {
+                       kill(getpid(), SIGTERM);
+                       TestHttpServer::Body(Std(WideToGbk(ListingPage({}, false))),
+                                            "text/html; charset=GBK")(request, response);
+                   });
+    const int pagesBefore = m_server.Requests("http://item.taobao.com/item.htm?id=31");
+    EXPECT_EQ(Run({QStringLiteral("http://shop3.taobao.com/")}), 128 + SIGTERM);
+    EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=31"), pagesBefore);
 }
 
 TEST_F(HeadlessTest, DownloadsTheChosenItemsIntoTheSavePath)
