@@ -645,6 +645,10 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
         <source>正在读取第%1页</source>
         <translation>Reading page %1</translation>
     </message>
+    <message>
+        <source>已读到%1页的上限</source>
+        <translation>reached the limit of %1 pages</translation>
+    </message>
 </context>
 <context>
     <name>DescriptionReader</name>
@@ -844,6 +848,10 @@ Item: %2</translation>
         <source>数据服务拒绝了调用（HTTP %1）</source>
         <translation>The data service refused the call (HTTP %1)</translation>
     </message>
+    <message>
+        <source>网站持续限制访问，请稍后再试</source>
+        <translation>The site keeps limiting access; please try again later</translation>
+    </message>
 </context>
 <context>
     <name>GridFind</name>
@@ -934,6 +942,14 @@ Item: %2</translation>
         <source>获取相册列表完成，共%1个</source>
         <translation>Album list complete: %1 albums</translation>
     </message>
+    <message>
+        <source>获取相册列表失败：%1</source>
+        <translation>Could not get the album list: %1</translation>
+    </message>
+    <message>
+        <source>相册列表不完整，共%1个；%2</source>
+        <translation>Album list incomplete: %1 albums; %2</translation>
+    </message>
 </context>
 <context>
     <name>Main</name>
@@ -986,6 +1002,14 @@ Item: %2</translation>
     <message>
         <source>无法获取相册列表：%1</source>
         <translation>Could not get the album list: %1</translation>
+    </message>
+    <message>
+        <source>页面不存在</source>
+        <translation>Page not found</translation>
+    </message>
+    <message>
+        <source>第%1页无法获取：%2</source>
+        <translation>page %1 could not be read: %2</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,7 @@
 #include "cli/headlessport.h"
 #include "cli/helptext.h"
 #include "cli/startoptions.h"
+#include "cli/stoponsignal.h"
 #include "core/controlids.h"
 #include "core/uitranslation.h"
 #include "core/vantrelcore.h"
@@ -236,6 +237,13 @@ int TellCheck(CVantrelCore& core, QTextStream& err)
     return HEADLESS_CHECK;
 }
 
+// A list cut short was handled as far as it was read, and is a problem
+// still.
+int CountCutList(const CVantrelCore& core, int status)
+{
+    return status == HEADLESS_DONE && core.m_bListCut ? HEADLESS_PROBLEM : status;
+}
+
 // Prints one line per listed item.
 int PrintList(CVantrelCore& core, const CHeadlessPort& port, QTextStream& out, QTextStream& err)
 {
@@ -253,7 +261,7 @@ int PrintList(CVantrelCore& core, const CHeadlessPort& port, QTextStream& out, Q
 
 // Downloads the wanted items of the list (all of them when none is named).
 int Download(const ST_HEADLESSOPTIONS& options, CVantrelCore& core, CJobControl& jobs,
-             CHeadlessPort& port, QTextStream& err)
+             CHeadlessPort& port, const CStopOnSignal& interrupts, QTextStream& err)
 {
     const auto rows = port.Rows();
     if (rows.empty() || port.MessageCount() > 0)
@@ -277,6 +285,9 @@ int Download(const ST_HEADLESSOPTIONS& options, CVantrelCore& core, CJobControl&
     port.SelectItems(selected);
     port.SetControlText(IDC_SAVEPATH, SavePath(options, core));
     jobs.OnDownload();
+    // A signal that came while the job started finds it now.
+    if (interrupts.Signal() != 0)
+        jobs.RequestStop();
     jobs.WaitForJobs();
     port.EndProgress();
     if (const std::uint32_t unstored = core.m_nUnstored; unstored > 0)
@@ -333,14 +344,27 @@ int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err
     core.m_nRunThreads = options->nThreads;
     port.SetControlText(IDC_URL, options->strAddress);
     core.m_bReady = 1;
+    // SIGINT and SIGTERM stop the jobs as the stop button does, and the run
+    // ends once they have cleaned up.
+    const CStopOnSignal interrupts([&jobs] { jobs.RequestStop(); });
+    const auto signalled = [&interrupts] { return HEADLESS_SIGNALLED + interrupts.Signal(); };
     jobs.OnGetList();
+    if (interrupts.Signal() != 0)
+        jobs.RequestStop();
     jobs.WaitForJobs();
     if (const int status = TellCheck(core, err); status != HEADLESS_DONE)
         return status;
 
     if (options->bListOnly)
-        return PrintList(core, port, out, err);
-    const int status = Download(*options, core, jobs, port, err);
+    {
+        const int status = CountCutList(core, PrintList(core, port, out, err));
+        return interrupts.Signal() != 0 ? signalled() : status;
+    }
+    if (interrupts.Signal() != 0)
+        return signalled();
+    const int status = Download(*options, core, jobs, port, interrupts, err);
+    if (interrupts.Signal() != 0)
+        return signalled();
     const int checked = TellCheck(core, err);
-    return checked != HEADLESS_DONE ? checked : status;
+    return checked != HEADLESS_DONE ? checked : CountCutList(core, status);
 }

@@ -12,6 +12,9 @@ enum : int
     HEADLESS_PROBLEM = 1, // a job reported a problem or found nothing
     HEADLESS_USAGE = 2,
     HEADLESS_CHECK = 3, // a shop asks for a check that the login window must pass
+    // A run stopped by a signal ends with 128 and the signal's number: 130
+    // for SIGINT, 143 for SIGTERM.
+    HEADLESS_SIGNALLED = 128,
 };
 
 class CVantrelCore;

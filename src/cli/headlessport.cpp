@@ -64,7 +64,35 @@ QString ProgressBar(const QString& text)
         .arg(total);
 }
 
+// A site's cool-down as the status line tells it ("访问过于频繁，N秒后继续"
+// or its translation).
+bool IsCoolDownLine(const QString& text)
+{
+    const QString shown = QCoreApplication::translate("PageReading", "访问过于频繁，%1秒后继续");
+    const qsizetype number = shown.indexOf(QStringLiteral("%1"));
+    if (number < 0)
+        return false;
+    const QRegularExpression pattern(u'^' + QRegularExpression::escape(shown.left(number)) +
+                                     QStringLiteral("\\d+") +
+                                     QRegularExpression::escape(shown.mid(number + 2)) + u'$');
+    return pattern.match(text).hasMatch();
+}
+
+// How often a cool-down that goes on is written again.
+constexpr std::chrono::seconds kWaitLineEvery{10};
+
 } // namespace
+
+bool CHeadlessPort::IsDueLine(const QString& text)
+{
+    if (!IsCoolDownLine(text))
+        return true;
+    const Clock::time_point now = m_now();
+    if (m_lastWaitLine && now - *m_lastWaitLine < kWaitLineEvery)
+        return false;
+    m_lastWaitLine = now;
+    return true;
+}
 
 void CHeadlessPort::SetControlText(int id, const QString& text)
 {
@@ -75,7 +103,7 @@ void CHeadlessPort::SetControlText(int id, const QString& text)
         return;
     if (id == IDC_STATE2 && m_bTerminal)
         WriteProgress(text);
-    else if (id == IDC_STATE1 || id == IDC_STATE2)
+    else if (id == IDC_STATE1 || (id == IDC_STATE2 && IsDueLine(text)))
         WriteLine(text);
 }
 

@@ -2,8 +2,11 @@
 
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -13,18 +16,26 @@
 
 // The window of the headless front end: status texts and message-box texts
 // go to the error stream as they change (on a terminal the detail status
-// rewrites one line, with a bar for the picture count); the grid is a list of
-// rows kept for printing and selection.
+// rewrites one line, with a bar for the picture count; elsewhere a site's
+// cool-down, told each second, is written at most every 10 s); the grid is a
+// list of rows kept for printing and selection.
 class CHeadlessPort : public IWindowPort
 {
 public:
+    using Clock = std::chrono::steady_clock;
+
     struct Row
     {
         int number;   // as column 0 shows it
         int position; // in the item list
     };
 
-    CHeadlessPort(QTextStream& err, bool bTerminal) : m_err(err), m_bTerminal(bTerminal) {}
+    // now tells the time for the cool-down lines.
+    CHeadlessPort(QTextStream& err, bool bTerminal,
+                  std::function<Clock::time_point()> now = Clock::now)
+        : m_err(err), m_bTerminal(bTerminal), m_now(std::move(now))
+    {
+    }
 
     void SetControlText(int id, const QString& text) override;
     QString ControlText(int id) override;
@@ -63,9 +74,13 @@ private:
     mutable std::mutex m_mutex;
     void WriteLine(const QString& text);
     void WriteProgress(const QString& text);
+    // False for a cool-down line within 10 s of the last one written.
+    bool IsDueLine(const QString& text);
 
     QTextStream& m_err;
     const bool m_bTerminal;
+    const std::function<Clock::time_point()> m_now;
+    std::optional<Clock::time_point> m_lastWaitLine;
     bool m_bLineOpen = false; // the terminal line holds a progress text
     std::map<int, QString> m_texts;
     std::vector<Row> m_rows;

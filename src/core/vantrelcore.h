@@ -100,6 +100,9 @@ public:
     std::atomic<bool> m_bTodayPages{false};
     // Today's items bring the pictures of their colour and size choices too.
     std::atomic<bool> m_bChoicePictures{false};
+    // The last list job kept the items of a listing it could not read to
+    // its end.
+    std::atomic<bool> m_bListCut{false};
     // Pictures the last download job could not store on this machine.
     std::atomic<std::uint32_t> m_nUnstored{0};
     // Items the last download job left without their done record for a

@@ -47,11 +47,10 @@ public:
     void BeginClosing();
     // Waits until the jobs this object started have ended.
     void WaitForJobs();
-
-private:
     // Asks every running job to stop, as a second click on its button would.
     void RequestStop();
 
+private:
     // One job's thread. bAlive stays true until the job function has
     // returned, also after the job set its state byte back to idle.
     struct ST_JOBTHREAD

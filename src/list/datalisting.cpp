@@ -17,41 +17,45 @@
 namespace
 {
 
-// A page holds at most 100 items; far more pages than any shop has end the
-// reading in any case.
-constexpr int kMaxPages = 2000;
-
-// Tells the user what a refused call means; false for every refusal. The
-// log file keeps the words untranslated.
-bool TellRefusal(CVantrelCore& core, const ST_DATAVERDICT& verdict, const QString& shopAddress)
+// Tells the user what a refused call means, which cuts the reading short.
+// The log file keeps the words untranslated.
+ST_LISTREAD TellRefusal(CVantrelCore& core, const ST_DATAVERDICT& verdict,
+                        const QString& shopAddress)
 {
     if (TellDataGate(core, verdict, shopAddress))
-        return false;
-    core.Port().SetControlText(IDC_STATE2, ShownFailureWords(verdict.strText));
+        return ListCut(DataGateWords(verdict));
+    const QString words = ShownFailureWords(verdict.strText);
+    core.Port().SetControlText(IDC_STATE2, words);
     AppendLogLine(core.m_strAppDir + QStringLiteral("log.err"),
                   QStringLiteral("店铺列表读取失败：%1").arg(verdict.strText));
-    return false;
+    return ListCut(words);
 }
 
 } // namespace
 
-bool ReadDataListing(CVantrelCore& core, const CPageForms& forms, const QString& shopAddress,
-                     const ST_DATALISTING& listing)
+ST_LISTREAD ReadDataListing(CVantrelCore& core, const CPageForms& forms, const QString& shopAddress,
+                            const ST_DATALISTING& listing)
 {
     IWindowPort& port = core.Port();
     CDataClient client(&core.m_listCancel, nullptr, CoolDownTeller(port),
                        core.m_strDataAppKey.Get());
     client.SetGatePasser(LoginWindowGate(core, shopAddress));
     QSet<QString> listed;
-    for (int page = 1; page <= kMaxPages && core.m_nListState != LIST_STOP; ++page)
+    for (int page = 1; core.m_nListState != LIST_STOP; ++page)
     {
+        if (page > listing.nMostPages)
+            return ListCut(QCoreApplication::translate("DataListing", "已读到%1页的上限")
+                               .arg(listing.nMostPages));
         port.SetControlText(IDC_STATE2,
                             QCoreApplication::translate("DataListing", "正在读取第%1页").arg(page));
         const ST_DATAANSWER answer = client.Call(listing.callOf(page));
         if (core.m_nListState == LIST_STOP)
-            return true;
+            return {};
         if (answer.verdict.eVerdict != DataVerdict::Success)
-            return TellRefusal(core, answer.verdict, shopAddress);
+        {
+            const ST_LISTREAD refused = TellRefusal(core, answer.verdict, shopAddress);
+            return page == 1 ? refused : CutAtPage(page, refused.strReason);
+        }
         const ST_ITEMLISTPAGE items = listing.readPage(answer.body);
         // A shop whose page named no seller is named by the shop's name.
         if (core.m_strShopDir.Get().isEmpty() && !items.strShopName.isEmpty())
@@ -73,10 +77,12 @@ bool ReadDataListing(CVantrelCore& core, const CPageForms& forms, const QString&
             AddAndShowRecord(core, record);
             ++added;
             if (core.m_nListState == LIST_STOP)
-                return true;
+                return {};
         }
-        if (added == 0 || (items.nTotal >= 0 && listed.size() >= items.nTotal))
+        const bool bCountReached =
+            items.nTotal >= 0 && !items.bTotalAtLeast && listed.size() >= items.nTotal;
+        if (added == 0 || bCountReached)
             break;
     }
-    return true;
+    return {};
 }

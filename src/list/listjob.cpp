@@ -29,6 +29,19 @@ QString NothingFound()
         "没有获取到淘宝宝贝，如果是整店下载，需要在下载器的登录菜单里登录一个淘宝帐号后再获取");
 }
 
+// The status line at the job's end: how many items were listed, and whether
+// the listing was read to its end; or why nothing was listed.
+QString EndLine(const ST_LISTREAD& read, int count)
+{
+    if (read.bWhole)
+        return QCoreApplication::translate("ListJob", "获取相册列表完成，共%1个").arg(count);
+    if (count == 0)
+        return QCoreApplication::translate("ListJob", "获取相册列表失败：%1").arg(read.strReason);
+    return QCoreApplication::translate("ListJob", "相册列表不完整，共%1个；%2")
+        .arg(count)
+        .arg(read.strReason);
+}
+
 // Below the address message, for an address the older forms cannot read.
 QString TodayPagesHint()
 {
@@ -172,6 +185,7 @@ ListResult GetListFunc(CVantrelCore& core)
         ReadExtSettings(core.m_ext, core.m_strAppDir);
     }
     core.m_nSite = kSiteTaobao;
+    core.m_bListCut = false;
     core.m_strShopDir.Set({});
     core.m_strSubDir.Set({});
 
@@ -186,11 +200,16 @@ ListResult GetListFunc(CVantrelCore& core)
     ListJobBegin(core);
 
     bool autoStart = false;
+    ST_LISTREAD read;
+    // The second status line keeps only what the user still needs once the
+    // job has ended: the hint below or the page of a check.
+    QString detail;
     if (!forms.IsReadable(address))
     {
-        port.MessageBox(ShownStoredText(kStoredAddressMessage));
+        read = ListCut(ShownStoredText(kStoredAddressMessage));
+        port.MessageBox(read.strReason);
         if (address.startsWith(u"https://"))
-            port.SetControlText(IDC_STATE2, TodayPagesHint());
+            detail = TodayPagesHint();
     }
     else
     {
@@ -199,17 +218,20 @@ ListResult GetListFunc(CVantrelCore& core)
         const ST_LISTADDRESS listing = RewriteListAddress(address);
         if (listing.source == ListSource::Offer)
         {
-            OfferListReader(core, listing.strAddress, forms);
+            read = OfferListReader(core, listing.strAddress, forms);
             core.m_nListType = 2;
         }
         else
         {
-            // A shop that answered with its login or verification page has
-            // been named already.
-            if (ShopListReader(listing.strAddress, core, forms) && core.m_itemList.Count() == 0)
+            // A listing cut short has been told already.
+            read = ShopListReader(listing.strAddress, core, forms);
+            if (read.bWhole && core.m_itemList.Count() == 0)
                 port.MessageBox(NothingFound());
         }
         autoStart = core.m_itemList.Count() == 1;
+        if (const QString check = core.m_strCheckAddress.Get();
+            !check.isEmpty() && port.ControlText(IDC_STATE2) == check)
+            detail = check;
     }
 
     core.m_strShopDir.Set(FolderName(core.m_strShopDir.Get()));
@@ -218,8 +240,9 @@ ListResult GetListFunc(CVantrelCore& core)
     const int count = core.m_itemList.Count();
     port.SetControlText(IDC_ALBUMBOX,
                         QCoreApplication::translate("ListJob", "相册列表(共%1个)").arg(count));
-    port.SetControlText(
-        IDC_STATE1, QCoreApplication::translate("ListJob", "获取相册列表完成，共%1个").arg(count));
+    core.m_bListCut = !read.bWhole && count > 0;
+    port.SetControlText(IDC_STATE2, detail);
+    port.SetControlText(IDC_STATE1, EndLine(read, count));
     ListJobEnd(core);
 
     if (count == 0)

@@ -33,8 +33,8 @@ QByteArray PageData(const QString& memberId, int page)
 
 } // namespace
 
-bool OfferDataReader(CVantrelCore& core, const CPageForms& forms, const QString& memberId,
-                     const QString& shopAddress)
+ST_LISTREAD OfferDataReader(CVantrelCore& core, const CPageForms& forms, const QString& memberId,
+                            const QString& shopAddress)
 {
     ST_DATALISTING listing;
     listing.callOf = [&](int page)

@@ -4,13 +4,14 @@
 
 #include <QString>
 
+#include "list/listread.h"
+
 class CPageForms;
 class CVantrelCore;
 
 // Reads a 1688 shop's offers through the shop's module service, as its page
 // does today: the offer list module, 30 offers a page, page after page to
 // the shop's count, each offer listed once; the member id names the shop.
-// Refusals are told as for any shop's data calls. False when the user was
-// told why the shop could not be read.
-bool OfferDataReader(CVantrelCore& core, const CPageForms& forms, const QString& memberId,
-                     const QString& shopAddress);
+// Refusals are told as for any shop's data calls, and cut the reading short.
+ST_LISTREAD OfferDataReader(CVantrelCore& core, const CPageForms& forms, const QString& memberId,
+                            const QString& shopAddress);

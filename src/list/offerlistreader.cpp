@@ -13,6 +13,7 @@
 #include "text/filename.h"
 #include "text/markertext.h"
 #include "text/pageforms.h"
+#include "text/pagegate.h"
 #include "text/scriptdata.h"
 #include "text/shopids.h"
 
@@ -37,6 +38,12 @@ enum class CompanyName
     Gated,   // the shop answered with its login or verification page (told)
 };
 
+// What the user was told of a page without a company name.
+QString NoCompanyName()
+{
+    return ShownStoredText(kStoredCompanyNameMessage);
+}
+
 // The company name of a page, as the shop folder. The older pages always
 // name it, and a page without one is refused (after telling the user);
 // today's offer pages may carry it in their script data or not at all.
@@ -59,7 +66,7 @@ CompanyName TakeCompanyName(const CPageForms& forms, CVantrelCore& core, const C
             return CompanyName::Gated;
         if (forms.Today())
             return CompanyName::Missing;
-        core.Port().MessageBox(ShownStoredText(kStoredCompanyNameMessage));
+        core.Port().MessageBox(NoCompanyName());
         return CompanyName::Refused;
     }
     CleanFileName(name, true);
@@ -84,22 +91,21 @@ QString OfferTitle(const CPageForms& forms, QString& page)
     return forms.NameText(title);
 }
 
-bool ReadSingleOffer(const CPageForms& forms, CVantrelCore& core, const QString& address)
+ST_LISTREAD ReadSingleOffer(const CPageForms& forms, CVantrelCore& core, const QString& address)
 {
     ST_HTTPREQUEST request = OfferRequest(forms, core);
     request.strAddress = address;
     CUrlSource source;
     if (!source.Fetch(request, 0))
-    {
-        TellFetchFailure(core, source);
-        return false;
-    }
+        return TellFetchFailure(core, source);
+    if (const auto missing = TellPageNotFound(core, source))
+        return *missing;
     QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
     const CompanyName company = TakeCompanyName(forms, core, source, page);
     if (company == CompanyName::Gated)
-        return false;
+        return ListCut(PageGateMessage(DetectPageGate(source.Outcome().strFinalAddress, page)));
     if (company == CompanyName::Refused)
-        return true;
+        return ListCut(NoCompanyName());
     ST_PERLISTRECORD record;
     record.strUrl = address;
     record.strTitle = OfferTitle(forms, page);
@@ -107,10 +113,10 @@ bool ReadSingleOffer(const CPageForms& forms, CVantrelCore& core, const QString&
     record.nAttr = 0;
     AddAndShowRecord(core, record);
     if (core.m_nListState == LIST_STOP)
-        return true;
+        return {};
     // The download job reads the offer from this text instead of fetching it again.
     core.m_strItemInfo.Set(source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP)));
-    return true;
+    return {};
 }
 
 // The thumbnail of a listed offer: its "load-src"; today's listings may
@@ -131,7 +137,7 @@ QString ThumbnailOf(const CPageForms& forms, QString& part, const QString& pageA
 
 } // namespace
 
-bool OfferListReader(CVantrelCore& core, const QString& address, const CPageForms& forms)
+ST_LISTREAD OfferListReader(CVantrelCore& core, const QString& address, const CPageForms& forms)
 {
     core.m_strItemInfo.Set({});
     if (address.indexOf(u".com/offer") > 0)
@@ -145,25 +151,29 @@ bool OfferListReader(CVantrelCore& core, const QString& address, const CPageForm
     {
         request.strAddress = QStringLiteral("%1&showType=window&pageNum=%2")
                                  .arg(address, QString::number(pageNumber));
-        if (!source.Fetch(request, 0))
+        const bool bFetched = source.Fetch(request, 0);
+        if (pageNumber == 1)
         {
-            // A later page that fails ends the list with the offers read so far.
-            if (pageNumber == 1)
-                TellFetchFailure(core, source);
-            return pageNumber > 1;
+            if (!bFetched)
+                return TellFetchFailure(core, source);
+            if (const auto missing = TellPageNotFound(core, source))
+                return *missing;
         }
+        else if (const auto cut = CutAtFailedPage(pageNumber, bFetched, source))
+            return *cut;
         QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
         if (page.isEmpty())
-            return true;
+            return {};
         if (page.indexOf(u"class=\"next-disabled") > 0)
             morePages = false;
         if (pageNumber == 1)
         {
             const CompanyName company = TakeCompanyName(forms, core, source, page);
             if (company == CompanyName::Gated)
-                return false;
+                return ListCut(
+                    PageGateMessage(DetectPageGate(source.Outcome().strFinalAddress, page)));
             if (company == CompanyName::Refused)
-                return true;
+                return ListCut(NoCompanyName());
         }
         // Today a shop's page lists no offers itself: they come from the
         // shop's module service, which names the shop by its member id.
@@ -171,7 +181,11 @@ bool OfferListReader(CVantrelCore& core, const QString& address, const CPageForm
         SkipPast(page, u"class=\"filters\"", true);
         CutAt(page, u"common-tips-->");
         if (SplitText(page, u"class=\"image", parts) == 0)
-            return memberId.isEmpty() || OfferDataReader(core, forms, memberId, address);
+        {
+            if (memberId.isEmpty())
+                return {};
+            return OfferDataReader(core, forms, memberId, address);
+        }
         for (qsizetype i = 1; i < parts.size(); ++i)
         {
             QString& part = parts[i];
@@ -186,8 +200,8 @@ bool OfferListReader(CVantrelCore& core, const QString& address, const CPageForm
             record.nPicCount = -1;
             AddAndShowRecord(core, record);
             if (core.m_nListState == LIST_STOP)
-                return true;
+                return {};
         }
     }
-    return true;
+    return {};
 }

@@ -33,20 +33,44 @@ bool TellPageGate(const CPageForms& forms, CVantrelCore& core, const QString& fi
     return true;
 }
 
+std::optional<ST_LISTREAD> TellListingPageGate(const CPageForms& forms, CVantrelCore& core,
+                                               const QString& finalAddress, const QString& page)
+{
+    if (!TellPageGate(forms, core, finalAddress, page))
+        return std::nullopt;
+    return ListCut(PageGateMessage(DetectPageGate(finalAddress, page)));
+}
+
+QString DataGateWords(const ST_DATAVERDICT& verdict)
+{
+    switch (verdict.eVerdict)
+    {
+    case DataVerdict::Login:
+        return PageGateMessage(PageGate::Login);
+    case DataVerdict::Check:
+        return PageGateMessage(PageGate::Verification);
+    case DataVerdict::Throttled:
+        return ShownFailureWords(verdict.strText);
+    default:
+        return {};
+    }
+}
+
 bool TellDataGate(CVantrelCore& core, const ST_DATAVERDICT& verdict, const QString& address)
 {
+    const QString words = DataGateWords(verdict);
+    if (words.isEmpty())
+        return false;
     IWindowPort& port = core.Port();
-    if (verdict.eVerdict == DataVerdict::Login)
+    if (verdict.eVerdict == DataVerdict::Check)
     {
-        port.MessageBox(PageGateMessage(PageGate::Login));
+        const QString check = verdict.strCheckAddress.isEmpty() ? address : verdict.strCheckAddress;
+        core.m_strCheckAddress.Set(check);
+        port.MessageBox(words);
+        port.SetControlText(IDC_STATE2, check);
         return true;
     }
-    if (verdict.eVerdict != DataVerdict::Check)
-        return false;
-    const QString check = verdict.strCheckAddress.isEmpty() ? address : verdict.strCheckAddress;
-    core.m_strCheckAddress.Set(check);
-    port.MessageBox(PageGateMessage(PageGate::Verification));
-    port.SetControlText(IDC_STATE2, check);
+    port.MessageBox(words);
     return true;
 }
 
@@ -103,10 +127,54 @@ void PaceListingRequest(const CPageForms& forms, CVantrelCore& core, ST_HTTPREQU
     request.onCoolDown = CoolDownTeller(core.Port());
 }
 
-void TellFetchFailure(CVantrelCore& core, const CUrlSource& source)
+ST_LISTREAD TellFetchFailure(CVantrelCore& core, const CUrlSource& source)
 {
     if (source.Outcome().eResult == FetchResult::Cancelled)
-        return;
-    core.Port().MessageBox(QCoreApplication::translate("PageReading", "无法获取相册列表：%1")
-                               .arg(FetchFailureWords(source.Outcome())));
+        return {};
+    const QString words = FetchFailureWords(source.Outcome());
+    core.Port().MessageBox(
+        QCoreApplication::translate("PageReading", "无法获取相册列表：%1").arg(words));
+    return ListCut(words);
+}
+
+namespace
+{
+
+constexpr long kNotFound = 404;
+
+QString NotFoundWords()
+{
+    return QCoreApplication::translate("PageReading", "页面不存在");
+}
+
+} // namespace
+
+std::optional<ST_LISTREAD> TellPageNotFound(CVantrelCore& core, const CUrlSource& source)
+{
+    if (source.Outcome().nStatus != kNotFound)
+        return std::nullopt;
+    const QString words = NotFoundWords();
+    core.Port().MessageBox(
+        QCoreApplication::translate("PageReading", "无法获取相册列表：%1").arg(words));
+    return ListCut(words);
+}
+
+ST_LISTREAD CutAtPage(int page, const QString& reason)
+{
+    return ListCut(
+        QCoreApplication::translate("PageReading", "第%1页无法获取：%2").arg(page).arg(reason));
+}
+
+std::optional<ST_LISTREAD> CutAtFailedPage(int page, bool bFetched, const CUrlSource& source)
+{
+    if (!bFetched)
+    {
+        // A fetch the user stopped ends the reading as a stop does.
+        if (source.Outcome().eResult == FetchResult::Cancelled)
+            return ST_LISTREAD{};
+        return CutAtPage(page, FetchFailureWords(source.Outcome()));
+    }
+    if (source.Outcome().nStatus == kNotFound)
+        return CutAtPage(page, NotFoundWords());
+    return std::nullopt;
 }

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QString>
+
+#include "list/listread.h"
 
 class CPageForms;
 class CUrlSource;
@@ -28,9 +31,21 @@ int PageTextOptions(const CPageForms& forms, int options);
 bool TellPageGate(const CPageForms& forms, CVantrelCore& core, const QString& finalAddress,
                   const QString& page);
 
-// When a data call of the shop at address wants a login or a check, tells
-// the user so ("需要登录", or the check, whose page is kept in
-// m_strCheckAddress and shown on the status line); true when it did.
+// The same for a page of a listing: what the user was told ends the reading;
+// nothing when the page is what was asked for.
+std::optional<ST_LISTREAD> TellListingPageGate(const CPageForms& forms, CVantrelCore& core,
+                                               const QString& finalAddress, const QString& page);
+
+// What the user is told of a data call that wants a login or a check, or
+// that the site kept refusing as too many until the call gave up; empty for
+// any other answer.
+QString DataGateWords(const ST_DATAVERDICT& verdict);
+
+// When a data call of the shop at address wants a login or a check, or the
+// site kept refusing it as too many, tells the user so ("需要登录", the check,
+// whose page is kept in m_strCheckAddress and shown on the status line, or
+// "网站持续限制访问，请稍后再试"); true when it did. Every later call would
+// meet the same.
 bool TellDataGate(CVantrelCore& core, const ST_DATAVERDICT& verdict, const QString& address);
 
 // Has the user pass a data call's login or check in the window's login
@@ -54,6 +69,20 @@ void PaceListingRequest(const CPageForms& forms, CVantrelCore& core, ST_HTTPREQU
 
 // Tells the user why a listing page could not be fetched at all (no
 // connection, a time-out, no such server...), so that a page that never came
-// is not taken for a shop that listed nothing. A fetch the user stopped is
-// not told.
-void TellFetchFailure(CVantrelCore& core, const CUrlSource& source);
+// is not taken for a shop that listed nothing; the reading ends with it. A
+// fetch the user stopped is not told: its reading ends as a stopped one does.
+ST_LISTREAD TellFetchFailure(CVantrelCore& core, const CUrlSource& source);
+
+// A listing page that came as the site's "not found" answer (404) is told as
+// a page that does not exist, not taken for a shop that listed nothing; the
+// reading ends with it. Nothing for any other answer.
+std::optional<ST_LISTREAD> TellPageNotFound(CVantrelCore& core, const CUrlSource& source);
+
+// A later page of a listing that could not be read, for the reason given
+// (the fetch's failure, a refusal): the reading is cut short there and keeps
+// the items of the pages before it. The status line tells it at the job's end.
+ST_LISTREAD CutAtPage(int page, const QString& reason);
+
+// The same for a later page that could not be fetched, or came as "not
+// found" (404); nothing for a page that came.
+std::optional<ST_LISTREAD> CutAtFailedPage(int page, bool bFetched, const CUrlSource& source);

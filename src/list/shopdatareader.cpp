@@ -63,8 +63,8 @@ QByteArray PageData(const ST_SHOPIDS& ids, const ST_LISTFILTER& filter, int page
 
 } // namespace
 
-bool ShopDataReader(CVantrelCore& core, const CPageForms& forms, const ST_SHOPIDS& ids,
-                    const QString& shopAddress)
+ST_LISTREAD ShopDataReader(CVantrelCore& core, const CPageForms& forms, const ST_SHOPIDS& ids,
+                           const QString& shopAddress)
 {
     const ST_LISTFILTER filter = FilterOf(shopAddress);
     ST_DATALISTING listing;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "list/listread.h"
+
 class CPageForms;
 class CVantrelCore;
 struct ST_SHOPIDS;
@@ -14,7 +16,7 @@ struct ST_SHOPIDS;
 // page brings nothing new. Each item is listed once. The keyword and
 // category of a search or category address inside the shop are kept. A
 // call the site refuses is told: "需要登录", the check to pass, or the
-// service's own words on the status line and in log.err. False when the
-// user was told why the shop could not be read.
-bool ShopDataReader(CVantrelCore& core, const CPageForms& forms, const ST_SHOPIDS& ids,
-                    const QString& shopAddress);
+// service's own words on the status line and in log.err; each cuts the
+// reading short.
+ST_LISTREAD ShopDataReader(CVantrelCore& core, const CPageForms& forms, const ST_SHOPIDS& ids,
+                           const QString& shopAddress);

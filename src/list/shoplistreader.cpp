@@ -48,28 +48,42 @@ QString SellerNick(const CPageForms& forms, QString& page)
     return forms.NameText(PercentDecodeUtf8(nick.trimmed()));
 }
 
-// The seller's nickname, as the shop folder; a time where the page names
-// no seller.
+// The shop's name as a shop page of today titles it ("九号店-淘宝网");
+// empty where the title names none.
+QString TitledShopName(const CPageForms& forms, QString page)
+{
+    const QString title = TextBetween(u"<title>", u"</title>", 0, page);
+    for (QStringView site : {QStringView(u"-淘宝网"), QStringView(u"-tmall.com天猫")})
+    {
+        if (const qsizetype at = title.lastIndexOf(site); at > 0)
+            return forms.NameText(title.left(at).trimmed());
+    }
+    return {};
+}
+
+// The shop folder a page names: the seller's nickname, else, on today's
+// pages, the shop's name in the title; a time where it names neither.
 QString ShopFolder(const CPageForms& forms, QString& page)
 {
     QString folder = SellerNick(forms, page);
+    if (folder.isEmpty() && forms.Today())
+        folder = TitledShopName(forms, page);
     CleanFileName(folder, true);
     return folder;
 }
 
-bool ReadSingleItem(const CPageForms& forms, const QString& address, CVantrelCore& core)
+ST_LISTREAD ReadSingleItem(const CPageForms& forms, const QString& address, CVantrelCore& core)
 {
     ST_HTTPREQUEST request = ListingRequest(forms, core);
     request.strAddress = address;
     CUrlSource source;
     if (!source.Fetch(request, 0))
-    {
-        TellFetchFailure(core, source);
-        return false;
-    }
+        return TellFetchFailure(core, source);
+    if (const auto missing = TellPageNotFound(core, source))
+        return *missing;
     QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
-    if (TellPageGate(forms, core, source.Outcome().strFinalAddress, page))
-        return false;
+    if (const auto gate = TellListingPageGate(forms, core, source.Outcome().strFinalAddress, page))
+        return *gate;
     ST_PERLISTRECORD record;
     record.strUrl = address;
     record.strTitle = forms.NameText(TextBetween(u"<title>", u"</title>", BETWEEN_CONSUME, page));
@@ -80,12 +94,12 @@ bool ReadSingleItem(const CPageForms& forms, const QString& address, CVantrelCor
     record.nAttr = 0;
     core.m_strShopDir.Set(ShopFolder(forms, page));
     AddAndShowRecord(core, record);
-    return true;
+    return {};
 }
 
 } // namespace
 
-bool ShopListReader(const QString& address, CVantrelCore& core, const CPageForms& forms)
+ST_LISTREAD ShopListReader(const QString& address, CVantrelCore& core, const CPageForms& forms)
 {
     if (address.indexOf(u"item.") > 0)
         return ReadSingleItem(forms, address, core);
@@ -99,16 +113,19 @@ bool ShopListReader(const QString& address, CVantrelCore& core, const CPageForms
     {
         request.strAddress =
             QStringLiteral("%1&viewType=grid&pageNum=%2").arg(address, QString::number(pageNumber));
-        if (!source.Fetch(request, 0))
+        const bool bFetched = source.Fetch(request, 0);
+        if (pageNumber == 1)
         {
-            // A later page that fails ends the list with the items read so far.
-            if (pageNumber == 1)
-                TellFetchFailure(core, source);
-            return pageNumber > 1;
+            if (!bFetched)
+                return TellFetchFailure(core, source);
+            if (const auto missing = TellPageNotFound(core, source))
+                return *missing;
         }
+        else if (const auto cut = CutAtFailedPage(pageNumber, bFetched, source))
+            return *cut;
         QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
         if (page.isEmpty())
-            return true;
+            return {};
         if (pageNumber == 1)
         {
             core.m_strShopDir.Set(ShopFolder(forms, page));
@@ -118,7 +135,7 @@ bool ShopListReader(const QString& address, CVantrelCore& core, const CPageForms
             !page.contains(u">下一页</a>"))
             morePages = false;
         if (page.indexOf(u"很抱歉，搜索到“<em>0</em>”个宝贝") > 0)
-            return true;
+            return {};
 
         // The items stand between the sort bar and the page-jump form.
         SkipPast(page, u"排序：", true);
@@ -134,28 +151,28 @@ bool ShopListReader(const QString& address, CVantrelCore& core, const CPageForms
                 {
                     const QString whole = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
                     const QString answered = source.Outcome().strFinalAddress;
-                    if (TellPageGate(forms, core, answered, whole))
-                        return false;
+                    if (const auto gate = TellListingPageGate(forms, core, answered, whole))
+                        return *gate;
                     // Today a shop's page lists nothing itself: its items
                     // come from the shop's data calls, which name the shop
                     // by the numbers its page carries.
                     if (const ST_SHOPIDS ids = FindShopIds(whole, answered);
                         pageNumber == 1 && ids.IsComplete())
                     {
-                        // Where the page names no seller, the shop's data
-                        // calls name the shop, so that its folder is the same
-                        // at every run; else a time does, as for any page.
+                        // Where the page names no seller, the shop's name
+                        // its data calls give names its folder, else the
+                        // page's title: the same folder at every run.
                         QString named = whole;
                         if (SellerNick(forms, named).isEmpty())
                             core.m_strShopDir.Set({});
-                        const bool bRead = ShopDataReader(core, forms, ids, address);
+                        const ST_LISTREAD read = ShopDataReader(core, forms, ids, address);
                         if (core.m_strShopDir.Get().isEmpty())
                             core.m_strShopDir.Set(ShopFolder(forms, named));
-                        return bRead;
+                        return read;
                     }
                 }
                 DumpPageToLog(core.m_strAppDir + QStringLiteral("taobao.tmp"), page);
-                return true;
+                return {};
             }
         }
 
@@ -172,7 +189,7 @@ bool ShopListReader(const QString& address, CVantrelCore& core, const CPageForms
                 DumpPageToLog(core.m_strAppDir + QStringLiteral("log.err"),
                               source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP)));
                 core.Port().MessageBox(ReadError());
-                return true;
+                return {};
             }
             for (QStringView attribute : forms.PictureAttributes())
             {
@@ -195,8 +212,8 @@ bool ShopListReader(const QString& address, CVantrelCore& core, const CPageForms
             record.nPicCount = -1;
             AddAndShowRecord(core, record);
             if (core.m_nListState == LIST_STOP)
-                return true;
+                return {};
         }
     }
-    return true;
+    return {};
 }

@@ -35,6 +35,15 @@ QByteArray TokenFor(const QString& host)
     return value.left(value.indexOf('_') < 0 ? value.size() : value.indexOf('_'));
 }
 
+// The words of a call given up on after an hour of cool-downs, as the log
+// keeps them.
+QString GivenUpWords()
+{
+    ST_FETCHOUTCOME outcome;
+    outcome.eResult = FetchResult::Throttled;
+    return FetchFailureLogWords(outcome);
+}
+
 } // namespace
 
 QString DataCallSignature(const QByteArray& token, qint64 nTimeMs, const QString& appKey,
@@ -136,8 +145,10 @@ ST_DATAANSWER CDataClient::Call(const ST_DATACALL& call)
             bSignedAgain = true;
             continue;
         case DataVerdict::Throttled:
-            pacing->CoolDown(call.strHost, retryAfter);
-            continue;
+            if (pacing->CoolDown(call.strHost, retryAfter))
+                continue;
+            answer.verdict.strText = GivenUpWords();
+            return answer;
         case DataVerdict::Login:
         case DataVerdict::Check:
             if (!m_passGate || gates == kMostGatesPerCall || !m_passGate(answer.verdict))

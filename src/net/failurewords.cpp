@@ -30,11 +30,13 @@ const char* const kNotJson = QT_TRANSLATE_NOOP("FailureWords", "数据服务的�
 const char* const kNoResult = QT_TRANSLATE_NOOP("FailureWords", "数据服务的回答中没有结果");
 const char* const kAnswerTooLarge = QT_TRANSLATE_NOOP("FailureWords", "数据服务的回答过大");
 const char* const kCallRefused = QT_TRANSLATE_NOOP("FailureWords", "数据服务拒绝了调用（HTTP %1）");
+const char* const kThrottled = QT_TRANSLATE_NOOP("FailureWords", "网站持续限制访问，请稍后再试");
 
 const char* const kOwnWords[] = {
     kBadAddress,       kTooLarge, kPrivateRedirect, kPrivateAddress, kNoConnection,
     kTimedOut,         kNoServer, kNoAnswer,        kBrokenOff,      kInsecure,
     kTooManyRedirects, kNotJson,  kNoResult,        kAnswerTooLarge, kCallRefused,
+    kThrottled,
 };
 
 // The program's own words for a transfer libcurl ended with this code;
@@ -80,6 +82,8 @@ const char* CommonFailureWords(const ST_FETCHOUTCOME& outcome)
         return kPrivateRedirect;
     case FetchResult::Private:
         return kPrivateAddress;
+    case FetchResult::Throttled:
+        return kThrottled;
     case FetchResult::Network:
         // A body that ended before its length has no code of libcurl's.
         return outcome.nCurlError == CURLE_OK ? kBrokenOff : CurlFailureWords(outcome.nCurlError);

@@ -87,13 +87,20 @@ void CHostPacing::EndTurn(const QString& host)
     m_changed.notify_all();
 }
 
-seconds CHostPacing::CoolDown(const QString& host, seconds retryAfter)
+std::optional<seconds> CHostPacing::CoolDown(const QString& host, seconds retryAfter)
 {
     std::lock_guard lock(m_mutex);
     ST_HOST& state = m_hosts[host];
+    if (state.cooledInARow >= m_pace.longestCooling)
+    {
+        state.lastCoolDown = seconds(0);
+        state.cooledInARow = seconds(0);
+        return std::nullopt;
+    }
     seconds wait = state.lastCoolDown.count() == 0 ? m_pace.firstCoolDown : state.lastCoolDown * 2;
     wait = std::min(std::max(wait, retryAfter), m_pace.longestCoolDown);
     state.lastCoolDown = wait;
+    state.cooledInARow += wait;
     state.nextStart = std::max(state.nextStart, Clock::now() + wait);
     return wait;
 }
@@ -101,5 +108,7 @@ seconds CHostPacing::CoolDown(const QString& host, seconds retryAfter)
 void CHostPacing::Calm(const QString& host)
 {
     std::lock_guard lock(m_mutex);
-    m_hosts[host].lastCoolDown = seconds(0);
+    ST_HOST& state = m_hosts[host];
+    state.lastCoolDown = seconds(0);
+    state.cooledInARow = seconds(0);
 }

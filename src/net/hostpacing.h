@@ -21,13 +21,17 @@ struct ST_PACE
     std::chrono::milliseconds jitter{1500}; // plus up to this long, chosen at random
     std::chrono::seconds firstCoolDown{60}; // the first wait after the site said "too many"
     std::chrono::seconds longestCoolDown{15 * 60};
+    // A host still saying "too many" after cool-downs of this long in all,
+    // with no call going through between them, is given up on.
+    std::chrono::seconds longestCooling{60 * 60};
 };
 
 // The pace of the calls to the sites' hosts, shared by every job of the
 // process: one call to a host at a time, a gap after each, and a cool-down
 // after the host said it gets too many (60 s, doubling with each time up to
-// 15 min, back to the start after a call that went through). Hosts not
-// paced here (the picture hosts) are never waited for.
+// 15 min, back to the start after a call that went through). After an hour
+// of cool-downs in a row the caller gives up. Hosts not paced here (the
+// picture hosts) are never waited for.
 class CHostPacing
 {
 public:
@@ -58,8 +62,11 @@ public:
 
     // The host said it gets too many calls: its next calls wait for the
     // cool-down, or for retryAfter when the answer named a longer one (never
-    // more than the longest). Returns the wait.
-    std::chrono::seconds CoolDown(const QString& host, std::chrono::seconds retryAfter = {});
+    // more than the longest). Returns the wait; nothing when the cool-downs
+    // in a row have reached the longest cooling: the caller gives up, and
+    // the host's next call starts from the first cool-down again.
+    std::optional<std::chrono::seconds> CoolDown(const QString& host,
+                                                 std::chrono::seconds retryAfter = {});
     // A call went through: the next cool-down starts from the first again.
     void Calm(const QString& host);
 
@@ -71,6 +78,7 @@ private:
         bool bBusy = false;
         std::chrono::steady_clock::time_point nextStart{};
         std::chrono::seconds lastCoolDown{0};
+        std::chrono::seconds cooledInARow{0}; // since the last call that went through
     };
 
     void EndTurn(const QString& host);

@@ -449,7 +449,8 @@ bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
         const std::chrono::seconds retryAfter = RetryAfter(m_strRawHeaders, NowMs());
         if (status == 429 || (status == 503 && retryAfter.count() > 0))
         {
-            pacing->CoolDown(host, retryAfter);
+            if (!pacing->CoolDown(host, retryAfter))
+                return Fail(FetchResult::Throttled, QStringLiteral("too many requests"));
             continue;
         }
         if (status != 0)

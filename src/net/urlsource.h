@@ -30,6 +30,7 @@ enum class FetchResult
     Private,    // a page of a public host named an address on this machine or a private network
     LocalFile,  // the body could not be stored on this machine
     Cancelled,  // the program is ending
+    Throttled,  // the host kept saying it gets too many requests, cool-down after cool-down
 };
 
 struct ST_FETCHOUTCOME

@@ -2,9 +2,13 @@
 
 #include "text/dataanswers.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 
 #include "text/pageforms.h"
@@ -38,18 +42,46 @@ QString TextOf(const QJsonValue& value)
     return {};
 }
 
-// A count such as "60", "1000+" or "1.2万+".
-qint64 CountOf(const QJsonValue& value)
+// A count as the answers write it: a number, or a text such as "60",
+// "1000+", "1.2万+" or "9.9亿+", where "+" makes it a lower bound. -1 for a
+// text that is no such count.
+struct ST_COUNT
+{
+    qint64 nValue = -1;
+    bool bAtLeast = false;
+};
+
+ST_COUNT CountOf(const QJsonValue& value)
 {
     if (value.isDouble())
-        return value.toInteger();
-    const QString text = value.toString();
-    qsizetype end = 0;
-    while (end < text.size() && (text[end].isDigit() || text[end] == u'.'))
-        ++end;
-    const double number = text.left(end).toDouble();
-    const bool tenThousands = end < text.size() && text[end] == u'万';
-    return static_cast<qint64>(tenThousands ? number * 10000 : number);
+        return {std::max<qint64>(value.toInteger(), 0), false};
+    static const QRegularExpression written(
+        QStringLiteral(R"(^\s*([0-9]+(?:\.[0-9]+)?)\s*(万|亿)?\s*(\+)?\s*$)"));
+    const QRegularExpressionMatch match = written.match(value.toString());
+    if (!match.hasMatch())
+        return {};
+    // Far beyond any shop's count; a longer number is read as this much.
+    constexpr double kMostCount = 1e15;
+    double number = match.captured(1).toDouble();
+    if (match.captured(2) == u"万")
+        number *= 1e4;
+    else if (match.captured(2) == u"亿")
+        number *= 1e8;
+    return {std::llround(std::min(number, kMostCount)), !match.captured(3).isEmpty()};
+}
+
+// A sales count; 0 where the answer gives none.
+qint64 SalesOf(const QJsonValue& value)
+{
+    return std::max<qint64>(CountOf(value).nValue, 0);
+}
+
+// The shop's total, where the answer gives one.
+void TakeTotal(ST_ITEMLISTPAGE& page, const QJsonValue& total)
+{
+    const ST_COUNT count = CountOf(total);
+    page.nTotal = count.nValue;
+    page.bTotalAtLeast = count.nValue >= 0 && count.bAtLeast;
 }
 
 // An address of an answer as the pictures are fetched: absolute, and the
@@ -83,9 +115,9 @@ ST_LISTEDITEM ShopItem(const QJsonObject& item)
     listed.strPrice = TextOf(item.value(u"discountPrice"));
     if (listed.strPrice.isEmpty())
         listed.strPrice = TextOf(item.value(u"price"));
-    listed.nSales = CountOf(item.value(u"vagueSold365"));
+    listed.nSales = SalesOf(item.value(u"vagueSold365"));
     if (listed.nSales == 0)
-        listed.nSales = CountOf(item.value(u"sold"));
+        listed.nSales = SalesOf(item.value(u"sold"));
     return listed;
 }
 
@@ -107,7 +139,7 @@ ST_LISTEDITEM Offer(const QJsonObject& offer)
     const QJsonArray images = offer.value(u"offerImages").toArray();
     if (!images.isEmpty())
         listed.strPicUrl = OfferPicture(images.first().toObject().value(u"imageURI").toString());
-    listed.nSales = CountOf(offer.value(u"saleQuantity"));
+    listed.nSales = SalesOf(offer.value(u"saleQuantity"));
     return listed;
 }
 
@@ -124,8 +156,12 @@ ST_ITEMLISTPAGE ReadShopItemList(QByteArrayView json)
         const QJsonObject first = data.value(u"itemInfoDTO").toObject();
         items = first.value(u"data").toArray();
         total = first.value(u"totalCnt");
-        page.strShopName =
-            data.value(u"signInfoDTO").toObject().value(u"shopName").toString().trimmed();
+    }
+    for (const QStringView holder : {u"signInfoDTO", u"shopInfo"})
+    {
+        page.strShopName = At(data, {holder, u"shopName"}).toString().trimmed();
+        if (!page.strShopName.isEmpty())
+            break;
     }
     for (const QJsonValue& item : items)
     {
@@ -134,7 +170,7 @@ ST_ITEMLISTPAGE ReadShopItemList(QByteArrayView json)
             page.items.append(std::move(listed));
     }
     if (!total.isUndefined() && !total.isNull())
-        page.nTotal = CountOf(total);
+        TakeTotal(page, total);
     return page;
 }
 
@@ -156,7 +192,7 @@ ST_ITEMLISTPAGE ReadOfferList(QByteArrayView json)
     {
         if (const QJsonValue total = content.value(key); total.isDouble() || total.isString())
         {
-            page.nTotal = CountOf(total);
+            TakeTotal(page, total);
             break;
         }
     }

@@ -25,17 +25,21 @@ struct ST_LISTEDITEM
 };
 
 // A page of a shop's item list: its items in the answer's order, and how
-// many the shop has in all (-1 when the answer does not say).
+// many the shop has in all (-1 when the answer does not say, or says it in a
+// form that cannot be read). A total written as a lower bound ("1万+") says
+// only that the shop has at least that many.
 struct ST_ITEMLISTPAGE
 {
     QList<ST_LISTEDITEM> items;
     qint64 nTotal = -1;
+    bool bTotalAtLeast = false;
     QString strShopName; // where the answer names the shop
 };
 
 // A Taobao or Tmall shop's item list (mtop.taobao.shop.simple.item.fetch,
 // items in data.data; the first page of mtop.taobao.shop.simple.fetch, in
-// data.itemInfoDTO.data, the shop's name in data.signInfoDTO.shopName).
+// data.itemInfoDTO.data, the shop's name in data.signInfoDTO.shopName or
+// data.shopInfo.shopName).
 ST_ITEMLISTPAGE ReadShopItemList(QByteArrayView json);
 
 // A 1688 shop's offer list (the module service's data.content.offerList,

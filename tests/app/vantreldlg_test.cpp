@@ -371,7 +371,7 @@ TEST_F(WindowTest, RefusedAddressShowsTheMessageAndLeavesTheWindowIdle)
     GetList(QStringLiteral("https://shop6.taobao.com/"));
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_EQ(Text(IDC_GETLIST), QStringLiteral("获取相册"));
-    EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("获取相册列表完成，共0个"));
+    EXPECT_EQ(Text(IDC_STATE1), QStringLiteral("获取相册列表失败：") + m_messages.first());
     EXPECT_TRUE(m_window.Control(IDC_URL)->isEnabled());
     EXPECT_FALSE(m_window.Control(IDC_DOWNLOAD)->isEnabled());
 }
@@ -405,7 +405,9 @@ TEST_F(WindowTest, HistoryBoxesHoldOnlyRememberedEntriesOnce)
         ASSERT_TRUE(ServeUntil(
             [this]
             {
-                return Text(IDC_STATE1).startsWith(QStringLiteral("获取相册列表完成")) &&
+                // The list job ended, listing the shop or refusing the address.
+                return (Text(IDC_STATE1).startsWith(QStringLiteral("获取相册列表完成")) ||
+                        Text(IDC_STATE1).startsWith(QStringLiteral("获取相册列表失败"))) &&
                        !m_window.Jobs().JobsRunning();
             }));
         m_window.Jobs().WaitForJobs();

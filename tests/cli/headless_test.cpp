@@ -2,17 +2,26 @@
 
 #include "cli/headless.h"
 
+#include <atomic>
+#include <csignal>
+
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "cli/headlessport.h"
+#include "core/storedtexts.h"
 #include "settings/programoptions.h"
 #include "tests/cli/headlesstestfixture.h"
 #include "tests/support/concurrencygauge.h"
 #include "tests/support/filebytes.h"
+#include "tests/support/localsockets.h"
 #include "tests/support/smalldisk.h"
+#include "text/ciphertext.h"
 
 namespace
 {
@@ -39,6 +48,28 @@ TEST(ParseItemNumbers, ReadsListsAndRanges)
     for (const char* bad : {"", "0", "3-1", "a", "1,,2", "1-2-3", "-4", "65536", "1-65536",
                             "1-2147483647", "2147483647", "99999999999"})
         EXPECT_TRUE(ParseItemNumbers(QString::fromLatin1(bad)).isEmpty()) << bad;
+}
+
+// A site's cool-down, told every second, is written at most every 10 s
+// where no terminal rewrites its line; the other lines as they come.
+TEST(HeadlessPort, ACoolDownIsWrittenAtMostEveryTenSeconds)
+{
+    QString written;
+    QTextStream err(&written);
+    CHeadlessPort::Clock::time_point now{};
+    CHeadlessPort port(err, false, [&now] { return now; });
+    for (int left = 60; left >= 1; --left)
+    {
+        port.SetControlText(IDC_STATE2, QStringLiteral("访问过于频繁，%1秒后继续").arg(left));
+        now += std::chrono::seconds(1);
+    }
+    port.SetControlText(IDC_STATE2, QStringLiteral("正在读取第2页"));
+    port.SetControlText(IDC_STATE2, QStringLiteral("访问过于频繁，9秒后继续"));
+    QStringList expected;
+    for (int left = 60; left >= 10; left -= 10)
+        expected.append(QStringLiteral("访问过于频繁，%1秒后继续").arg(left));
+    expected += {QStringLiteral("正在读取第2页"), QStringLiteral("访问过于频繁，9秒后继续")};
+    EXPECT_EQ(written.split(u'\n', Qt::SkipEmptyParts), expected);
 }
 
 class HeadlessTest : public HeadlessRunTest
@@ -193,6 +224,114 @@ TEST_F(HeadlessTest, NothingFoundIsAProblem)
               HEADLESS_PROBLEM);
     EXPECT_TRUE(m_out.isEmpty());
     EXPECT_TRUE(m_err.contains(QStringLiteral("没有获取到淘宝宝贝")));
+}
+
+// A listing that could not be read is a problem, and the run's last line
+// says why nothing was listed.
+TEST_F(HeadlessTest, AListingThatCouldNotBeReadEndsWithItsReason)
+{
+    const struct
+    {
+        QByteArray proxy;
+        const char* address;
+        QString reason;
+    } cases[] = {
+        {RefusedAddress(QString()).toUtf8(), "http://shop9.taobao.com/",
+         QStringLiteral("无法连接")},
+        {m_server.Url("").toUtf8(), "https://shop9.taobao.com/",
+         CipherText(kStoredAddressMessage, CIPHER_DECIPHER)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.address);
+        qputenv("http_proxy", c.proxy);
+        EXPECT_EQ(Run({QStringLiteral("--list-only"), QString::fromLatin1(c.address)}),
+                  HEADLESS_PROBLEM);
+        EXPECT_TRUE(m_out.isEmpty());
+        EXPECT_EQ(m_err.trimmed().split(u'\n').last(),
+                  QStringLiteral("获取相册列表失败：") + c.reason);
+    }
+}
+
+// A list cut short is printed or downloaded as far as it was read, and the
+// run ends as a problem.
+TEST_F(HeadlessTest, AListCutShortIsHandledAndIsAProblem)
+{
+    ServeGbk("http://shop3.taobao.com/?search=y&viewType=grid&pageNum=1",
+             ListingPage({{QStringLiteral("31"), QStringLiteral("围巾"), QStringLiteral("5")},
+                          {QStringLiteral("32"), QStringLiteral("手套"), QStringLiteral("6")}},
+                         true));
+    ServeGlovesPictures();
+    const QString cut = QStringLiteral("相册列表不完整，共2个；第2页无法获取：页面不存在");
+
+    EXPECT_EQ(Run({QStringLiteral("--list-only"), QStringLiteral("http://shop3.taobao.com/")}),
+              HEADLESS_PROBLEM);
+    EXPECT_EQ(m_out, QStringLiteral("0001\t围巾\thttp://item.taobao.com/item.htm?id=31\n"
+                                    "0002\t手套\thttp://item.taobao.com/item.htm?id=32\n"));
+    EXPECT_TRUE(m_err.contains(cut)) << m_err.toStdString();
+
+    QTemporaryDir save;
+    EXPECT_EQ(Run({QStringLiteral("--save"), save.path(), QStringLiteral("--items"),
+                   QStringLiteral("2"), QStringLiteral("http://shop3.taobao.com/")}),
+              HEADLESS_PROBLEM);
+    EXPECT_TRUE(m_err.contains(cut)) << m_err.toStdString();
+    EXPECT_TRUE(QFile::exists(save.filePath(QStringLiteral("小店/首页女装/手套/主图_1.jpg"))));
+    EXPECT_TRUE(m_err.contains(QStringLiteral("下载完毕")));
+}
+
+// SIGINT and SIGTERM stop a run as the stop button does: the picture under
+// way ends, no other starts, no part file stays, the item that was not
+// stored whole gets no done record; the run ends with 128 and the signal's
+// number once the job has cleaned up.
+TEST_F(HeadlessTest, ASignalStopsTheRunAsTheStopButtonDoes)
+{
+    ServeShopOfTwo();
+    ServeGlovesPictures();
+    ServeGbk("http://item.taobao.com/item.htm?id=31",
+             QStringLiteral("<html><script>d={descUrl:\"http://dsc.example/31.js\"}</script><ul "
+                            "id=\"J_UlThumb\"><li><img "
+                            "src=\"http://img.example/s1.jpg_60x60.jpg\"></li><li><img "
+                            "src=\"http://img.example/s2.jpg_60x60.jpg\"></li></ul></html>"));
+    ServeGbk("http://dsc.example/31.js", QStringLiteral("var desc='';"));
+    m_server.Route("http://img.example/s2.jpg", TestHttpServer::Body("scarf 2", "image/jpeg"));
+    for (const int signal : {SIGINT, SIGTERM})
+    {
+        SCOPED_TRACE(signal);
+        std::atomic<bool> sent{false};
+        m_server.Route("http://img.example/s1.jpg",
+                       [&sent, signal](const httplib::Request& request, httplib::Response& response)
+                       {
+                           if (!sent.exchange(true))
+                               kill(getpid(), signal);
+                           TestHttpServer::Body(std::string(4000, 's'), "image/jpeg")(request,
+                                                                                      response);
+                       });
+        QTemporaryDir save;
+        EXPECT_EQ(Run({QStringLiteral("--save"), save.path(), QStringLiteral("--threads"),
+                       QStringLiteral("1"), QStringLiteral("http://shop3.taobao.com/")}),
+                  128 + signal)
+            << m_err.toStdString();
+        const QString scarf = save.filePath(QStringLiteral("小店/首页女装/围巾/"));
+        EXPECT_FALSE(QFile::exists(scarf + QStringLiteral("pic.xaj")));
+        EXPECT_FALSE(QFile::exists(scarf + QStringLiteral("主图_2.jpg")));
+        EXPECT_EQ(m_server.Requests("http://img.example/g.jpg"), 0);
+        QDirIterator files(save.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext())
+            EXPECT_FALSE(files.next().endsWith(u".part"));
+        EXPECT_TRUE(m_err.contains(QStringLiteral("下载已终止")));
+    }
+
+    // A signal while the list is read ends the run without a download.
+    m_server.Route("http://shop3.taobao.com/?search=y&viewType=grid&pageNum=1",
+                   [this](const httplib::Request& request, httplib::Response& response)
+                   {
+                       kill(getpid(), SIGTERM);
+                       TestHttpServer::Body(Std(WideToGbk(ListingPage({}, false))),
+                                            "text/html; charset=GBK")(request, response);
+                   });
+    const int pagesBefore = m_server.Requests("http://item.taobao.com/item.htm?id=31");
+    EXPECT_EQ(Run({QStringLiteral("http://shop3.taobao.com/")}), 128 + SIGTERM);
+    EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=31"), pagesBefore);
 }
 
 TEST_F(HeadlessTest, DownloadsTheChosenItemsIntoTheSavePath)

@@ -2,6 +2,9 @@
 
 #include "cli/headless.h"
 
+#include <chrono>
+#include <thread>
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -263,6 +266,62 @@ TEST_F(TodayShopCheckTest, AWholeShopStopsAtACheckAndTheNextRunCompletesIt)
         EXPECT_TRUE(stored(n)) << n;
     EXPECT_EQ(m_https.Server().Requests("https://img.alicdn.com/9001.jpg"), 1);
     EXPECT_EQ(m_https.Server().Requests("https://img.alicdn.com/9005.jpg"), 1);
+}
+
+// A shop of today whose page names it only in its title, and whose data
+// answer gives no name: run after run its pictures go to one folder, the
+// shop's name.
+TEST_F(TodayShopCheckTest, AShopOfTodayKeepsOneFolderRunAfterRun)
+{
+    ASSERT_TRUE(m_https.Error().isEmpty()) << m_https.Error().toStdString();
+    {
+        ST_PROGRAMOPTIONS options = ReadProgramOptions(AppDir());
+        options.nDataGapMs = 0;
+        options.nDataJitterMs = 0;
+        ASSERT_TRUE(SaveProgramOptions(options, AppDir()));
+    }
+    m_https.Server().Route("https://shop8.taobao.com/?search=y&viewType=grid&pageNum=1",
+                           TestHttpServer::Body("<html><head><title>八号店-淘宝网</title>"
+                                                "<meta name=\"microscope-data\" "
+                                                "content=\"shopId=8;userid=88;\"></head></html>",
+                                                "text/html; charset=utf-8"));
+    const QString first = QStringLiteral("mtop.taobao.shop.simple.fetch");
+    m_service.Serve(first, QStringLiteral("1.0"),
+                    [=](const QJsonObject&)
+                    {
+                        return DataServiceStandIn::Success(
+                            first, QStringLiteral("1.0"),
+                            R"({"itemInfoDTO":{"totalCnt":1,"data":[{"itemId":8001,"title":"帽子",)"
+                            R"("itemUrl":"https://item.taobao.com/item.htm?id=8001"}]}})");
+                    });
+    const QString itemCall = QStringLiteral("mtop.taobao.pcdetail.data.get");
+    m_service.Serve(itemCall, QStringLiteral("1.0"),
+                    [=](const QJsonObject&)
+                    {
+                        return DataServiceStandIn::Success(
+                            itemCall, QStringLiteral("1.0"),
+                            R"({"item":{"images":["//img.alicdn.com/8001.jpg"]}})");
+                    });
+    const QString descriptionCall = QStringLiteral("mtop.taobao.detail.getdesc");
+    m_service.Serve(
+        descriptionCall, QStringLiteral("7.0"),
+        [=](const QJsonObject&)
+        { return DataServiceStandIn::Success(descriptionCall, QStringLiteral("7.0"), "{}"); });
+    m_https.Server().Route("https://img.alicdn.com/8001.jpg",
+                           TestHttpServer::Body("hat", "image/jpeg"));
+    QTemporaryDir save;
+    const QStringList arguments = {QStringLiteral("--today"), QStringLiteral("--save"), save.path(),
+                                   QStringLiteral("https://shop8.taobao.com/")};
+    for (int run = 1; run <= 2; ++run)
+    {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(Run(arguments), HEADLESS_DONE) << m_err.toStdString();
+        EXPECT_EQ(QDir(save.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("八号店")});
+        EXPECT_TRUE(QFile::exists(save.filePath(QStringLiteral("八号店/帽子/主图_1.jpg"))));
+        // A second later a folder named by the time would be another one.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    }
 }
 
 } // namespace

@@ -109,10 +109,12 @@ TEST_F(ListJobTest, EmptyAddressIsRefusedWithoutTouchingTheControls)
 TEST_F(ListJobTest, HttpsOnlyAddressIsRefusedAndTheWindowReturnsToIdle)
 {
     RunListJob(QStringLiteral("https://shop123.taobao.com/"));
-    EXPECT_EQ(m_port.Messages(), QStringList{CipherText(kStoredAddressMessage, CIPHER_DECIPHER)});
+    const QString refusal = CipherText(kStoredAddressMessage, CIPHER_DECIPHER);
+    EXPECT_EQ(m_port.Messages(), QStringList{refusal});
     EXPECT_EQ(m_core.m_itemList.Count(), 0);
     EXPECT_EQ(m_port.ControlText(IDC_GETLIST), QStringLiteral("获取相册"));
-    EXPECT_EQ(m_port.ControlText(IDC_STATE1), QStringLiteral("获取相册列表完成，共0个"));
+    // The status line tells why nothing was listed.
+    EXPECT_EQ(m_port.ControlText(IDC_STATE1), QStringLiteral("获取相册列表失败：") + refusal);
     EXPECT_EQ(m_port.ControlText(IDC_ALBUMBOX), QStringLiteral("相册列表(共0个)"));
     EXPECT_FALSE(m_port.IsEnabled(IDC_DOWNLOAD));
     EXPECT_TRUE(m_port.IsEnabled(IDC_URL));
@@ -199,10 +201,14 @@ TEST_F(ListJobTest, LoginAndVerificationPagesAreNamedInTodaysMode)
         bool today;
         const char* address;
         QString message;
+        QString endLine;
     } cases[] = {
-        {true, "https://shop1.taobao.com/", QStringLiteral("需要登录")},
-        {true, "https://shop2.taobao.com/", QStringLiteral("需要验证，请在登录窗口中打开该页面")},
-        {false, "http://shop1.taobao.com/", nothingFound},
+        {true, "https://shop1.taobao.com/", QStringLiteral("需要登录"),
+         QStringLiteral("获取相册列表失败：需要登录")},
+        {true, "https://shop2.taobao.com/", QStringLiteral("需要验证，请在登录窗口中打开该页面"),
+         QStringLiteral("获取相册列表失败：需要验证，请在登录窗口中打开该页面")},
+        {false, "http://shop1.taobao.com/", nothingFound,
+         QStringLiteral("获取相册列表完成，共0个")},
     };
     for (const auto& c : cases)
     {
@@ -212,7 +218,7 @@ TEST_F(ListJobTest, LoginAndVerificationPagesAreNamedInTodaysMode)
         RunListJob(QString::fromLatin1(c.address));
         EXPECT_EQ(m_core.m_itemList.Count(), 0);
         EXPECT_EQ(m_port.Messages().mid(before), QStringList{c.message});
-        EXPECT_EQ(m_port.ControlText(IDC_STATE1), QStringLiteral("获取相册列表完成，共0个"));
+        EXPECT_EQ(m_port.ControlText(IDC_STATE1), c.endLine);
     }
 }
 
@@ -305,26 +311,100 @@ TEST_F(ListJobTest, AListingThatCouldNotBeFetchedSaysWhy)
     {
         QByteArray proxy;
         QString address;
-        QString message;
+        QString cause;
     } cases[] = {
         {RefusedAddress(QString()).toUtf8(), QStringLiteral("http://shop9.taobao.com/"),
-         QStringLiteral("无法获取相册列表：无法连接")},
+         QStringLiteral("无法连接")},
         {RefusedAddress(QString()).toUtf8(), QStringLiteral("http://shop8.1688.com/"),
-         QStringLiteral("无法获取相册列表：无法连接")},
+         QStringLiteral("无法连接")},
         {RefusedAddress(QString()).toUtf8(), QStringLiteral("http://item.taobao.com/item.htm?id=5"),
-         QStringLiteral("无法获取相册列表：无法连接")},
+         QStringLiteral("无法连接")},
         {"http://no-such-proxy.invalid:8080", QStringLiteral("http://shop9.taobao.com/"),
-         QStringLiteral("无法获取相册列表：找不到服务器")},
+         QStringLiteral("找不到服务器")},
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(c.address.toStdString());
         qputenv("http_proxy", c.proxy);
         const qsizetype before = m_port.Messages().size();
         RunListJob(c.address);
-        EXPECT_EQ(m_port.Messages().mid(before), QStringList{c.message}) << c.address.toStdString();
+        EXPECT_EQ(m_port.Messages().mid(before),
+                  QStringList{QStringLiteral("无法获取相册列表：") + c.cause});
         EXPECT_EQ(m_core.m_itemList.Count(), 0);
-        EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("获取相册列表完成，共0个"));
+        EXPECT_EQ(m_port.Text(IDC_STATE1), QStringLiteral("获取相册列表失败：") + c.cause);
     }
+}
+
+// An address the site does not know (a part of it missing) answers "not
+// found": it is told so, not taken for a shop that wants a login.
+TEST_F(ListJobTest, APageThatIsNotFoundIsToldSo)
+{
+    for (const char* address :
+         {"http://shop9.taobao.com/", "http://shop9.taobao.com/search.htm?q=a",
+          "http://item.taobao.com/item.htm?id=", "http://shop9.1688.com/",
+          "http://detail.1688.com/offer/.html"})
+    {
+        SCOPED_TRACE(address);
+        const qsizetype before = m_port.Messages().size();
+        RunListJob(QString::fromLatin1(address));
+        EXPECT_EQ(m_core.m_itemList.Count(), 0);
+        EXPECT_EQ(m_port.Messages().mid(before),
+                  QStringList{QStringLiteral("无法获取相册列表：页面不存在")});
+        EXPECT_EQ(m_port.ControlText(IDC_STATE1), QStringLiteral("获取相册列表失败：页面不存在"));
+    }
+}
+
+// A later page that cannot be read cuts the list short: the items read stay
+// listed, and the status line says that the list is incomplete and why.
+TEST_F(ListJobTest, AListCutShortKeepsItsItemsAndSaysWhy)
+{
+    const std::string shop = "http://shop6.taobao.com/?search=y&viewType=grid&pageNum=";
+    ServeGbk(shop + "1",
+             ListingPage({{QStringLiteral("61"), QStringLiteral("甲"), QStringLiteral("1")},
+                          {QStringLiteral("62"), QStringLiteral("乙"), QStringLiteral("1")}},
+                         true));
+    const std::string offers = "http://shop6.1688.com/page/offerlist.htm?&showType=window&pageNum=";
+    ServeGbk(offers + "1",
+             QStringLiteral("<html><span class=\"x_compname\">某公司</span>"
+                            "<div class=\"filters\"></div><li><div class=\"image\"><a "
+                            "href=\"http://detail.1688.com/offer/61.html\" title=\"甲\">"
+                            "</a></div></li><li><div class=\"image\"><a "
+                            "href=\"http://detail.1688.com/offer/62.html\" title=\"乙\">"
+                            "</a></div></li></html>"));
+    const struct
+    {
+        const char* address;
+        std::string secondPage;
+        TestHttpServer::Handler answer; // none: not found
+        QString reason;                 // empty: libcurl's words
+    } cases[] = {
+        {"http://shop6.taobao.com/", shop + "2", {}, QStringLiteral("页面不存在")},
+        {"http://shop6.taobao.com/", shop + "2",
+         TestHttpServer::Truncated(std::string(100, 'x'), 1000, 10), QString()},
+        {"http://shop6.1688.com/", offers + "2", {}, QStringLiteral("页面不存在")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.address);
+        if (c.answer)
+            m_server.Route(c.secondPage, c.answer);
+        RunListJob(QString::fromLatin1(c.address));
+        EXPECT_EQ(Titles(), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+        EXPECT_TRUE(m_port.Messages().isEmpty());
+        const QString cut = QStringLiteral("相册列表不完整，共2个；第2页无法获取：");
+        const QString line = m_port.ControlText(IDC_STATE1);
+        EXPECT_TRUE(line.startsWith(cut) && line.size() > cut.size()) << line.toStdString();
+        if (!c.reason.isEmpty())
+            EXPECT_EQ(line, cut + c.reason);
+        EXPECT_TRUE(m_core.m_bListCut);
+        EXPECT_TRUE(m_port.IsEnabled(IDC_DOWNLOAD));
+    }
+    // The next list read whole is no longer cut.
+    m_server.Route(shop + "2", TestHttpServer::Body(Std(WideToGbk(ListingPage({}, false))),
+                                                    "text/html; charset=GBK"));
+    RunListJob(QStringLiteral("http://shop6.taobao.com/"));
+    EXPECT_FALSE(m_core.m_bListCut);
+    EXPECT_EQ(m_port.ControlText(IDC_STATE1), QStringLiteral("获取相册列表完成，共2个"));
 }
 
 TEST_F(ListJobTest, SingleItemSelectsAllAndStartsTheDownload)

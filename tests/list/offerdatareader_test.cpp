@@ -93,7 +93,7 @@ protected:
 TEST_F(OfferDataReaderTest, AShopOfTodayIsListedWholeThroughItsModuleService)
 {
     LogIn();
-    EXPECT_TRUE(OfferListReader(m_core, kAddress, CPageForms(true)));
+    EXPECT_TRUE(OfferListReader(m_core, kAddress, CPageForms(true)).bWhole);
 
     ASSERT_EQ(m_core.m_itemList.Count(), 35);
     EXPECT_EQ(m_core.m_itemList.At(0).strTitle, QStringLiteral("货品1"));
@@ -126,7 +126,7 @@ TEST_F(OfferDataReaderTest, AShopOfTodayIsListedWholeThroughItsModuleService)
 TEST_F(OfferDataReaderTest, ALoginInTheLoginWindowLetsTheListingGoOn)
 {
     m_port.OnLoginWindow([](const QString&) { LogIn(); });
-    EXPECT_TRUE(OfferListReader(m_core, kAddress, CPageForms(true)));
+    EXPECT_TRUE(OfferListReader(m_core, kAddress, CPageForms(true)).bWhole);
     EXPECT_EQ(m_core.m_itemList.Count(), 35);
     ASSERT_EQ(m_port.LoginWindows().size(), 1);
     EXPECT_EQ(m_port.LoginWindows().front().first,

@@ -104,7 +104,7 @@ TEST_F(OfferListReaderTest, TodaysFormsOfAShopListing)
                        "class=\"image\"><a href=\"/offer/72.html\" title=\"茶&amp;壶\"><img "
                        "src=\"https://cbu01.alicdn.com/72.jpg\"></a></div></li>"
                        "<a class=\"next-disabled\">下一页</a></html>"));
-    EXPECT_TRUE(OfferListReader(m_core, kAddress, CPageForms(m_core.m_bTodayPages)));
+    EXPECT_TRUE(OfferListReader(m_core, kAddress, CPageForms(m_core.m_bTodayPages)).bWhole);
     EXPECT_EQ(Titles(), (QStringList{QStringLiteral("水杯"), QStringLiteral("茶&壶")}));
     ASSERT_EQ(m_core.m_itemList.Count(), 2);
     EXPECT_EQ(m_core.m_itemList.At(0).strUrl,

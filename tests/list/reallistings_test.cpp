@@ -59,13 +59,17 @@ TEST_F(RealListingsTest, ShopListingsInBothModes)
 
         Begin(false);
         EXPECT_TRUE(ShopListReader(QStringLiteral("http://shop7.taobao.com/?search=y"), m_core,
-                                   CPageForms(m_core.m_bTodayPages)));
+                                   CPageForms(m_core.m_bTodayPages))
+                        .bWhole);
         EXPECT_EQ(m_core.m_itemList.Count(), 0);
         EXPECT_EQ(NewMessages(), QStringList{kListingError});
 
+        // The listing goes on to a second page, which the shop does not have.
         Begin(true);
-        EXPECT_TRUE(ShopListReader(QStringLiteral("http://shop7.taobao.com/?search=y"), m_core,
-                                   CPageForms(m_core.m_bTodayPages)));
+        const ST_LISTREAD read = ShopListReader(QStringLiteral("http://shop7.taobao.com/?search=y"),
+                                                m_core, CPageForms(m_core.m_bTodayPages));
+        EXPECT_FALSE(read.bWhole);
+        EXPECT_EQ(read.strReason, QStringLiteral("第2页无法获取：页面不存在"));
         ASSERT_EQ(m_core.m_itemList.Count(), 24);
         EXPECT_TRUE(NewMessages().isEmpty());
         EXPECT_EQ(m_core.m_strShopDir.Get(), QString::fromUtf8(listing.shop));
@@ -121,6 +125,7 @@ TEST_F(RealListingsTest, SinglePagesInBothModes)
         QString title;
         QString shop;
         int messages;
+        bool whole = true; // read to its end: nothing refused it
     } cases[] = {
         // The older forms clean the references into the folder name as they stand.
         {"http://detail.1688.com/offer/1.html", false, 1, watch,
@@ -128,7 +133,7 @@ TEST_F(RealListingsTest, SinglePagesInBothModes)
         {"http://detail.1688.com/offer/1.html", true, 1, watch, QStringLiteral("VBNM品牌专营店"),
          0},
         // No company name: refused in the older forms, kept without a shop folder today.
-        {"http://detail.1688.com/offer/2025.html", false, 0, QString(), QString(), 1},
+        {"http://detail.1688.com/offer/2025.html", false, 0, QString(), QString(), 1, false},
         {"http://detail.1688.com/offer/2025.html", true, 1, socks, QString(), 0},
         {"http://detail.1688.com/offer/2026.html", true, 1, socks, QString(), 0},
         // Without a nickname the shop folder is named by the time. The older
@@ -142,9 +147,11 @@ TEST_F(RealListingsTest, SinglePagesInBothModes)
         SCOPED_TRACE(std::string(c.address) + (c.today ? " today" : " older"));
         Begin(c.today);
         const QString address = QString::fromLatin1(c.address);
-        EXPECT_TRUE(address.contains(u"1688")
-                        ? OfferListReader(m_core, address, CPageForms(m_core.m_bTodayPages))
-                        : ShopListReader(address, m_core, CPageForms(m_core.m_bTodayPages)));
+        EXPECT_EQ((address.contains(u"1688")
+                       ? OfferListReader(m_core, address, CPageForms(m_core.m_bTodayPages))
+                       : ShopListReader(address, m_core, CPageForms(m_core.m_bTodayPages)))
+                      .bWhole,
+                  c.whole);
         ASSERT_EQ(m_core.m_itemList.Count(), c.count);
         EXPECT_EQ(NewMessages().size(), c.messages);
         if (c.count == 0)

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 #include "net/cookiestore.h"
 #include "net/urlsource.h"
@@ -21,8 +22,8 @@ const QString kPageCall = QStringLiteral("mtop.taobao.shop.simple.item.fetch");
 const std::string kShopPage = "https://shop123.taobao.com/?search=y&viewType=grid&pageNum=1";
 
 // The first page of the real shop of 55 items, as the shop call answers it:
-// 30 items, the shop's count beside them.
-QByteArray FirstPage()
+// 30 items, the shop's count beside them, and what else the answer holds.
+QByteArray FirstPage(const QJsonObject& more = {})
 {
     QJsonArray items;
     for (int i = 1; i <= 30; ++i)
@@ -33,10 +34,10 @@ QByteArray FirstPage()
              QStringLiteral("https://item.taobao.com/item.htm?id=%1").arg(700000000000 + i)},
             {QStringLiteral("image"), QStringLiteral("https://gw.alicdn.com/%1.jpg").arg(i)},
             {QStringLiteral("vagueSold365"), QStringLiteral("%1+").arg(i)}});
-    const QJsonObject data{
-        {QStringLiteral("itemInfoDTO"), QJsonObject{{QStringLiteral("totalCnt"), 55},
-                                                    {QStringLiteral("data"), items},
-                                                    {QStringLiteral("page"), 1}}}};
+    QJsonObject data = more;
+    data.insert(u"itemInfoDTO", QJsonObject{{QStringLiteral("totalCnt"), 55},
+                                            {QStringLiteral("data"), items},
+                                            {QStringLiteral("page"), 1}});
     return DataServiceStandIn::Success(kFirstPageCall, QStringLiteral("1.0"),
                                        QJsonDocument(data).toJson(QJsonDocument::Compact));
 }
@@ -105,14 +106,76 @@ TEST_F(ShopDataReaderTest, AShopOfTodayIsListedWholeThroughItsDataCalls)
     EXPECT_EQ(second.value(u"shopId").toString(), QStringLiteral("57301"));
     EXPECT_EQ(second.value(u"sellerId").toString(), QStringLiteral("3965497462"));
     EXPECT_EQ(m_port.TextHistory(IDC_STATE2).filter(QStringLiteral("正在读取第")).size(), 3);
+    // The pages read are no longer told once the list has ended.
+    EXPECT_EQ(m_port.ControlText(IDC_STATE2), QString());
 }
 
-// Without a login the service refuses, and the user is told to log in.
+// A shop of today is named by the seller's nickname its page gives, as the
+// older pages are; else by the shop's name its data answer gives, else by its
+// page's title: the same folder at every run. A time names it only where
+// nothing does.
+TEST_F(ShopDataReaderTest, AShopOfTodayIsNamedByItsShopsName)
+{
+    LogIn();
+    const QString ids = QStringLiteral("<meta name=\"microscope-data\" content=\"pageId=9;"
+                                       "siteId=2;shopId=57301;userid=3965497462;\">");
+    const QString nick =
+        QStringLiteral("<script>var s = {nickName:'%E5%B0%8F%E5%BA%97',};</script>");
+    const auto shopName = [](const char* holder, const QString& name)
+    {
+        return QJsonObject{
+            {QString::fromLatin1(holder), QJsonObject{{QStringLiteral("shopName"), name}}}};
+    };
+    const struct
+    {
+        QString head;
+        QJsonObject answer;
+        QString folder; // empty: a time
+    } cases[] = {
+        {QStringLiteral("<title>别名-淘宝网</title>") + nick,
+         shopName("signInfoDTO", QStringLiteral("九号店")), QStringLiteral("小店/")},
+        {QStringLiteral("<title>别名-淘宝网</title>"),
+         shopName("signInfoDTO", QStringLiteral("九号店")), QStringLiteral("九号店/")},
+        {QString(), shopName("shopInfo", QStringLiteral("七号店")), QStringLiteral("七号店/")},
+        {QStringLiteral("<title>八号店-淘宝网</title>"), {}, QStringLiteral("八号店/")},
+        {QStringLiteral("<title>首页-六号店-tmall.com天猫</title>"),
+         {},
+         QStringLiteral("首页-六号店/")},
+        {QStringLiteral("<title>店铺</title>") + nick, {}, QStringLiteral("小店/")},
+        {QStringLiteral("<title>店铺</title>"), {}, QString()},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.head.toStdString());
+        m_https.Server().Route(kShopPage,
+                               TestHttpServer::Body((QStringLiteral("<html><head>") + c.head + ids +
+                                                     QStringLiteral("</head><body></body></html>"))
+                                                        .toStdString(),
+                                                    "text/html; charset=utf-8"));
+        const QJsonObject answer = c.answer;
+        m_service.Serve(
+            kFirstPageCall, QStringLiteral("1.0"),
+            [answer](const QJsonObject&) { return FirstPage(answer); }, true);
+        RunListJob(QStringLiteral("https://shop123.taobao.com/"));
+        EXPECT_EQ(m_core.m_itemList.Count(), 54);
+        if (c.folder.isEmpty())
+            EXPECT_TRUE(m_core.m_strShopDir.Get().contains(
+                QRegularExpression(QStringLiteral("^20[0-9]{12}/$"))))
+                << m_core.m_strShopDir.Get().toStdString();
+        else
+            EXPECT_EQ(m_core.m_strShopDir.Get(), c.folder);
+    }
+}
+
+// Without a login the service refuses, and the user is told to log in; the
+// status line says so once the job has ended.
 TEST_F(ShopDataReaderTest, AShopWithoutALoginSaysSo)
 {
     RunListJob(QStringLiteral("https://shop123.taobao.com/"));
     EXPECT_EQ(m_core.m_itemList.Count(), 0);
     EXPECT_EQ(m_port.Messages(), QStringList{QStringLiteral("需要登录")});
+    EXPECT_EQ(m_port.ControlText(IDC_STATE1), QStringLiteral("获取相册列表失败：需要登录"));
+    EXPECT_EQ(m_port.ControlText(IDC_STATE2), QString());
 }
 
 // A throttled page waits its cool-down, told on the status line, and the
@@ -131,6 +194,22 @@ TEST_F(ShopDataReaderTest, AThrottledShopWaitsAndACheckedOneIsTold)
     EXPECT_EQ(m_core.m_itemList.Count(), 0);
     EXPECT_EQ(m_port.Messages(), QStringList{QStringLiteral("需要验证，请在登录窗口中打开该页面")});
     EXPECT_EQ(m_port.ControlText(IDC_STATE2), check);
+}
+
+// A site that keeps refusing as too many is given up on after its longest
+// cooling, and the user is told to try again later.
+TEST_F(ShopDataReaderTest, AShopThrottledForeverIsGivenUpOn)
+{
+    LogIn();
+    ST_PACE pace = QuickPaceValues();
+    pace.longestCooling = std::chrono::seconds(1);
+    SetHostPace(pace);
+    m_service.ThrottleNext(100);
+    RunListJob(QStringLiteral("https://shop123.taobao.com/"));
+    EXPECT_EQ(m_core.m_itemList.Count(), 0);
+    EXPECT_EQ(m_port.Messages(), QStringList{QStringLiteral("网站持续限制访问，请稍后再试")});
+    EXPECT_EQ(m_port.ControlText(IDC_STATE1),
+              QStringLiteral("获取相册列表失败：网站持续限制访问，请稍后再试"));
 }
 
 // In the window, a login or a check opens the login window; once the user

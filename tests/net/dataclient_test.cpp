@@ -7,6 +7,7 @@
 
 #include <QUrlQuery>
 
+#include "net/failurewords.h"
 #include "net/gunzip.h"
 #include "net/netenvironment.h"
 #include "net/stopsignal.h"
@@ -155,6 +156,24 @@ TEST_F(DataClientTest, AnAnswerTooLargeIsToldAsSuch)
     EXPECT_TRUE(client.Call(ItemCall("7"))
                     .strFinalAddress.startsWith(QStringLiteral(
                         "https://h5api.m.taobao.com/h5/mtop.taobao.pcdetail.data.get/")));
+}
+
+// A host that keeps saying it gets too many calls is given up on after its
+// longest cooling: the call ends throttled, in the program's own words.
+TEST_F(DataClientTest, AHostThatKeepsThrottlingIsGivenUpOn)
+{
+    ST_PACE pace = QuickPaceValues();
+    pace.longestCooling = 2s;
+    SetHostPace(pace);
+    std::vector<int> told;
+    CDataClient client(nullptr, nullptr, [&told](int seconds) { told.push_back(seconds); });
+    m_service.ThrottleNext(100);
+    const ST_DATAANSWER answer = client.Call(ItemCall("7"));
+    EXPECT_EQ(answer.verdict.eVerdict, DataVerdict::Throttled);
+    EXPECT_EQ(ShownFailureWords(answer.verdict.strText),
+              QStringLiteral("网站持续限制访问，请稍后再试"));
+    // Cool-downs of 1 s and 2 s, then the third refusal gives up.
+    EXPECT_EQ(told, (std::vector<int>{1, 2, 1}));
 }
 
 } // namespace

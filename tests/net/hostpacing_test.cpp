@@ -76,13 +76,34 @@ TEST(HostPacing, CoolDownsDoubleUpToTheLongest)
     const QString host = QStringLiteral("h5api.m.taobao.com");
     std::vector<long long> waits;
     for (int i = 0; i < 6; ++i)
-        waits.push_back(pacing.CoolDown(host).count());
+        waits.push_back(pacing.CoolDown(host)->count());
     EXPECT_EQ(waits, (std::vector<long long>{60, 120, 240, 480, 900, 900}));
     pacing.Calm(host);
-    EXPECT_EQ(pacing.CoolDown(host, 200s).count(), 200);
-    EXPECT_EQ(pacing.CoolDown(host, 5000s).count(), 900);
+    EXPECT_EQ(pacing.CoolDown(host, 200s)->count(), 200);
+    EXPECT_EQ(pacing.CoolDown(host, 5000s)->count(), 900);
     pacing.Calm(host);
-    EXPECT_EQ(pacing.CoolDown(host).count(), 60);
+    EXPECT_EQ(pacing.CoolDown(host)->count(), 60);
+}
+
+// A host that keeps saying "too many" is given up on once its cool-downs in
+// a row have lasted an hour: after 60 s, 2, 4, 8 and three times 15 min, at
+// the eighth refusal. The next refusal starts the cool-downs anew, and so
+// does a call that went through.
+TEST(HostPacing, CoolDownsGiveUpAfterAnHourInARow)
+{
+    CHostPacing pacing;
+    const QString host = QStringLiteral("h5api.m.taobao.com");
+    std::vector<long long> waits;
+    while (const std::optional<std::chrono::seconds> wait = pacing.CoolDown(host))
+        waits.push_back(wait->count());
+    EXPECT_EQ(waits, (std::vector<long long>{60, 120, 240, 480, 900, 900, 900}));
+    EXPECT_EQ(pacing.CoolDown(host), 60s);
+
+    for (int i = 0; i < 6; ++i)
+        pacing.CoolDown(host);
+    pacing.Calm(host);
+    EXPECT_EQ(pacing.CoolDown(host), 60s);
+    EXPECT_EQ(pacing.CoolDown(host, 3600s), 900s);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "net/failurewords.h"
 #include "net/hostpacing.h"
 #include "net/stopsignal.h"
 #include "tests/net/nettestfixture.h"
@@ -142,6 +143,21 @@ TEST_F(PacedFetchTest, AStopEndsACoolDownAtOnce)
     EXPECT_FALSE(source.Fetch(request, 0));
     EXPECT_EQ(source.Outcome().eResult, FetchResult::Cancelled);
     EXPECT_EQ(m_server.Requests("/busy.htm"), 1);
+}
+
+// A page whose host keeps saying it gets too many requests fails once its
+// cool-downs in a row reach the longest cooling, in the program's own words.
+TEST_F(PacedFetchTest, AHostThatKeepsRefusingIsGivenUpOn)
+{
+    ST_PACE pace = QuickPaceValues();
+    pace.longestCooling = 1s;
+    SetHostPace(pace);
+    m_server.Route("/busy.htm", TestHttpServer::Body("busy", "text/plain", {}, 429));
+    CUrlSource source;
+    EXPECT_FALSE(source.Fetch(PacedPage("/busy.htm"), 0));
+    EXPECT_EQ(source.Outcome().eResult, FetchResult::Throttled);
+    EXPECT_EQ(FetchFailureWords(source.Outcome()), QStringLiteral("网站持续限制访问，请稍后再试"));
+    EXPECT_EQ(m_server.Requests("/busy.htm"), 2);
 }
 
 } // namespace

@@ -50,6 +50,56 @@ TEST(DataAnswers, TheShopCallsFirstPageAndLooseFormsAreRead)
     EXPECT_EQ(page.items[1].nSales, 5);
 }
 
+// A total is read as it is written: a lower bound with its unit, a plain
+// count, or, where it is no count, as unknown.
+TEST(DataAnswers, TotalsAreReadAsTheySayOrAsUnknown)
+{
+    const struct
+    {
+        const char* total;
+        qint64 value;
+        bool atLeast;
+    } cases[] = {
+        {R"("9.9亿+")", 990000000, true},
+        {R"("1万+")", 10000, true},
+        {R"("1.2万")", 12000, false},
+        {R"("1000+")", 1000, true},
+        {R"("55")", 55, false},
+        {"55", 55, false},
+        {R"(" 30 ")", 30, false},
+        {R"("很多")", -1, false},
+        {R"("")", -1, false},
+        {R"("12件")", -1, false},
+        {R"("万+")", -1, false},
+        {"true", -1, false},
+        {R"("99999999999999999999亿")", 1000000000000000, false},
+    };
+    for (const auto& c : cases)
+    {
+        const QByteArray json =
+            QByteArray(R"({"data":{"itemInfoDTO":{"totalCnt":)") + c.total + R"(,"data":[]}}})";
+        const ST_ITEMLISTPAGE shop = ReadShopItemList(json);
+        EXPECT_EQ(shop.nTotal, c.value) << c.total;
+        EXPECT_EQ(shop.bTotalAtLeast, c.atLeast) << c.total;
+        const ST_ITEMLISTPAGE offers =
+            ReadOfferList(QByteArray(R"({"data":{"content":{"offerCount":)") + c.total + "}}}");
+        EXPECT_EQ(offers.nTotal, c.value) << c.total;
+        EXPECT_EQ(offers.bTotalAtLeast, c.atLeast) << c.total;
+    }
+}
+
+// The shop call names the shop in either of two places.
+TEST(DataAnswers, TheShopsNameComesFromEitherPlace)
+{
+    EXPECT_EQ(
+        ReadShopItemList(R"({"data":{"shopInfo":{"shopName":"七号店"},"data":[]}})").strShopName,
+        QStringLiteral("七号店"));
+    EXPECT_EQ(ReadShopItemList(R"({"data":{"signInfoDTO":{"shopName":"甲"},)"
+                               R"("shopInfo":{"shopName":"乙"},"data":[]}})")
+                  .strShopName,
+              QStringLiteral("甲"));
+}
+
 TEST(DataAnswers, AnItemsMainPicturesAndThoseOfItsChoices)
 {
     const QByteArray withChoices = ReadRealPage(QStringLiteral("taobao-itemdata-2024-1.json"));
