@@ -96,10 +96,8 @@ ST_LISTREAD ReadSingleOffer(const CPageForms& forms, CVantrelCore& core, const Q
     ST_HTTPREQUEST request = OfferRequest(forms, core);
     request.strAddress = address;
     CUrlSource source;
-    if (!source.Fetch(request, 0))
-        return TellFetchFailure(core, source);
-    if (const auto missing = TellPageNotFound(core, source))
-        return *missing;
+    if (const auto ended = FetchListingPage(core, source, request, 1))
+        return *ended;
     QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
     const CompanyName company = TakeCompanyName(forms, core, source, page);
     if (company == CompanyName::Gated)
@@ -151,16 +149,8 @@ ST_LISTREAD OfferListReader(CVantrelCore& core, const QString& address, const CP
     {
         request.strAddress = QStringLiteral("%1&showType=window&pageNum=%2")
                                  .arg(address, QString::number(pageNumber));
-        const bool bFetched = source.Fetch(request, 0);
-        if (pageNumber == 1)
-        {
-            if (!bFetched)
-                return TellFetchFailure(core, source);
-            if (const auto missing = TellPageNotFound(core, source))
-                return *missing;
-        }
-        else if (const auto cut = CutAtFailedPage(pageNumber, bFetched, source))
-            return *cut;
+        if (const auto ended = FetchListingPage(core, source, request, pageNumber))
+            return *ended;
         QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
         if (page.isEmpty())
             return {};

@@ -127,16 +127,6 @@ void PaceListingRequest(const CPageForms& forms, CVantrelCore& core, ST_HTTPREQU
     request.onCoolDown = CoolDownTeller(core.Port());
 }
 
-ST_LISTREAD TellFetchFailure(CVantrelCore& core, const CUrlSource& source)
-{
-    if (source.Outcome().eResult == FetchResult::Cancelled)
-        return {};
-    const QString words = FetchFailureWords(source.Outcome());
-    core.Port().MessageBox(
-        QCoreApplication::translate("PageReading", "无法获取相册列表：%1").arg(words));
-    return ListCut(words);
-}
-
 namespace
 {
 
@@ -147,8 +137,23 @@ QString NotFoundWords()
     return QCoreApplication::translate("PageReading", "页面不存在");
 }
 
-} // namespace
+// Tells the user why a listing page could not be fetched at all (no
+// connection, a time-out, no such server...), so that a page that never came
+// is not taken for a shop that listed nothing; the reading ends with it. A
+// fetch the user stopped is not told: its reading ends as a stopped one does.
+ST_LISTREAD TellFetchFailure(CVantrelCore& core, const CUrlSource& source)
+{
+    if (source.Outcome().eResult == FetchResult::Cancelled)
+        return {};
+    const QString words = FetchFailureWords(source.Outcome());
+    core.Port().MessageBox(
+        QCoreApplication::translate("PageReading", "无法获取相册列表：%1").arg(words));
+    return ListCut(words);
+}
 
+// A listing page that came as the site's "not found" answer (404) is told as
+// a page that does not exist, not taken for a shop that listed nothing; the
+// reading ends with it. Nothing for any other answer.
 std::optional<ST_LISTREAD> TellPageNotFound(CVantrelCore& core, const CUrlSource& source)
 {
     if (source.Outcome().nStatus != kNotFound)
@@ -159,12 +164,8 @@ std::optional<ST_LISTREAD> TellPageNotFound(CVantrelCore& core, const CUrlSource
     return ListCut(words);
 }
 
-ST_LISTREAD CutAtPage(int page, const QString& reason)
-{
-    return ListCut(
-        QCoreApplication::translate("PageReading", "第%1页无法获取：%2").arg(page).arg(reason));
-}
-
+// A later page that could not be fetched, or came as "not found" (404),
+// cuts the reading short there; nothing for a page that came.
 std::optional<ST_LISTREAD> CutAtFailedPage(int page, bool bFetched, const CUrlSource& source)
 {
     if (!bFetched)
@@ -178,3 +179,23 @@ std::optional<ST_LISTREAD> CutAtFailedPage(int page, bool bFetched, const CUrlSo
         return CutAtPage(page, NotFoundWords());
     return std::nullopt;
 }
+
+} // namespace
+
+ST_LISTREAD CutAtPage(int page, const QString& reason)
+{
+    return ListCut(
+        QCoreApplication::translate("PageReading", "第%1页无法获取：%2").arg(page).arg(reason));
+}
+
+std::optional<ST_LISTREAD> FetchListingPage(CVantrelCore& core, CUrlSource& source,
+                                            const ST_HTTPREQUEST& request, int page)
+{
+    const bool bFetched = source.Fetch(request, 0);
+    if (page > 1)
+        return CutAtFailedPage(page, bFetched, source);
+    if (!bFetched)
+        return TellFetchFailure(core, source);
+    return TellPageNotFound(core, source);
+}
+

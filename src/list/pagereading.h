@@ -67,22 +67,13 @@ std::function<void(int)> CoolDownTeller(IWindowPort& port);
 // up when the list job is stopped. The older forms fetch as they always have.
 void PaceListingRequest(const CPageForms& forms, CVantrelCore& core, ST_HTTPREQUEST& request);
 
-// Tells the user why a listing page could not be fetched at all (no
-// connection, a time-out, no such server...), so that a page that never came
-// is not taken for a shop that listed nothing; the reading ends with it. A
-// fetch the user stopped is not told: its reading ends as a stopped one does.
-ST_LISTREAD TellFetchFailure(CVantrelCore& core, const CUrlSource& source);
-
-// A listing page that came as the site's "not found" answer (404) is told as
-// a page that does not exist, not taken for a shop that listed nothing; the
-// reading ends with it. Nothing for any other answer.
-std::optional<ST_LISTREAD> TellPageNotFound(CVantrelCore& core, const CUrlSource& source);
-
 // A later page of a listing that could not be read, for the reason given
 // (the fetch's failure, a refusal): the reading is cut short there and keeps
 // the items of the pages before it. The status line tells it at the job's end.
 ST_LISTREAD CutAtPage(int page, const QString& reason);
 
-// The same for a later page that could not be fetched, or came as "not
-// found" (404); nothing for a page that came.
-std::optional<ST_LISTREAD> CutAtFailedPage(int page, bool bFetched, const CUrlSource& source);
+// Fetches page number page of a listing into source; when that page ends the
+// reading (the first page not fetched or not found, told to the user; a
+// later one that failed), the reading's outcome.
+std::optional<ST_LISTREAD> FetchListingPage(CVantrelCore& core, CUrlSource& source,
+                                            const ST_HTTPREQUEST& request, int page);

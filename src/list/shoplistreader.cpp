@@ -77,10 +77,8 @@ ST_LISTREAD ReadSingleItem(const CPageForms& forms, const QString& address, CVan
     ST_HTTPREQUEST request = ListingRequest(forms, core);
     request.strAddress = address;
     CUrlSource source;
-    if (!source.Fetch(request, 0))
-        return TellFetchFailure(core, source);
-    if (const auto missing = TellPageNotFound(core, source))
-        return *missing;
+    if (const auto ended = FetchListingPage(core, source, request, 1))
+        return *ended;
     QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
     if (const auto gate = TellListingPageGate(forms, core, source.Outcome().strFinalAddress, page))
         return *gate;
@@ -113,16 +111,8 @@ ST_LISTREAD ShopListReader(const QString& address, CVantrelCore& core, const CPa
     {
         request.strAddress =
             QStringLiteral("%1&viewType=grid&pageNum=%2").arg(address, QString::number(pageNumber));
-        const bool bFetched = source.Fetch(request, 0);
-        if (pageNumber == 1)
-        {
-            if (!bFetched)
-                return TellFetchFailure(core, source);
-            if (const auto missing = TellPageNotFound(core, source))
-                return *missing;
-        }
-        else if (const auto cut = CutAtFailedPage(pageNumber, bFetched, source))
-            return *cut;
+        if (const auto ended = FetchListingPage(core, source, request, pageNumber))
+            return *ended;
         QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
         if (page.isEmpty())
             return {};
