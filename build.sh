@@ -18,7 +18,7 @@ PACKAGES=(
     libcurl4-openssl-dev
     qt6-svg-dev qt6-webengine-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev lld
     xvfb fonts-wqy-microhei
     curl openssl
     ccache
@@ -80,10 +80,13 @@ test)
     ;;
 sanitize)
     install_packages
-    build build-asan -DKESTROW_SANITIZE=address,undefined -DKESTROW_APP=OFF -DKESTROW_LOGIN=OFF
+    # -O1 -g1: what the sanitizers need for their reports (lines and
+    # functions of every frame) at a good part less compile and link time.
+    sanitizer_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DKESTROW_APP=OFF -DKESTROW_LOGIN=OFF)
+    build build-asan -DKESTROW_SANITIZE=address,undefined "${sanitizer_flags[@]}"
     # One test at a time under the sanitizers.
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan 1
-    build build-tsan -DKESTROW_SANITIZE=thread -DKESTROW_APP=OFF -DKESTROW_LOGIN=OFF
+    build build-tsan -DKESTROW_SANITIZE=thread "${sanitizer_flags[@]}"
     # die_after_fork=0: a test starts openssl while the test server runs.
     TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$PWD/tests/tsan.supp" run_tests build-tsan 1
     ;;
