@@ -8,9 +8,9 @@
 
 #include "net/cookiestore.h"
 #include "net/failurewords.h"
-#include "net/headerblock.h"
 #include "net/hostpacing.h"
 #include "net/netenvironment.h"
+#include "net/throttlerule.h"
 #include "net/urlsource.h"
 
 const QString kWebAppKey = QStringLiteral("12574478");
@@ -131,9 +131,10 @@ ST_DATAANSWER CDataClient::Call(const ST_DATACALL& call)
         answer.body = source.InflatedBody();
         answer.strFinalAddress = source.Outcome().strFinalAddress;
         answer.verdict = JudgeDataAnswer(status, answer.body, source.Outcome().strFinalAddress);
-        const std::chrono::seconds retryAfter =
-            RetryAfter(source.m_strRawHeaders, QDateTime::currentMSecsSinceEpoch());
-        if (status == 503 && retryAfter.count() > 0)
+        const ST_THROTTLING throttling =
+            JudgeThrottling(status, source.m_strRawHeaders, QDateTime::currentMSecsSinceEpoch(),
+                            answer.verdict.eVerdict == DataVerdict::Throttled);
+        if (throttling.bTooMany)
             answer.verdict.eVerdict = DataVerdict::Throttled;
         switch (answer.verdict.eVerdict)
         {
@@ -145,7 +146,7 @@ ST_DATAANSWER CDataClient::Call(const ST_DATACALL& call)
             bSignedAgain = true;
             continue;
         case DataVerdict::Throttled:
-            if (pacing->CoolDown(call.strHost, retryAfter))
+            if (pacing->CoolDown(call.strHost, throttling.retryAfter))
                 continue;
             answer.verdict.strText = GivenUpWords();
             return answer;

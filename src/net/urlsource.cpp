@@ -23,6 +23,7 @@
 #include "net/netenvironment.h"
 #include "net/responsecache.h"
 #include "net/systemerror.h"
+#include "net/throttlerule.h"
 #include "text/partfile.h"
 
 namespace
@@ -446,10 +447,10 @@ bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
             bDone = Attempt(request, options);
         }
         const long status = m_outcome.nStatus;
-        const std::chrono::seconds retryAfter = RetryAfter(m_strRawHeaders, NowMs());
-        if (status == 429 || (status == 503 && retryAfter.count() > 0))
+        const ST_THROTTLING throttling = JudgeThrottling(status, m_strRawHeaders, NowMs());
+        if (throttling.bTooMany)
         {
-            if (!pacing->CoolDown(host, retryAfter))
+            if (!pacing->CoolDown(host, throttling.retryAfter))
                 return Fail(FetchResult::Throttled, QStringLiteral("too many requests"));
             continue;
         }
