@@ -8,9 +8,9 @@
 
 #include "net/cookiestore.h"
 #include "net/failurewords.h"
-#include "net/headerblock.h"
 #include "net/hostpacing.h"
 #include "net/netenvironment.h"
+#include "net/pacedcall.h"
 #include "net/urlsource.h"
 
 const QString kWebAppKey = QStringLiteral("12574478");
@@ -42,6 +42,36 @@ QString GivenUpWords()
     ST_FETCHOUTCOME outcome;
     outcome.eResult = FetchResult::Throttled;
     return FetchFailureLogWords(outcome);
+}
+
+// One attempt of a call, its answer judged: a fetch that brought no
+// answer of the service ends the call, an answer that says too many has the
+// call made again after a cool-down, and only a success calms the host.
+ST_PACEDANSWER AttemptCall(ST_HTTPREQUEST& request, CUrlSource& source, ST_DATAANSWER& answer)
+{
+    const bool bFetched = source.Fetch(request, 0);
+    const ST_FETCHOUTCOME& outcome = source.Outcome();
+    if (!bFetched && outcome.eResult == FetchResult::Refused)
+    {
+        answer.verdict = {DataVerdict::Other,
+                          ForeignAnswerLogWords(ForeignAnswer::TooLarge, outcome.nStatus),
+                          {}};
+        return {};
+    }
+    if (!bFetched && outcome.nStatus == 0)
+    {
+        answer.verdict = {DataVerdict::Other, FetchFailureLogWords(outcome), {}};
+        return {};
+    }
+    answer.body = source.InflatedBody();
+    answer.strFinalAddress = outcome.strFinalAddress;
+    answer.verdict = JudgeDataAnswer(outcome.nStatus, answer.body, outcome.strFinalAddress);
+    const ST_THROTTLING throttling = JudgeThrottling(
+        outcome.nStatus, source.m_strRawHeaders, QDateTime::currentMSecsSinceEpoch(),
+        answer.verdict.eVerdict == DataVerdict::Throttled);
+    if (throttling.bTooMany)
+        answer.verdict.eVerdict = DataVerdict::Throttled;
+    return {throttling, answer.verdict.eVerdict == DataVerdict::Success};
 }
 
 } // namespace
@@ -102,39 +132,25 @@ ST_DATAANSWER CDataClient::Call(const ST_DATACALL& call)
     for (;;)
     {
         ST_DATAANSWER answer;
+        const auto attempt = [&]
         {
-            const std::optional<CHostPacing::CTurn> turn =
-                pacing->WaitForTurn(call.strHost, m_pCancel, m_pStop, m_onWaiting);
-            if (!turn)
-            {
-                answer.verdict = {DataVerdict::Other, QStringLiteral("stopped"), {}};
-                return answer;
-            }
+            answer = {};
             request.strAddress = DataCallAddress(call, TokenFor(call.strHost),
                                                  QDateTime::currentMSecsSinceEpoch(), m_strAppKey);
-            const bool bFetched = source.Fetch(request, 0);
-            const ST_FETCHOUTCOME& outcome = source.Outcome();
-            if (!bFetched && outcome.eResult == FetchResult::Refused)
-            {
-                answer.verdict = {DataVerdict::Other,
-                                  ForeignAnswerLogWords(ForeignAnswer::TooLarge, outcome.nStatus),
-                                  {}};
-                return answer;
-            }
-            if (!bFetched && outcome.nStatus == 0)
-            {
-                answer.verdict = {DataVerdict::Other, FetchFailureLogWords(outcome), {}};
-                return answer;
-            }
+            return AttemptCall(request, source, answer);
+        };
+        switch (CallAtPace(*pacing, call.strHost, m_pCancel, m_pStop, m_onWaiting, attempt))
+        {
+        case PacedEnd::Stopped:
+            answer = {};
+            answer.verdict = {DataVerdict::Other, QStringLiteral("stopped"), {}};
+            return answer;
+        case PacedEnd::GivenUp:
+            answer.verdict.strText = GivenUpWords();
+            return answer;
+        case PacedEnd::Answered:
+            break;
         }
-        const long status = source.Outcome().nStatus;
-        answer.body = source.InflatedBody();
-        answer.strFinalAddress = source.Outcome().strFinalAddress;
-        answer.verdict = JudgeDataAnswer(status, answer.body, source.Outcome().strFinalAddress);
-        const std::chrono::seconds retryAfter =
-            RetryAfter(source.m_strRawHeaders, QDateTime::currentMSecsSinceEpoch());
-        if (status == 503 && retryAfter.count() > 0)
-            answer.verdict.eVerdict = DataVerdict::Throttled;
         switch (answer.verdict.eVerdict)
         {
         case DataVerdict::Token:
@@ -144,11 +160,6 @@ ST_DATAANSWER CDataClient::Call(const ST_DATACALL& call)
                 return answer;
             bSignedAgain = true;
             continue;
-        case DataVerdict::Throttled:
-            if (pacing->CoolDown(call.strHost, retryAfter))
-                continue;
-            answer.verdict.strText = GivenUpWords();
-            return answer;
         case DataVerdict::Login:
         case DataVerdict::Check:
             if (!m_passGate || gates == kMostGatesPerCall || !m_passGate(answer.verdict))
@@ -157,9 +168,6 @@ ST_DATAANSWER CDataClient::Call(const ST_DATACALL& call)
             ++gates;
             bSignedAgain = false;
             continue;
-        case DataVerdict::Success:
-            pacing->Calm(call.strHost);
-            return answer;
         default:
             return answer;
         }

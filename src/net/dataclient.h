@@ -48,11 +48,13 @@ struct ST_DATAANSWER
     QString strFinalAddress;
 };
 
-// Makes the calls of one job: each waits for its host's turn (one call at a
-// time, a gap after each), is signed with the token cookie of the shared
-// cookie store, and is signed again once when the answer brought a new
-// token. A host that says it gets too many calls is given its cool-down, the
-// wait told through onWaiting in whole seconds, and the call made again;
+// Makes the calls of one job: each goes through the pacing loop the sites'
+// pages go through (CallAtPace: one call to a host at a time, a gap after
+// each), is signed with the token cookie of the shared cookie store, and is
+// signed again once when the answer brought a new token. A host that says
+// it gets too many calls (JudgeThrottling, the pages' rule too) is given its
+// cool-down, the wait told through onWaiting in whole seconds, and the call
+// made again;
 // after an hour of cool-downs in a row the call ends throttled, its words
 // the program's own ("网站持续限制访问，请稍后再试", for ShownFailureWords).
 // Nothing of the token or the cookies is ever written to a log or told.

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "net/failurewords.h"
+#include "net/throttlerule.h"
 #include "text/logsecrets.h"
 
 namespace
@@ -62,7 +63,7 @@ ST_DATAVERDICT Verdict(DataVerdict verdict, QString text, QString checkAddress =
 
 ST_DATAVERDICT JudgeDataAnswer(long nHttpStatus, QByteArrayView body, const QString& finalAddress)
 {
-    if (nHttpStatus == 420 || nHttpStatus == 429)
+    if (IsTooManyStatus(nHttpStatus))
         return Verdict(DataVerdict::Throttled, QStringLiteral("HTTP %1").arg(nHttpStatus));
     if (finalAddress.contains(kPunishPath))
         return Verdict(DataVerdict::Check, QString(), finalAddress);

@@ -30,7 +30,8 @@ struct ST_PACE
 // process: one call to a host at a time, a gap after each, and a cool-down
 // after the host said it gets too many (60 s, doubling with each time up to
 // 15 min, back to the start after a call that went through). After an hour
-// of cool-downs in a row the caller gives up. Hosts not paced here (the
+// of cool-downs in a row the caller gives up. Pages and data calls pass it
+// through one loop, CallAtPace (pacedcall.h). Hosts not paced here (the
 // picture hosts) are never waited for.
 class CHostPacing
 {

@@ -66,9 +66,10 @@ struct ST_HTTPREQUEST
     const CStopSignal* pStop = nullptr;
     // A page of a site: the fetch waits for its host's turn in the pace the
     // sites' hosts are called at, and an answer that says the host gets too
-    // many requests (429, or 503 with a Retry-After) cools the host down;
-    // the page is asked for again once the cool-down is over. onCoolDown is
-    // told the whole seconds left of such a wait, about once a second.
+    // many requests (420, 429, or 503 with a Retry-After) cools the host
+    // down; the page is asked for again once the cool-down is over.
+    // onCoolDown is told the whole seconds left of such a wait, about once a
+    // second.
     bool bPaced = false;
     std::function<void(int)> onCoolDown;
 };

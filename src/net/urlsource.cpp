@@ -21,6 +21,7 @@
 #include "net/headerblock.h"
 #include "net/hostpacing.h"
 #include "net/netenvironment.h"
+#include "net/pacedcall.h"
 #include "net/responsecache.h"
 #include "net/systemerror.h"
 #include "text/partfile.h"
@@ -435,28 +436,23 @@ bool CUrlSource::FetchOnce(const ST_HTTPREQUEST& request, int options)
     if (host.isEmpty())
         return Attempt(request, options);
     const std::shared_ptr<CHostPacing> pacing = SharedHostPacing();
-    for (;;)
+    bool bDone = false;
+    const auto attempt = [&]
     {
-        bool bDone = false;
-        {
-            const std::optional<CHostPacing::CTurn> turn =
-                pacing->WaitForTurn(host, request.pCancel, request.pStop, request.onCoolDown);
-            if (!turn)
-                return Fail(FetchResult::Cancelled, QStringLiteral("stopped"));
-            bDone = Attempt(request, options);
-        }
+        bDone = Attempt(request, options);
         const long status = m_outcome.nStatus;
-        const std::chrono::seconds retryAfter = RetryAfter(m_strRawHeaders, NowMs());
-        if (status == 429 || (status == 503 && retryAfter.count() > 0))
-        {
-            if (!pacing->CoolDown(host, retryAfter))
-                return Fail(FetchResult::Throttled, QStringLiteral("too many requests"));
-            continue;
-        }
-        if (status != 0)
-            pacing->Calm(host);
-        return bDone;
+        return ST_PACEDANSWER{JudgeThrottling(status, m_strRawHeaders, NowMs()), status != 0};
+    };
+    switch (CallAtPace(*pacing, host, request.pCancel, request.pStop, request.onCoolDown, attempt))
+    {
+    case PacedEnd::Stopped:
+        return Fail(FetchResult::Cancelled, QStringLiteral("stopped"));
+    case PacedEnd::GivenUp:
+        return Fail(FetchResult::Throttled, QStringLiteral("too many requests"));
+    case PacedEnd::Answered:
+        break;
     }
+    return bDone;
 }
 
 bool CUrlSource::Attempt(const ST_HTTPREQUEST& request, int options)
