@@ -59,11 +59,11 @@ build() {
     cmake --build "$dir"
 }
 
-# run_tests BUILD_DIR [JOBS]: the suites run JOBS tests at a time, two
-# unless KESTROW_TEST_JOBS says otherwise: many of them wait on timers and
-# servers rather than on the processor.
+# run_tests BUILD_DIR: the suites run two tests at a time, unless
+# KESTROW_TEST_JOBS says otherwise: many of them wait on timers and servers
+# rather than on the processor.
 run_tests() {
-    ctest --test-dir "$1" --output-on-failure --timeout 600 -j "${KESTROW_TEST_JOBS:-${2:-2}}"
+    ctest --test-dir "$1" --output-on-failure --timeout 600 -j "${KESTROW_TEST_JOBS:-2}"
 }
 
 command=${1:-}
@@ -84,11 +84,10 @@ sanitize)
     # functions of every frame) at a good part less compile and link time.
     sanitizer_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DKESTROW_APP=OFF -DKESTROW_LOGIN=OFF)
     build build-asan -DKESTROW_SANITIZE=address,undefined "${sanitizer_flags[@]}"
-    # One test at a time under the sanitizers.
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan 1
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
     build build-tsan -DKESTROW_SANITIZE=thread "${sanitizer_flags[@]}"
     # die_after_fork=0: a test starts openssl while the test server runs.
-    TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$PWD/tests/tsan.supp" run_tests build-tsan 1
+    TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$PWD/tests/tsan.supp" run_tests build-tsan
     ;;
 fuzz)
     install_packages
