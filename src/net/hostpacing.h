@@ -102,10 +102,10 @@ private:
     void EndTurn(const QString& host);
     std::chrono::milliseconds GapOf(const ST_HOST& state) const;
 
-    ST_PACE m_pace;             // guarded by m_mutex
+    ST_PACE m_pace; // guarded by m_mutex
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::map<QString, ST_HOST> m_hosts; // guarded by m_mutex
-    std::mt19937 m_random;              // guarded by m_mutex
+    std::map<QString, ST_HOST> m_hosts;                   // guarded by m_mutex
+    std::mt19937 m_random;                                // guarded by m_mutex
     std::optional<std::chrono::milliseconds> m_slowerGap; // guarded by m_mutex
 };

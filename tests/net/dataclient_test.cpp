@@ -129,9 +129,9 @@ TEST_F(DataClientTest, ACheckSlowsItsHostsPace)
         { return DataServiceStandIn::Success(login, QStringLiteral("1.0"), "{}"); },
         true);
     CDataClient client(nullptr, nullptr);
-    ASSERT_EQ(client.Call({kDataHost, login, QStringLiteral("1.0"), "{}", QString()})
-                  .verdict.eVerdict,
-              DataVerdict::Login);
+    ASSERT_EQ(
+        client.Call({kDataHost, login, QStringLiteral("1.0"), "{}", QString()}).verdict.eVerdict,
+        DataVerdict::Login);
     EXPECT_EQ(pacing->GapOf(kDataHost), std::chrono::milliseconds(1));
 
     m_service.CheckNext(QStringLiteral("https://h5api.m.taobao.com/_____tmd_____/punish?x=1"));

@@ -207,7 +207,8 @@ TEST(HostPacing, ASlowerGapIsNotToldAsACoolDown)
         pacing.MetCheck(host);
     ASSERT_TRUE(pacing.WaitForTurn(host, nullptr, nullptr));
     std::vector<int> told;
-    EXPECT_TRUE(pacing.WaitForTurn(host, nullptr, nullptr, [&](int seconds) { told.push_back(seconds); }));
+    EXPECT_TRUE(
+        pacing.WaitForTurn(host, nullptr, nullptr, [&](int seconds) { told.push_back(seconds); }));
     EXPECT_TRUE(told.empty());
 }
 

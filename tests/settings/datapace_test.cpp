@@ -16,7 +16,7 @@ TEST(DataPace, NamesAndGaps)
         const char16_t* name;
         std::optional<DataPace> pace;
     } names[] = {
-        {u"slow", DataPace::Slow},  {u"normal", DataPace::Normal}, {u"fast", DataPace::Fast},
+        {u"slow", DataPace::Slow},   {u"normal", DataPace::Normal}, {u"fast", DataPace::Fast},
         {u" FAST ", DataPace::Fast}, {u"medium", std::nullopt},     {u"", std::nullopt},
         {u"6", std::nullopt},
     };
@@ -30,9 +30,8 @@ TEST(DataPace, NamesAndGaps)
         int jitterMs;
         std::optional<DataPace> pace;
     } gaps[] = {
-        {6000, 6000, DataPace::Slow}, {3000, 3000, DataPace::Normal},
-        {1500, 1500, DataPace::Fast}, {1500, 0, std::nullopt},
-        {0, 0, std::nullopt},         {3000, 6000, std::nullopt},
+        {6000, 6000, DataPace::Slow}, {3000, 3000, DataPace::Normal}, {1500, 1500, DataPace::Fast},
+        {1500, 0, std::nullopt},      {0, 0, std::nullopt},           {3000, 6000, std::nullopt},
     };
     for (const auto& entry : gaps)
         EXPECT_EQ(DataPaceOf(entry.gapMs, entry.jitterMs), entry.pace)
