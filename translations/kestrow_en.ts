@@ -1011,6 +1011,10 @@ Item: %2</translation>
         <source>第%1页无法获取：%2</source>
         <translation>page %1 could not be read: %2</translation>
     </message>
+    <message>
+        <source>已放慢访问速度：每%1秒一次</source>
+        <translation>Slowed down: one call every %1 s</translation>
+    </message>
 </context>
 <context>
     <name>PictureNaming</name>

@@ -118,7 +118,9 @@ void CHostPacing::MetCheck(const QString& host)
 {
     std::lock_guard lock(m_mutex);
     ST_HOST& state = m_hosts[host];
-    if (!state.slowdown.MetCheck())
+    const milliseconds before = GapOf(state);
+    state.slowdown.MetCheck();
+    if (GapOf(state) == before)
         return;
     // The call that met the check may have ended its turn at the earlier gap.
     std::uniform_int_distribution<long long> jitter(0, m_pace.jitter.count());

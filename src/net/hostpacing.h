@@ -75,7 +75,7 @@ public:
     void Calm(const QString& host);
 
     // A call to the host met a check: the host's gap doubles, the next call
-    // waiting for it, and the slower gap is kept for TakeSlowerGap.
+    // waiting for it, and a gap that grew is kept for TakeSlowerGap.
     void MetCheck(const QString& host);
     // The gap the host's next call waits after the last one, its random part
     // aside.

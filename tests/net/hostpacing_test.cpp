@@ -195,6 +195,16 @@ TEST(HostPacing, AChecksSlowdownHoldsForItsHostAndIsToldOnce)
     EXPECT_EQ(pacing.GapOf(other), 2ms);
 }
 
+// Without a gap there is no slower one to tell.
+TEST(HostPacing, NoGapNoSlowerGap)
+{
+    CHostPacing pacing(QuickPace());
+    const QString host = QStringLiteral("h5api.m.taobao.com");
+    pacing.MetCheck(host);
+    EXPECT_EQ(pacing.GapOf(host), 0ms);
+    EXPECT_FALSE(pacing.TakeSlowerGap());
+}
+
 // The gap of a slowed host is no cool-down: a wait for it is not told as
 // one.
 TEST(HostPacing, ASlowerGapIsNotToldAsACoolDown)
