@@ -638,6 +638,22 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
         <source>下载到aria2</source>
         <translation>Download to aria2</translation>
     </message>
+    <message>
+        <source>访问速度</source>
+        <translation>Request pace</translation>
+    </message>
+    <message>
+        <source>慢</source>
+        <translation>Slow</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>快</source>
+        <translation>Fast</translation>
+    </message>
 </context>
 <context>
     <name>DataListing</name>
