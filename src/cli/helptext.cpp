@@ -45,9 +45,9 @@ constexpr OptionLine kHeadlessOptions[] = {
                 "switch 读取新版页面 does for every run"},
     {"--threads N", "download with N threads (1 to 15) in this run, in place\n"
                     "of the number the settings keep for the site"},
-    {"--pace slow|normal|fast", "call the shops' hosts at most every 6, 3 or 1.5 s plus\n"
-                                "as much at random in this run, in place of the pace\n"
-                                "the window's settings menu keeps (访问速度)"},
+    {"--pace slow|normal|fast", "call a shop's host at most once every 6, 3 or 1.5 s\n"
+                                "(plus up to as much again at random) in this run, in\n"
+                                "place of the pace of the settings menu's 访问速度"},
     {"--aria2 URL", "hand the pictures to the aria2 daemon of this JSON-RPC\n"
                     "address (http://host:6800/jsonrpc) instead of storing\n"
                     "them; the done records wait for the daemon"},
