@@ -2,6 +2,8 @@
 
 #include "settings/datapace.h"
 
+#include <cstddef>
+
 namespace
 {
 
@@ -12,22 +14,20 @@ struct ST_PACENAME
     int nGapMs;
 };
 
+// In the order of DataPace.
 constexpr ST_PACENAME kPaces[] = {
     {DataPace::Slow, u"slow", 6000},
     {DataPace::Normal, u"normal", 3000},
     {DataPace::Fast, u"fast", 1500},
 };
+static_assert(kPaces[0].pace == DataPace::Slow && kPaces[1].pace == DataPace::Normal &&
+              kPaces[2].pace == DataPace::Fast);
 
 } // namespace
 
 int DataPaceGapMs(DataPace pace)
 {
-    for (const ST_PACENAME& entry : kPaces)
-    {
-        if (entry.pace == pace)
-            return entry.nGapMs;
-    }
-    return DataPaceGapMs(DataPace::Normal);
+    return kPaces[static_cast<std::size_t>(pace)].nGapMs;
 }
 
 std::optional<DataPace> DataPaceOf(int nGapMs, int nJitterMs)
