@@ -638,6 +638,22 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
         <source>下载到aria2</source>
         <translation>Download to aria2</translation>
     </message>
+    <message>
+        <source>访问速度</source>
+        <translation>Request pace</translation>
+    </message>
+    <message>
+        <source>慢</source>
+        <translation>Slow</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>快</source>
+        <translation>Fast</translation>
+    </message>
 </context>
 <context>
     <name>DataListing</name>
@@ -1010,6 +1026,10 @@ Item: %2</translation>
     <message>
         <source>第%1页无法获取：%2</source>
         <translation>page %1 could not be read: %2</translation>
+    </message>
+    <message>
+        <source>已放慢访问速度：每%1秒一次</source>
+        <translation>Slowed down: one call every %1 s</translation>
     </message>
 </context>
 <context>

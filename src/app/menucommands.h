@@ -48,6 +48,9 @@ enum : int
     ID_LANGCHINESE = 32818,  // "中文", under "界面语言 / Language"
     ID_LANGENGLISH = 32819,  // "English", under "界面语言 / Language"
     ID_ARIA2 = 32820,        // "下载到aria2"
+    ID_PACESLOW = 32821,     // "慢", under "访问速度"
+    ID_PACENORMAL = 32822,   // "中", under "访问速度"
+    ID_PACEFAST = 32823,     // "快", under "访问速度"
     ID_LASTCOMMAND = 32823,
 };
 

@@ -174,6 +174,9 @@ private:
     void OnAria2();
     // Keeps the language for the next start, and says when it changes then.
     void ChooseLanguage(UiLanguage language);
+    // The pace of the sites' hosts from the next call on, kept in
+    // kestrow.ini; tells the user when the file could not be written.
+    void ChoosePace(DataPace pace);
     // The language chosen in the menu during this run; until one is, the
     // menu marks the language the window speaks.
     std::optional<UiLanguage> m_chosenLanguage;

@@ -56,6 +56,7 @@ void CVantrelDlg::PrepareMenu()
     }
     m_pMenu->PrepareSwitches(flags, site, m_core.m_bTodayPages, m_core.m_bChoicePictures);
     m_pMenu->PrepareLanguage(m_chosenLanguage.value_or(CurrentUiLanguage()));
+    m_pMenu->PreparePace(m_core.CurrentDataPace());
     OfferOwnPages();
 }
 
@@ -138,6 +139,15 @@ void CVantrelDlg::OnMenuCommand(int command)
     case ID_LANGENGLISH:
         ChooseLanguage(UiLanguage::English);
         break;
+    case ID_PACESLOW:
+        ChoosePace(DataPace::Slow);
+        break;
+    case ID_PACENORMAL:
+        ChoosePace(DataPace::Normal);
+        break;
+    case ID_PACEFAST:
+        ChoosePace(DataPace::Fast);
+        break;
     default:
         OpenLogin(command);
         break;
@@ -190,6 +200,11 @@ void CVantrelDlg::ChooseLanguage(UiLanguage language)
         QT_TRANSLATE_NOOP("CVantrelDlg", "界面语言将在下次启动时生效。");
     m_showMessage(QCoreApplication::translate("CVantrelDlg", kNote) + u'\n' +
                   TextInLanguage(language, "CVantrelDlg", kNote));
+}
+
+void CVantrelDlg::ChoosePace(DataPace pace)
+{
+    TellSwitchNotKept(m_core.SaveDataPace(pace));
 }
 
 void CVantrelDlg::TellSwitchNotKept(bool bKept)

@@ -59,6 +59,18 @@ CVantrelMenu::CVantrelMenu(QWidget* parent) : QMenuBar(parent)
     AddCommand(settings, ID_TODAYPAGES, tr("读取新版页面"));
     AddCommand(settings, ID_CHOICEPICTURES, tr("下载颜色分类图片"));
     AddCommand(settings, ID_ARIA2, tr("下载到aria2"));
+    QMenu* pace = settings->addMenu(tr("访问速度"));
+    AddCommand(pace, ID_PACESLOW, tr("慢"));
+    AddCommand(pace, ID_PACENORMAL, tr("中"));
+    AddCommand(pace, ID_PACEFAST, tr("快"));
+    // A gap set by hand in kestrow.ini is none of the three: none is marked.
+    auto* paces = new QActionGroup(pace);
+    paces->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (const int command : {ID_PACESLOW, ID_PACENORMAL, ID_PACEFAST})
+    {
+        m_actions.at(command)->setCheckable(true);
+        paces->addAction(m_actions.at(command));
+    }
     for (const ST_SWITCHCOMMAND& entry : kSwitchCommands)
         m_actions.at(entry.command)->setCheckable(true);
     m_actions.at(ID_TODAYPAGES)->setCheckable(true);
@@ -136,6 +148,13 @@ void CVantrelMenu::PrepareLanguage(UiLanguage chosen)
 {
     m_actions.at(ID_LANGCHINESE)->setChecked(chosen == UiLanguage::Chinese);
     m_actions.at(ID_LANGENGLISH)->setChecked(chosen == UiLanguage::English);
+}
+
+void CVantrelMenu::PreparePace(std::optional<DataPace> pace)
+{
+    m_actions.at(ID_PACESLOW)->setChecked(pace == DataPace::Slow);
+    m_actions.at(ID_PACENORMAL)->setChecked(pace == DataPace::Normal);
+    m_actions.at(ID_PACEFAST)->setChecked(pace == DataPace::Fast);
 }
 
 void CVantrelMenu::OfferPage(int command, bool bOffered, const QString& whyNot)

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include <QMenuBar>
 
+#include "settings/datapace.h"
 #include "settings/uilanguage.h"
 
 class QAction;
@@ -33,6 +35,9 @@ public:
     // The language entry marks the language given: the one chosen for the
     // next start, or the one the window speaks.
     void PrepareLanguage(UiLanguage chosen);
+    // The pace entry marks the pace the calls go at; none when it is no pace
+    // the menu offers.
+    void PreparePace(std::optional<DataPace> pace);
     // An entry that opens a page: offered, or greyed with a tooltip that
     // says why.
     void OfferPage(int command, bool bOffered, const QString& whyNot);

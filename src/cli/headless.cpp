@@ -23,6 +23,7 @@
 #include "core/vantrelcore.h"
 #include "jobs/jobcontrol.h"
 #include "net/netenvironment.h"
+#include "settings/datapace.h"
 #include "settings/programoptions.h"
 
 namespace
@@ -59,6 +60,7 @@ struct ST_HEADLESSOPTIONS
     bool bToday = false;                // --today
     int nThreads = 0;                   // --threads; 0: the slot's
     std::optional<UiLanguage> language; // --lang
+    std::optional<DataPace> pace;       // --pace; none: the one kestrow.ini keeps
     // --aria2 with --aria2-secret-file and --aria2-dir: the daemon of this
     // run; none: the one kestrow.ini turns on, if any.
     std::optional<ST_ARIA2TARGET> aria2;
@@ -92,12 +94,14 @@ std::optional<ST_HEADLESSOPTIONS> ParseOptions(const QStringList& arguments, QTe
     const QCommandLineOption today(QStringLiteral("today"));
     const QCommandLineOption threads(QStringLiteral("threads"), QString(), QStringLiteral("N"));
     const QCommandLineOption lang(QStringLiteral("lang"), QString(), QStringLiteral("zh|en"));
+    const QCommandLineOption pace(QStringLiteral("pace"), QString(),
+                                  QStringLiteral("slow|normal|fast"));
     const QCommandLineOption aria2(QStringLiteral("aria2"), QString(), QStringLiteral("URL"));
     const QCommandLineOption aria2Secret(QStringLiteral("aria2-secret-file"), QString(),
                                          QStringLiteral("FILE"));
     const QCommandLineOption aria2Dir(QStringLiteral("aria2-dir"), QString(),
                                       QStringLiteral("DIR"));
-    parser.addOptions({headless, home, save, items, listOnly, today, threads, lang, aria2,
+    parser.addOptions({headless, home, save, items, listOnly, today, threads, lang, pace, aria2,
                        aria2Secret, aria2Dir});
     if (!parser.parse(arguments))
     {
@@ -133,6 +137,15 @@ std::optional<ST_HEADLESSOPTIONS> ParseOptions(const QStringList& arguments, QTe
         if (!options.language)
         {
             Usage(err, program, QStringLiteral("--lang takes zh or en"));
+            return std::nullopt;
+        }
+    }
+    if (parser.isSet(pace))
+    {
+        options.pace = DataPaceNamed(parser.value(pace));
+        if (!options.pace)
+        {
+            Usage(err, program, QStringLiteral("--pace takes slow, normal or fast"));
             return std::nullopt;
         }
     }
@@ -341,6 +354,8 @@ int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err
     PrepareHeadlessCore(core, appDir, options->bToday);
     if (options->aria2)
         core.SetAria2Target(*options->aria2);
+    if (options->pace)
+        core.SetDataPace(*options->pace);
     core.m_nRunThreads = options->nThreads;
     port.SetControlText(IDC_URL, options->strAddress);
     core.m_bReady = 1;

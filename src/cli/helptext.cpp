@@ -45,6 +45,9 @@ constexpr OptionLine kHeadlessOptions[] = {
                 "switch 读取新版页面 does for every run"},
     {"--threads N", "download with N threads (1 to 15) in this run, in place\n"
                     "of the number the settings keep for the site"},
+    {"--pace slow|normal|fast", "call a shop's host at most once every 6, 3 or 1.5 s\n"
+                                "(plus up to as much again at random) in this run, in\n"
+                                "place of the pace of the settings menu's 访问速度"},
     {"--aria2 URL", "hand the pictures to the aria2 daemon of this JSON-RPC\n"
                     "address (http://host:6800/jsonrpc) instead of storing\n"
                     "them; the done records wait for the daemon"},
@@ -67,6 +70,8 @@ constexpr Example kExamples[] = {
     {"--save ~/Pictures/shop http://shop1.taobao.com/", "download every item into ~/Pictures/shop"},
     {"--today https://shop1.taobao.com/", "download every item, read as the shop serves it today"},
     {"--threads 15 http://shop1.taobao.com/", "download every item with 15 threads"},
+    {"--pace slow --today https://shop1.taobao.com/",
+     "download every item, calling the shop's hosts slowly"},
     {"--aria2 http://nas:6800/jsonrpc http://shop1.taobao.com/",
      "hand every item's pictures to the aria2 daemon on nas"},
 };

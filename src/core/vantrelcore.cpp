@@ -98,6 +98,27 @@ bool CVantrelCore::SaveUiLanguage(UiLanguage language)
     return SaveProgramSwitch(m_strAppDir, &ST_PROGRAMOPTIONS::uiLanguage, language);
 }
 
+std::optional<DataPace> CVantrelCore::CurrentDataPace() const
+{
+    const ST_PACE pace = SharedHostPacing()->Pace();
+    return DataPaceOf(static_cast<int>(pace.gap.count()), static_cast<int>(pace.jitter.count()));
+}
+
+void CVantrelCore::SetDataPace(DataPace pace)
+{
+    const std::chrono::milliseconds gap(DataPaceGapMs(pace));
+    SharedHostPacing()->SetGaps(gap, gap);
+}
+
+bool CVantrelCore::SaveDataPace(DataPace pace)
+{
+    SetDataPace(pace);
+    ST_PROGRAMOPTIONS options = ReadProgramOptions(m_strAppDir);
+    options.nDataGapMs = DataPaceGapMs(pace);
+    options.nDataJitterMs = DataPaceGapMs(pace);
+    return SaveProgramOptions(options, m_strAppDir);
+}
+
 ST_ARIA2TARGET CVantrelCore::Aria2Target()
 {
     std::lock_guard lock(m_settingsMutex);

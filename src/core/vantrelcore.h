@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
 #include <QString>
 
@@ -12,6 +13,7 @@
 #include "core/listrecord.h"
 #include "core/windowport.h"
 #include "net/stopsignal.h"
+#include "settings/datapace.h"
 #include "settings/extsettings.h"
 #include "settings/programoptions.h"
 #include "settings/softdata.h"
@@ -67,6 +69,14 @@ public:
     // Keeps the language the program speaks from the next start on; false
     // when it could not be kept. This run keeps its language.
     bool SaveUiLanguage(UiLanguage language);
+    // The pace of the calls to the sites' hosts, shared by every job of the
+    // process; nothing when kestrow.ini names a gap of no pace offered.
+    // SetDataPace holds for this run (the hosts keep the slowdowns their
+    // checks brought); SaveDataPace keeps it for the next starts too, false
+    // when it could not be kept.
+    std::optional<DataPace> CurrentDataPace() const;
+    void SetDataPace(DataPace pace);
+    bool SaveDataPace(DataPace pace);
     // The aria2 daemon the download job hands its pictures to, when it is
     // turned on. SetAria2Target holds for this run; SaveAria2Target keeps
     // it for the next starts too, false when it could not be kept.

@@ -48,7 +48,7 @@ QString NoCompanyName()
 // name it, and a page without one is refused (after telling the user);
 // today's offer pages may carry it in their script data or not at all.
 CompanyName TakeCompanyName(const CPageForms& forms, CVantrelCore& core, const CUrlSource& source,
-                            QString& page)
+                            const QString& askedAddress, QString& page)
 {
     QString name = TextBetween(u"_compname\">", u"</", 0, page);
     SkipPast(name, u"\">", true);
@@ -62,7 +62,7 @@ CompanyName TakeCompanyName(const CPageForms& forms, CVantrelCore& core, const C
     name = forms.NameText(name);
     if (name.isEmpty())
     {
-        if (TellPageGate(forms, core, source.Outcome().strFinalAddress, page))
+        if (TellPageGate(forms, core, source.Outcome().strFinalAddress, page, askedAddress))
             return CompanyName::Gated;
         if (forms.Today())
             return CompanyName::Missing;
@@ -99,7 +99,7 @@ ST_LISTREAD ReadSingleOffer(const CPageForms& forms, CVantrelCore& core, const Q
     if (const auto ended = FetchListingPage(core, source, request, 1))
         return *ended;
     QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
-    const CompanyName company = TakeCompanyName(forms, core, source, page);
+    const CompanyName company = TakeCompanyName(forms, core, source, request.strAddress, page);
     if (company == CompanyName::Gated)
         return ListCut(PageGateMessage(DetectPageGate(source.Outcome().strFinalAddress, page)));
     if (company == CompanyName::Refused)
@@ -158,7 +158,8 @@ ST_LISTREAD OfferListReader(CVantrelCore& core, const QString& address, const CP
             morePages = false;
         if (pageNumber == 1)
         {
-            const CompanyName company = TakeCompanyName(forms, core, source, page);
+            const CompanyName company =
+                TakeCompanyName(forms, core, source, request.strAddress, page);
             if (company == CompanyName::Gated)
                 return ListCut(
                     PageGateMessage(DetectPageGate(source.Outcome().strFinalAddress, page)));

@@ -9,6 +9,8 @@
 #include "core/controlids.h"
 #include "net/dataverdict.h"
 #include "net/failurewords.h"
+#include "net/hostpacing.h"
+#include "net/netenvironment.h"
 #include "net/urlsource.h"
 #include "settings/linkaddresses.h"
 #include "text/pageforms.h"
@@ -19,8 +21,19 @@ int PageTextOptions(const CPageForms& forms, int options)
     return forms.Today() ? options | TEXT_AUTOUTF8 : options;
 }
 
+void TellSlowerPace(IWindowPort& port)
+{
+    const std::optional<std::chrono::milliseconds> gap = SharedHostPacing()->TakeSlowerGap();
+    if (!gap)
+        return;
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(*gap).count();
+    port.SetControlText(
+        IDC_STATE2,
+        QCoreApplication::translate("PageReading", "已放慢访问速度：每%1秒一次").arg(seconds));
+}
+
 bool TellPageGate(const CPageForms& forms, CVantrelCore& core, const QString& finalAddress,
-                  const QString& page)
+                  const QString& page, const QString& askedAddress)
 {
     if (!forms.Today())
         return false;
@@ -28,15 +41,22 @@ bool TellPageGate(const CPageForms& forms, CVantrelCore& core, const QString& fi
     if (gate == PageGate::None)
         return false;
     if (gate == PageGate::Verification)
+    {
+        const QString host = QUrl(askedAddress.isEmpty() ? finalAddress : askedAddress).host();
+        if (!host.isEmpty())
+            SharedHostPacing()->MetCheck(host);
+        TellSlowerPace(core.Port());
         core.m_strCheckAddress.Set(finalAddress);
+    }
     core.Port().MessageBox(PageGateMessage(gate));
     return true;
 }
 
 std::optional<ST_LISTREAD> TellListingPageGate(const CPageForms& forms, CVantrelCore& core,
-                                               const QString& finalAddress, const QString& page)
+                                               const QString& finalAddress, const QString& page,
+                                               const QString& askedAddress)
 {
-    if (!TellPageGate(forms, core, finalAddress, page))
+    if (!TellPageGate(forms, core, finalAddress, page, askedAddress))
         return std::nullopt;
     return ListCut(PageGateMessage(DetectPageGate(finalAddress, page)));
 }
@@ -64,6 +84,7 @@ bool TellDataGate(CVantrelCore& core, const ST_DATAVERDICT& verdict, const QStri
     IWindowPort& port = core.Port();
     if (verdict.eVerdict == DataVerdict::Check)
     {
+        TellSlowerPace(port);
         const QString check = verdict.strCheckAddress.isEmpty() ? address : verdict.strCheckAddress;
         core.m_strCheckAddress.Set(check);
         port.MessageBox(words);
@@ -88,6 +109,7 @@ std::function<bool(const ST_DATAVERDICT&)> LoginWindowGate(CVantrelCore& core,
         bool bClosed = false;
         if (verdict.eVerdict == DataVerdict::Check)
         {
+            TellSlowerPace(core.Port());
             const QString check =
                 verdict.strCheckAddress.isEmpty() ? address : verdict.strCheckAddress;
             bClosed = core.Port().AskInLoginWindow(

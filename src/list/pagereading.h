@@ -26,15 +26,22 @@ int PageTextOptions(const CPageForms& forms, int options);
 
 // In today's mode, tells the user when the page a reader fetched (answered
 // from finalAddress, after redirects) is a shop's login or verification page
-// standing in for the page asked for; true when it did. The older forms never
-// ask: their readers report as they always have.
+// standing in for the page asked for; true when it did. A verification slows
+// the pace of the host asked (askedAddress's; when not given, finalAddress's)
+// and the status line tells the slower pace. The older forms never ask:
+// their readers report as they always have.
 bool TellPageGate(const CPageForms& forms, CVantrelCore& core, const QString& finalAddress,
-                  const QString& page);
+                  const QString& page, const QString& askedAddress = {});
 
 // The same for a page of a listing: what the user was told ends the reading;
 // nothing when the page is what was asked for.
 std::optional<ST_LISTREAD> TellListingPageGate(const CPageForms& forms, CVantrelCore& core,
-                                               const QString& finalAddress, const QString& page);
+                                               const QString& finalAddress, const QString& page,
+                                               const QString& askedAddress = {});
+
+// Tells a pace a check has slowed on the status line, once
+// ("已放慢访问速度：每N秒一次", N the host's new gap in whole seconds).
+void TellSlowerPace(IWindowPort& port);
 
 // What the user is told of a data call that wants a login or a check, or
 // that the site kept refusing as too many until the call gave up; empty for
@@ -43,15 +50,16 @@ QString DataGateWords(const ST_DATAVERDICT& verdict);
 
 // When a data call of the shop at address wants a login or a check, or the
 // site kept refusing it as too many, tells the user so ("需要登录", the check,
-// whose page is kept in m_strCheckAddress and shown on the status line, or
-// "网站持续限制访问，请稍后再试"); true when it did. Every later call would
-// meet the same.
+// whose page is kept in m_strCheckAddress and shown on the status line after
+// the slower pace the check brought, or "网站持续限制访问，请稍后再试"); true
+// when it did. Every later call would meet the same.
 bool TellDataGate(CVantrelCore& core, const ST_DATAVERDICT& verdict, const QString& address);
 
 // Has the user pass a data call's login or check in the window's login
 // window: the check's page, or the login page of the site of the shop at
 // address, opens there with a title that says what to do, and the call is
-// made again once the user has closed it. Readers that meet it side by side
+// made again once the user has closed it; the status line first tells the
+// slower pace a check brought. Readers that meet it side by side
 // open the window once: those that waited for it make their calls again.
 // Without a login window (headless) it returns false and the refusal is told
 // as TellDataGate tells it.

@@ -80,7 +80,8 @@ ST_LISTREAD ReadSingleItem(const CPageForms& forms, const QString& address, CVan
     if (const auto ended = FetchListingPage(core, source, request, 1))
         return *ended;
     QString page = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
-    if (const auto gate = TellListingPageGate(forms, core, source.Outcome().strFinalAddress, page))
+    if (const auto gate = TellListingPageGate(forms, core, source.Outcome().strFinalAddress, page,
+                                              request.strAddress))
         return *gate;
     ST_PERLISTRECORD record;
     record.strUrl = address;
@@ -141,7 +142,8 @@ ST_LISTREAD ShopListReader(const QString& address, CVantrelCore& core, const CPa
                 {
                     const QString whole = source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP));
                     const QString answered = source.Outcome().strFinalAddress;
-                    if (const auto gate = TellListingPageGate(forms, core, answered, whole))
+                    if (const auto gate =
+                            TellListingPageGate(forms, core, answered, whole, request.strAddress))
                         return *gate;
                     // Today a shop's page lists nothing itself: its items
                     // come from the shop's data calls, which name the shop

@@ -151,6 +151,8 @@ ST_DATAANSWER CDataClient::Call(const ST_DATACALL& call)
         case PacedEnd::Answered:
             break;
         }
+        if (answer.verdict.eVerdict == DataVerdict::Check)
+            pacing->MetCheck(call.strHost);
         switch (answer.verdict.eVerdict)
         {
         case DataVerdict::Token:

@@ -57,6 +57,7 @@ struct ST_DATAANSWER
 // made again;
 // after an hour of cool-downs in a row the call ends throttled, its words
 // the program's own ("网站持续限制访问，请稍后再试", for ShownFailureWords).
+// A check the answer asks for slows the host's pace (CHostPacing::MetCheck).
 // Nothing of the token or the cookies is ever written to a log or told.
 class CDataClient
 {

@@ -56,7 +56,7 @@ CHostPacing::WaitForTurn(const QString& host, const CStopSignal* pCancel, const 
         }
         // Only a cool-down is long enough to be worth telling.
         const auto left = state.nextStart - now;
-        if (!state.bBusy && left > m_pace.gap + m_pace.jitter && onWaiting)
+        if (!state.bBusy && left > GapOf(state) + m_pace.jitter && onWaiting)
         {
             const int secondsLeft = static_cast<int>(std::chrono::ceil<seconds>(left).count());
             if (secondsLeft != told)
@@ -80,8 +80,9 @@ void CHostPacing::EndTurn(const QString& host)
         std::lock_guard lock(m_mutex);
         ST_HOST& state = m_hosts[host];
         state.bBusy = false;
+        state.slowdown.CallEnded();
         std::uniform_int_distribution<long long> jitter(0, m_pace.jitter.count());
-        const auto earliest = Clock::now() + m_pace.gap + milliseconds(jitter(m_random));
+        const auto earliest = Clock::now() + GapOf(state) + milliseconds(jitter(m_random));
         state.nextStart = std::max(state.nextStart, earliest);
     }
     m_changed.notify_all();
@@ -111,4 +112,49 @@ void CHostPacing::Calm(const QString& host)
     ST_HOST& state = m_hosts[host];
     state.lastCoolDown = seconds(0);
     state.cooledInARow = seconds(0);
+}
+
+void CHostPacing::MetCheck(const QString& host)
+{
+    std::lock_guard lock(m_mutex);
+    ST_HOST& state = m_hosts[host];
+    const milliseconds before = GapOf(state);
+    state.slowdown.MetCheck();
+    if (GapOf(state) == before)
+        return;
+    // The call that met the check may have ended its turn at the earlier gap.
+    std::uniform_int_distribution<long long> jitter(0, m_pace.jitter.count());
+    state.nextStart =
+        std::max(state.nextStart, Clock::now() + GapOf(state) + milliseconds(jitter(m_random)));
+    m_slowerGap = GapOf(state);
+}
+
+milliseconds CHostPacing::GapOf(const QString& host)
+{
+    std::lock_guard lock(m_mutex);
+    return GapOf(m_hosts[host]);
+}
+
+milliseconds CHostPacing::GapOf(const ST_HOST& state) const
+{
+    return m_pace.gap * state.slowdown.Times();
+}
+
+std::optional<milliseconds> CHostPacing::TakeSlowerGap()
+{
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_slowerGap, std::nullopt);
+}
+
+ST_PACE CHostPacing::Pace() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pace;
+}
+
+void CHostPacing::SetGaps(milliseconds gap, milliseconds jitter)
+{
+    std::lock_guard lock(m_mutex);
+    m_pace.gap = gap;
+    m_pace.jitter = jitter;
 }

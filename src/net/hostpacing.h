@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include "net/hostslowdown.h"
+
 class CStopSignal;
 
 // How far apart the calls to one site host go.
@@ -30,9 +32,10 @@ struct ST_PACE
 // process: one call to a host at a time, a gap after each, and a cool-down
 // after the host said it gets too many (60 s, doubling with each time up to
 // 15 min, back to the start after a call that went through). After an hour
-// of cool-downs in a row the caller gives up. Pages and data calls pass it
-// through one loop, CallAtPace (pacedcall.h). Hosts not paced here (the
-// picture hosts) are never waited for.
+// of cool-downs in a row the caller gives up. A host that asked the visitor
+// to pass a check is called more slowly for a while (CHostSlowdown). Pages
+// and data calls pass it through one loop, CallAtPace (pacedcall.h). Hosts
+// not paced here (the picture hosts) are never waited for.
 class CHostPacing
 {
 public:
@@ -71,7 +74,20 @@ public:
     // A call went through: the next cool-down starts from the first again.
     void Calm(const QString& host);
 
-    const ST_PACE& Pace() const { return m_pace; }
+    // A call to the host met a check: the host's gap doubles, the next call
+    // waiting for it, and a gap that grew is kept for TakeSlowerGap.
+    void MetCheck(const QString& host);
+    // The gap the host's next call waits after the last one, its random part
+    // aside.
+    std::chrono::milliseconds GapOf(const QString& host);
+    // The gap a check made slower that nobody has told yet; nothing when the
+    // pace has not slowed since it was last taken.
+    std::optional<std::chrono::milliseconds> TakeSlowerGap();
+
+    ST_PACE Pace() const;
+    // Another gap and random part for the calls from now on; the hosts keep
+    // their turns, cool-downs and slowdowns.
+    void SetGaps(std::chrono::milliseconds gap, std::chrono::milliseconds jitter);
 
 private:
     struct ST_HOST
@@ -80,13 +96,16 @@ private:
         std::chrono::steady_clock::time_point nextStart{};
         std::chrono::seconds lastCoolDown{0};
         std::chrono::seconds cooledInARow{0}; // since the last call that went through
+        CHostSlowdown slowdown;
     };
 
     void EndTurn(const QString& host);
+    std::chrono::milliseconds GapOf(const ST_HOST& state) const;
 
-    const ST_PACE m_pace;
-    std::mutex m_mutex;
+    ST_PACE m_pace; // guarded by m_mutex
+    mutable std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::map<QString, ST_HOST> m_hosts; // guarded by m_mutex
-    std::mt19937 m_random;              // guarded by m_mutex
+    std::map<QString, ST_HOST> m_hosts;                   // guarded by m_mutex
+    std::mt19937 m_random;                                // guarded by m_mutex
+    std::optional<std::chrono::milliseconds> m_slowerGap; // guarded by m_mutex
 };

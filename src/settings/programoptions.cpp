@@ -64,10 +64,9 @@ ST_PROGRAMOPTIONS ReadProgramOptions(const QString& strAppDir)
     CIni ini(path);
     options.bTodayPages = ini.GetInt(kPagesSection, kTodayPagesKey, 0) != 0;
     options.bChoicePictures = ini.GetInt(kPagesSection, kChoicePicturesKey, 0) != 0;
-    options.nDataGapMs =
-        Within(ini.GetInt(kDataSection, kGapKey, options.nDataGapMs), options.nDataGapMs);
-    options.nDataJitterMs =
-        Within(ini.GetInt(kDataSection, kJitterKey, options.nDataJitterMs), options.nDataJitterMs);
+    const int earlierMs = DataPaceGapMs(DataPace::Fast);
+    options.nDataGapMs = Within(ini.GetInt(kDataSection, kGapKey, earlierMs), earlierMs);
+    options.nDataJitterMs = Within(ini.GetInt(kDataSection, kJitterKey, earlierMs), earlierMs);
     if (const QString key = ini.GetString(kDataSection, kAppKeyKey, QString()).trimmed();
         !key.isEmpty())
         options.strDataAppKey = key;

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "settings/datapace.h"
 #include "settings/uilanguage.h"
 
 // An aria2 daemon the download job may hand its pictures to instead of
@@ -28,10 +29,12 @@ struct ST_PROGRAMOPTIONS
     bool bTodayPages = false;
     // Today's items bring the pictures of their colour and size choices too.
     bool bChoicePictures = false;
-    // The pace of the calls to the sites' data service: at least nDataGapMs
-    // between two calls to a host, plus up to nDataJitterMs chosen at random.
-    int nDataGapMs = 1500;
-    int nDataJitterMs = 1500;
+    // The pace of the calls to the sites' hosts: at least nDataGapMs between
+    // two calls to a host, plus up to nDataJitterMs chosen at random. A new
+    // program folder goes at the normal pace; a file that names no pace
+    // keeps the fast one, the only pace of the program that wrote it.
+    int nDataGapMs = DataPaceGapMs(DataPace::Normal);
+    int nDataJitterMs = DataPaceGapMs(DataPace::Normal);
     // The key the sites' web pages name themselves with to the data service.
     QString strDataAppKey = QStringLiteral("12574478");
     // The identity that today's fetches and the login window's browser both

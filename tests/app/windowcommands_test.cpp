@@ -28,6 +28,8 @@
 #include "app/droppedpath.h"
 #include "app/menucommands.h"
 #include "app/vantrelmenu.h"
+#include "net/hostpacing.h"
+#include "net/netenvironment.h"
 #include "settings/extsettings.h"
 #include "settings/programoptions.h"
 #include "tests/app/windowtestfixture.h"
@@ -283,6 +285,78 @@ TEST_F(WindowCommandsTest, TheLanguageChosenIsKeptForTheNextStart)
     Choose(ID_LANGCHINESE);
     EXPECT_EQ(ReadProgramOptions(core.m_strAppDir).uiLanguage, UiLanguage::Chinese);
     EXPECT_EQ(m_messages.size(), 1);
+}
+
+// "访问速度" in the settings pop-up offers three paces: a new program folder
+// goes at 中; the one chosen holds for the next call, keeps the hosts'
+// slowdowns, is marked, and is kept for the next start. A gap set by hand
+// is none of them.
+TEST_F(WindowCommandsTest, ThePaceChosenHoldsAtOnceAndIsKept)
+{
+    const struct
+    {
+        int command;
+        const char16_t* text;
+        DataPace pace;
+    } entries[] = {
+        {ID_PACESLOW, u"慢", DataPace::Slow},
+        {ID_PACENORMAL, u"中", DataPace::Normal},
+        {ID_PACEFAST, u"快", DataPace::Fast},
+    };
+    const auto marked = [this, &entries]
+    {
+        OpenSettingsPopup();
+        QList<int> commands;
+        for (const auto& entry : entries)
+        {
+            if (m_window.Menu().Action(entry.command)->isChecked())
+                commands.append(entry.command);
+        }
+        return commands;
+    };
+    for (const auto& entry : entries)
+    {
+        QAction* action = m_window.Menu().Action(entry.command);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text(), QString::fromUtf16(entry.text));
+        EXPECT_TRUE(action->isCheckable());
+        const auto* popup = qobject_cast<const QMenu*>(action->parent());
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->title(), QStringLiteral("访问速度"));
+    }
+    CVantrelCore& core = m_window.Core();
+    EXPECT_EQ(core.CurrentDataPace(), DataPace::Normal);
+    EXPECT_EQ(marked(), QList<int>{ID_PACENORMAL});
+
+    const QString host = QStringLiteral("h5api.m.taobao.com");
+    SharedHostPacing()->MetCheck(host);
+    for (const auto& entry : entries)
+    {
+        SCOPED_TRACE(entry.command);
+        Choose(entry.command);
+        const std::chrono::milliseconds gap(DataPaceGapMs(entry.pace));
+        EXPECT_EQ(SharedHostPacing()->Pace().gap, gap);
+        EXPECT_EQ(SharedHostPacing()->Pace().jitter, gap);
+        EXPECT_EQ(SharedHostPacing()->GapOf(host), 2 * gap);
+        const ST_PROGRAMOPTIONS kept = ReadProgramOptions(core.m_strAppDir);
+        EXPECT_EQ(DataPaceOf(kept.nDataGapMs, kept.nDataJitterMs), entry.pace);
+        EXPECT_EQ(marked(), QList<int>{entry.command});
+    }
+    Choose(ID_PACESLOW);
+    EXPECT_TRUE(m_messages.isEmpty());
+    {
+        CVantrelDlg restarted;
+        restarted.OnInitDialog(m_dir.path());
+        EXPECT_EQ(restarted.Core().CurrentDataPace(), DataPace::Slow);
+    }
+
+    ST_PROGRAMOPTIONS byHand = ReadProgramOptions(core.m_strAppDir);
+    byHand.nDataGapMs = 2000;
+    ASSERT_TRUE(SaveProgramOptions(byHand, core.m_strAppDir));
+    core.LoadSettings();
+    EXPECT_EQ(core.CurrentDataPace(), std::nullopt);
+    EXPECT_TRUE(marked().isEmpty());
+    SetHostPace({});
 }
 
 // What the aria2 dialog accepts holds for the next download and is kept in

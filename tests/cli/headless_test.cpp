@@ -14,7 +14,10 @@
 #include <QTemporaryDir>
 
 #include "cli/headlessport.h"
+#include "net/hostpacing.h"
+#include "net/netenvironment.h"
 #include "core/storedtexts.h"
+#include "settings/datapace.h"
 #include "settings/programoptions.h"
 #include "tests/cli/headlesstestfixture.h"
 #include "tests/support/concurrencygauge.h"
@@ -191,6 +194,62 @@ TEST_F(HeadlessTest, TodayHoldsForTheRunAndLeavesKestrowIni)
         EXPECT_EQ(QFile::exists(ini), c.kept != nullptr);
         EXPECT_EQ(ReadBytes(ini), before);
     }
+}
+
+// --pace sets the pace of the sites' hosts for the run on top of the one
+// kestrow.ini keeps, and leaves the file as it was; a pace of another name
+// is refused before anything is fetched.
+TEST_F(HeadlessTest, PaceHoldsForTheRunAndAWrongOneIsRefused)
+{
+    ServeShopOfTwo();
+    const QString ini = ProgramOptionsPath(AppDir());
+    ST_PROGRAMOPTIONS kept;
+    kept.nDataGapMs = DataPaceGapMs(DataPace::Slow);
+    kept.nDataJitterMs = DataPaceGapMs(DataPace::Slow);
+    ASSERT_TRUE(SaveProgramOptions(kept, AppDir()));
+    const QByteArray before = ReadBytes(ini);
+    const auto runAt = [this](QStringList pace)
+    {
+        return Run(pace + QStringList{QStringLiteral("--list-only"),
+                                      QStringLiteral("http://shop3.taobao.com/")});
+    };
+    const auto paceNow = []
+    {
+        const ST_PACE pace = SharedHostPacing()->Pace();
+        return DataPaceOf(static_cast<int>(pace.gap.count()),
+                          static_cast<int>(pace.jitter.count()));
+    };
+    const struct
+    {
+        const char* value;
+        DataPace expected;
+    } good[] = {
+        {"fast", DataPace::Fast},
+        {"normal", DataPace::Normal},
+        {"Slow", DataPace::Slow},
+        {"fast", DataPace::Fast},
+    };
+    for (const auto& c : good)
+    {
+        EXPECT_EQ(runAt({QStringLiteral("--pace"), QString::fromLatin1(c.value)}), HEADLESS_DONE)
+            << c.value << m_err.toStdString();
+        EXPECT_EQ(paceNow(), c.expected) << c.value;
+    }
+    EXPECT_EQ(runAt({QStringLiteral("--pace=normal")}), HEADLESS_DONE);
+    EXPECT_EQ(paceNow(), DataPace::Normal);
+    EXPECT_EQ(runAt({}), HEADLESS_DONE);
+    EXPECT_EQ(paceNow(), DataPace::Slow);
+    EXPECT_EQ(ReadBytes(ini), before);
+
+    const int requests = m_server.Requests();
+    for (const char* value : {"", "medium", "3", "slow,fast", "慢"})
+    {
+        EXPECT_EQ(runAt({QStringLiteral("--pace"), QString::fromUtf8(value)}), HEADLESS_USAGE)
+            << value;
+        EXPECT_TRUE(m_err.contains(QStringLiteral("--pace takes slow, normal or fast"))) << value;
+    }
+    EXPECT_EQ(m_server.Requests(), requests);
+    SetHostPace({});
 }
 
 TEST_F(HeadlessTest, TodayIsAnOptionOfTheRun)

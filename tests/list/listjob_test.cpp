@@ -5,6 +5,8 @@
 #include <QFile>
 
 #include "core/storedtexts.h"
+#include "net/hostpacing.h"
+#include "net/netenvironment.h"
 #include "tests/list/listtestfixture.h"
 #include "tests/support/localsockets.h"
 #include "tests/support/httpsshops.h"
@@ -220,6 +222,61 @@ TEST_F(ListJobTest, LoginAndVerificationPagesAreNamedInTodaysMode)
         EXPECT_EQ(m_port.Messages().mid(before), QStringList{c.message});
         EXPECT_EQ(m_port.ControlText(IDC_STATE1), c.endLine);
     }
+}
+
+// A verification page standing in for a shop's page slows the host the page
+// was asked from, also when the shop sent the request on to another host's
+// verification, and the status line tells the slower pace; a login page
+// slows nothing.
+TEST_F(ListJobTest, AVerificationPageSlowsTheHostAskedAndSaysSo)
+{
+    HttpsShops https(m_dir.path());
+    ASSERT_TRUE(https.Error().isEmpty()) << https.Error().toStdString();
+    const std::string login = "https://login.taobao.com/member/login.jhtml";
+    const std::string punish = "https://shop9.taobao.com/_____tmd_____/punish?x5step=1";
+    https.Server().Route(login,
+                         TestHttpServer::Body("<html><title>淘宝网 - 淘！我喜欢</title></html>",
+                                              "text/html; charset=utf-8"));
+    https.Server().Route(punish,
+                         TestHttpServer::Body("<html><title>验证</title></html>",
+                                              "text/html; charset=utf-8"));
+    https.Server().Route("https://shop1.taobao.com/?search=y&viewType=grid&pageNum=1",
+                         TestHttpServer::Redirect(login));
+    https.Server().Route("https://shop2.taobao.com/?search=y&viewType=grid&pageNum=1",
+                         TestHttpServer::Body("<html><script>window._config_ = "
+                                              "{\"action\":\"captcha\",\"NCAPPKEY\":\"X\"};"
+                                              "</script><div id=\"nocaptcha\"></div></html>",
+                                              "text/html; charset=utf-8"));
+    https.Server().Route("https://shop3.taobao.com/?search=y&viewType=grid&pageNum=1",
+                         TestHttpServer::Redirect(punish));
+    SetHostPace({});
+    const std::shared_ptr<CHostPacing> pacing = SharedHostPacing();
+    m_core.m_bTodayPages = true;
+    const std::chrono::milliseconds set = pacing->Pace().gap;
+    const struct
+    {
+        const char* address;
+        const char* host;
+        int times;
+        bool told;
+    } cases[] = {
+        {"https://shop1.taobao.com/", "shop1.taobao.com", 1, false},
+        {"https://shop2.taobao.com/", "shop2.taobao.com", 2, true},
+        {"https://shop3.taobao.com/", "shop3.taobao.com", 2, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.address);
+        const qsizetype before = m_port.TextHistory(IDC_STATE2).size();
+        RunListJob(QString::fromLatin1(c.address));
+        EXPECT_EQ(pacing->GapOf(QString::fromLatin1(c.host)), set * c.times);
+        EXPECT_EQ(m_port.TextHistory(IDC_STATE2).mid(before).contains(
+                      QStringLiteral("已放慢访问速度：每3秒一次")),
+                  c.told);
+    }
+    EXPECT_EQ(pacing->GapOf(QStringLiteral("shop9.taobao.com")), set);
+    EXPECT_EQ(pacing->GapOf(QStringLiteral("login.taobao.com")), set);
+    SetHostPace({});
 }
 
 TEST_F(ListJobTest, ClickBeforeStartUpEndsDoesNothing)

@@ -196,6 +196,28 @@ TEST_F(ShopDataReaderTest, AThrottledShopWaitsAndACheckedOneIsTold)
     EXPECT_EQ(m_port.ControlText(IDC_STATE2), check);
 }
 
+// A check the data service asks for slows its host, and the status line
+// tells the slower pace before it names the check's page.
+TEST_F(ShopDataReaderTest, ACheckSlowsTheDataHostAndSaysSo)
+{
+    LogIn();
+    ST_PACE pace = QuickPaceValues();
+    pace.gap = std::chrono::milliseconds(100);
+    SetHostPace(pace);
+    const QString check = QStringLiteral("https://h5api.m.taobao.com/_____tmd_____/punish?x=1");
+    m_service.CheckNext(check);
+    RunListJob(QStringLiteral("https://shop123.taobao.com/"));
+    EXPECT_EQ(SharedHostPacing()->GapOf(kDataHost), std::chrono::milliseconds(200));
+    EXPECT_EQ(SharedHostPacing()->GapOf(QStringLiteral("shop123.taobao.com")),
+              std::chrono::milliseconds(100));
+    const QStringList told = m_port.TextHistory(IDC_STATE2);
+    const qsizetype slower = told.indexOf(QStringLiteral("已放慢访问速度：每1秒一次"));
+    EXPECT_GE(slower, 0) << told.join(u'|').toStdString();
+    EXPECT_EQ(told.lastIndexOf(QStringLiteral("已放慢访问速度：每1秒一次")), slower);
+    EXPECT_GT(told.indexOf(check), slower);
+    EXPECT_EQ(m_port.ControlText(IDC_STATE2), check);
+}
+
 // A site that keeps refusing as too many is given up on after its longest
 // cooling, and the user is told to try again later.
 TEST_F(ShopDataReaderTest, AShopThrottledForeverIsGivenUpOn)

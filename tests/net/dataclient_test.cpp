@@ -114,6 +114,33 @@ TEST_F(DataClientTest, ALoginOrACheckComesBackToTheCaller)
     EXPECT_EQ(checked.verdict.strCheckAddress, check);
 }
 
+// An answer that asks for a check slows its host's pace, and nothing else:
+// a login does not, nor another host.
+TEST_F(DataClientTest, ACheckSlowsItsHostsPace)
+{
+    ST_PACE pace = QuickPaceValues();
+    pace.gap = std::chrono::milliseconds(1);
+    SetHostPace(pace);
+    const std::shared_ptr<CHostPacing> pacing = SharedHostPacing();
+    const QString login = QStringLiteral("mtop.taobao.shop.simple.item.fetch");
+    m_service.Serve(
+        login, QStringLiteral("1.0"),
+        [login](const QJsonObject&)
+        { return DataServiceStandIn::Success(login, QStringLiteral("1.0"), "{}"); },
+        true);
+    CDataClient client(nullptr, nullptr);
+    ASSERT_EQ(
+        client.Call({kDataHost, login, QStringLiteral("1.0"), "{}", QString()}).verdict.eVerdict,
+        DataVerdict::Login);
+    EXPECT_EQ(pacing->GapOf(kDataHost), std::chrono::milliseconds(1));
+
+    m_service.CheckNext(QStringLiteral("https://h5api.m.taobao.com/_____tmd_____/punish?x=1"));
+    ASSERT_EQ(client.Call(ItemCall("7")).verdict.eVerdict, DataVerdict::Check);
+    EXPECT_EQ(pacing->GapOf(kDataHost), std::chrono::milliseconds(2));
+    EXPECT_EQ(pacing->GapOf(QStringLiteral("h5api.m.tmall.com")), std::chrono::milliseconds(1));
+    EXPECT_EQ(pacing->TakeSlowerGap(), std::chrono::milliseconds(2));
+}
+
 // A host that says it gets too many calls is given its cool-down, told in
 // seconds, and the call is made again; a stop ends the wait at once.
 TEST_F(DataClientTest, AThrottledCallWaitsItsCoolDownAndAStopEndsIt)

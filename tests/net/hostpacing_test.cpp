@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "net/hostslowdown.h"
 #include "net/stopsignal.h"
 
 namespace
@@ -104,6 +105,121 @@ TEST(HostPacing, CoolDownsGiveUpAfterAnHourInARow)
     pacing.Calm(host);
     EXPECT_EQ(pacing.CoolDown(host), 60s);
     EXPECT_EQ(pacing.CoolDown(host, 3600s), 900s);
+}
+
+// A host's gap after checks and calls without one: each check doubles it up
+// to 16 times the set gap, every 50 calls without a check halve it; a check
+// starts the count of calls anew.
+TEST(HostSlowdown, RisesWithChecksAndFallsAfterCallsWithoutOne)
+{
+    struct Step
+    {
+        int checks;
+        int calls;
+        int times; // after the checks, then the calls
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"calls alone change nothing", {{0, 120, 1}}},
+        {"each check doubles", {{1, 0, 2}, {1, 0, 4}, {1, 0, 8}, {1, 0, 16}}},
+        {"16 times at most", {{7, 0, 16}}},
+        {"halved after 50 calls", {{1, 49, 2}, {0, 1, 1}}},
+        {"halved after every 50", {{4, 50, 8}, {0, 50, 4}, {0, 49, 4}, {0, 1, 2}, {0, 50, 1}}},
+        {"back at the set gap, more calls keep it", {{3, 150, 1}, {0, 500, 1}}},
+        {"a check starts the count anew", {{2, 49, 4}, {1, 49, 8}, {0, 1, 4}}},
+        {"a check at the ceiling starts the count anew", {{5, 49, 16}, {1, 49, 16}, {0, 1, 8}}},
+        {"the slowdown comes back after a fall", {{2, 100, 1}, {1, 0, 2}}},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        CHostSlowdown slowdown;
+        for (size_t n = 0; n < entry.steps.size(); ++n)
+        {
+            const Step& step = entry.steps[n];
+            for (int i = 0; i < step.checks; ++i)
+                slowdown.MetCheck();
+            for (int i = 0; i < step.calls; ++i)
+                slowdown.CallEnded();
+            EXPECT_EQ(slowdown.Times(), step.times) << "step " << n;
+        }
+    }
+}
+
+// A check that changes the gap says so; one at the ceiling does not.
+TEST(HostSlowdown, ACheckTellsWhetherTheGapGrew)
+{
+    CHostSlowdown slowdown;
+    std::vector<bool> grew;
+    for (int i = 0; i < 6; ++i)
+        grew.push_back(slowdown.MetCheck());
+    EXPECT_EQ(grew, (std::vector<bool>{true, true, true, true, false, false}));
+}
+
+// The pacing applies a host's slowdown to that host alone, counts its turns
+// as its calls, and keeps each slower gap to be told once; a gap and random
+// part set later keep the slowdown.
+TEST(HostPacing, AChecksSlowdownHoldsForItsHostAndIsToldOnce)
+{
+    ST_PACE pace = QuickPace();
+    pace.gap = 1ms;
+    CHostPacing pacing(pace);
+    const QString host = QStringLiteral("h5api.m.taobao.com");
+    const QString other = QStringLiteral("h5api.m.1688.com");
+    EXPECT_FALSE(pacing.TakeSlowerGap());
+
+    pacing.MetCheck(host);
+    EXPECT_EQ(pacing.GapOf(host), 2ms);
+    EXPECT_EQ(pacing.GapOf(other), 1ms);
+    EXPECT_EQ(pacing.TakeSlowerGap(), 2ms);
+    EXPECT_FALSE(pacing.TakeSlowerGap());
+
+    for (int i = 0; i < 4; ++i)
+        pacing.MetCheck(host);
+    EXPECT_EQ(pacing.GapOf(host), 16ms);
+    EXPECT_EQ(pacing.TakeSlowerGap(), 16ms);
+    pacing.MetCheck(host);
+    EXPECT_FALSE(pacing.TakeSlowerGap());
+
+    for (int i = 0; i < CHostSlowdown::kCallsToEase; ++i)
+        ASSERT_TRUE(pacing.WaitForTurn(host, nullptr, nullptr));
+    EXPECT_EQ(pacing.GapOf(host), 8ms);
+    EXPECT_FALSE(pacing.TakeSlowerGap());
+
+    pacing.SetGaps(2ms, 0ms);
+    EXPECT_EQ(pacing.GapOf(host), 16ms);
+    EXPECT_EQ(pacing.Pace().gap, 2ms);
+    EXPECT_EQ(pacing.GapOf(other), 2ms);
+}
+
+// Without a gap there is no slower one to tell.
+TEST(HostPacing, NoGapNoSlowerGap)
+{
+    CHostPacing pacing(QuickPace());
+    const QString host = QStringLiteral("h5api.m.taobao.com");
+    pacing.MetCheck(host);
+    EXPECT_EQ(pacing.GapOf(host), 0ms);
+    EXPECT_FALSE(pacing.TakeSlowerGap());
+}
+
+// The gap of a slowed host is no cool-down: a wait for it is not told as
+// one.
+TEST(HostPacing, ASlowerGapIsNotToldAsACoolDown)
+{
+    ST_PACE pace = QuickPace();
+    pace.gap = 20ms;
+    CHostPacing pacing(pace);
+    const QString host = QStringLiteral("h5api.m.taobao.com");
+    for (int i = 0; i < 4; ++i)
+        pacing.MetCheck(host);
+    ASSERT_TRUE(pacing.WaitForTurn(host, nullptr, nullptr));
+    std::vector<int> told;
+    EXPECT_TRUE(
+        pacing.WaitForTurn(host, nullptr, nullptr, [&](int seconds) { told.push_back(seconds); }));
+    EXPECT_TRUE(told.empty());
 }
 
 } // namespace

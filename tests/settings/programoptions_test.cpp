@@ -78,19 +78,48 @@ TEST_F(ProgramOptionsTest, TheSecretStaysTheOwnersAndOnItsLine)
 }
 
 // A pace out of range, or a file of the earlier form, gives the defaults of
-// what it lacks.
+// what it lacks; the pace of such a file is the one it was written with.
 TEST_F(ProgramOptionsTest, MissingOrWrongValuesGiveTheirDefaults)
 {
     Write("[页面]\n读取新版页面=1\n[数据服务]\n间隔毫秒=-5\n随机毫秒=99999999\nappKey=  \n"
           "[界面]\n语言=fr\n");
     const ST_PROGRAMOPTIONS read = ReadProgramOptions(AppDir());
-    const ST_PROGRAMOPTIONS defaults;
     EXPECT_TRUE(read.bTodayPages);
     EXPECT_FALSE(read.bChoicePictures);
-    EXPECT_EQ(read.nDataGapMs, defaults.nDataGapMs);
-    EXPECT_EQ(read.nDataJitterMs, defaults.nDataJitterMs);
+    EXPECT_EQ(read.nDataGapMs, 1500);
+    EXPECT_EQ(read.nDataJitterMs, 1500);
     EXPECT_EQ(read.strDataAppKey, QStringLiteral("12574478"));
     EXPECT_EQ(read.uiLanguage, UiLanguage::Chinese);
+}
+
+// A new program folder goes at the normal pace; a file written before the
+// pace could be chosen, which names none, keeps the fast pace it was written
+// at; each pace is read back as it was kept.
+TEST_F(ProgramOptionsTest, ThePaceOfANewFolderAnOldFileAndEachChoice)
+{
+    const auto paceRead = [this]
+    {
+        const ST_PROGRAMOPTIONS read = ReadProgramOptions(AppDir());
+        return DataPaceOf(read.nDataGapMs, read.nDataJitterMs);
+    };
+    EXPECT_EQ(paceRead(), DataPace::Normal);
+
+    Write("[页面]\n读取新版页面=1\n[界面]\n语言=zh\n");
+    EXPECT_EQ(paceRead(), DataPace::Fast);
+    // A switch saved later keeps that pace.
+    ST_PROGRAMOPTIONS options = ReadProgramOptions(AppDir());
+    options.bChoicePictures = true;
+    ASSERT_TRUE(SaveProgramOptions(options, AppDir()));
+    EXPECT_EQ(paceRead(), DataPace::Fast);
+
+    for (const DataPace pace : {DataPace::Slow, DataPace::Normal, DataPace::Fast})
+    {
+        options.nDataGapMs = DataPaceGapMs(pace);
+        options.nDataJitterMs = DataPaceGapMs(pace);
+        ASSERT_TRUE(SaveProgramOptions(options, AppDir()));
+        EXPECT_EQ(paceRead(), pace);
+        EXPECT_TRUE(ReadProgramOptions(AppDir()).bChoicePictures);
+    }
 }
 
 TEST_F(ProgramOptionsTest, AnUnreadableFileGivesTheDefaults)
