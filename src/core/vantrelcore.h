@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "core/guardedtext.h"
+#include "core/jobstates.h"
 #include "core/listrecord.h"
 #include "core/windowport.h"
 #include "net/stopsignal.h"
@@ -16,15 +17,6 @@
 #include "settings/programoptions.h"
 #include "settings/softdata.h"
 #include "settings/uilanguage.h"
-
-// Values of the job state bytes.
-enum : std::uint8_t
-{
-    JOB_IDLE = 0,
-    JOB_RUNNING = 1,
-    LIST_STOP = 2, // m_nListState: stop requested
-    DOWN_STOP = 3, // m_nDownState: stop requested
-};
 
 // The records of the current site slot that a job reads once at its start.
 struct ST_SLOTSETTINGS

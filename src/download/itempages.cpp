@@ -5,23 +5,19 @@
 #include "download/downpool.h"
 #include "net/urlsource.h"
 
-CItemPages::CItemPages(const CStopSignal* pCancel, CDownPool* pPool, bool bPaced,
-                       std::function<void(int)> onCoolDown)
-    : m_pCancel(pCancel), m_pPool(pPool), m_bPaced(bPaced), m_onCoolDown(std::move(onCoolDown)),
-      m_client(std::make_unique<CUrlSource>())
+CItemPages::CItemPages(const CStopSignal* pCancel, const CStopSignal* pStop, CDownPool* pPool,
+                       bool bPaced, std::function<void(int)> onCoolDown)
+    : m_pCancel(pCancel), m_pStop(pStop), m_pPool(pPool), m_bPaced(bPaced),
+      m_onCoolDown(std::move(onCoolDown)), m_client(std::make_unique<CUrlSource>())
 {
 }
 
 CItemPages::~CItemPages() = default;
 
-const CStopSignal* CItemPages::StopSignal() const
-{
-    return m_pPool != nullptr ? m_pPool->StopSignal() : nullptr;
-}
-
 bool CItemPages::FetchPage(ST_HTTPREQUEST request, CUrlSource& source)
 {
     request.pCancel = m_pCancel;
+    request.pStop = m_pStop;
     request.bPaced = m_bPaced;
     request.onCoolDown = m_onCoolDown;
     bool bFetched = false;
@@ -31,8 +27,6 @@ bool CItemPages::FetchPage(ST_HTTPREQUEST request, CUrlSource& source)
     }
     else
     {
-        // A stop of the job ends its reading at once.
-        request.pStop = m_pPool->StopSignal();
         const CDownPool::CPageConnection connection(*m_pPool);
         bFetched = m_client->Fetch(request, 0);
     }

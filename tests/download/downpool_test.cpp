@@ -335,7 +335,7 @@ TEST_F(DownPoolTest, PagesOfItemsReadSideBySideShareTheJobsConnectionsWithThePic
         readers.emplace_back(
             [this, reader, &whole]
             {
-                CItemPages pages(m_pool.CancelSignal(), &m_pool);
+                CItemPages pages(m_pool.CancelSignal(), m_pool.StopSignal(), &m_pool);
                 for (int i = reader; i < 6; i += 3)
                 {
                     CUrlSource source;

@@ -46,8 +46,8 @@ protected:
     void Read()
     {
         CItemPages pages(nullptr, nullptr);
-        ReadItemPage(m_core, m_core.TakeSlotSettings().saveSet, CPageForms(m_core.m_bTodayPages),
-                     pages, m_task, m_item);
+        m_task.nItem = m_item;
+        ReadItemPage(NewRun(), pages, m_task);
     }
     QStringList Urls() const { return m_task.arrUrls; }
     QStringList Names() const { return m_task.arrNames; }

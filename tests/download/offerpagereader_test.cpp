@@ -38,8 +38,8 @@ protected:
     void Read()
     {
         CItemPages pages(nullptr, nullptr);
-        ReadOfferPage(m_core, m_core.TakeSlotSettings().saveSet, CPageForms(m_core.m_bTodayPages),
-                      pages, m_task, m_item);
+        m_task.nItem = m_item;
+        ReadOfferPage(NewRun(), pages, m_task);
     }
 
     int m_item = 0;

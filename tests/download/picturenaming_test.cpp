@@ -17,6 +17,7 @@
 #include "download/itemtask.h"
 #include "download/sidefiles.h"
 #include "tests/download/readerstate.h"
+#include "tests/download/testrun.h"
 #include "tests/support/recordingport.h"
 #include "text/filename.h"
 
@@ -76,10 +77,12 @@ protected:
     // is closed or the job is stopped.
     void Read(int item, const std::vector<Picture>& pictures)
     {
+        CTestRun run(m_core, Rules(), SaveFolder(), QString());
+        m_task.nItem = item;
         for (const auto& [address, nameText] : pictures)
         {
-            AddPictureInfo(m_core, Rules(), m_task, address, nameText, QString(), item);
-            if (IsItemClosed(m_core, m_task))
+            AddPictureInfo(run.Run(), m_task, address, nameText, QString());
+            if (IsItemClosed(run.Run(), m_task))
                 return;
         }
     }

@@ -183,14 +183,13 @@ TEST_F(RealPagesTest, ItemPagesInBothModes)
     {
         for (const bool today : {false, true})
         {
-            const ST_YIELD found =
-                Yield(page, "http://item.taobao.com/item.htm?id=7", today,
-                      [this](int item)
-                      {
-                          CItemPages pages(nullptr, nullptr);
-                          ReadItemPage(m_core, SaveSet(), CPageForms(m_core.m_bTodayPages), pages,
-                                       m_task, item);
-                      });
+            const ST_YIELD found = Yield(page, "http://item.taobao.com/item.htm?id=7", today,
+                                         [this](int item)
+                                         {
+                                             CItemPages pages(nullptr, nullptr);
+                                             m_task.nItem = item;
+                                             ReadItemPage(NewRun(), pages, m_task);
+                                         });
             ExpectYield(found, today ? page.today : page.older, page.file, today);
         }
     }
@@ -204,14 +203,13 @@ TEST_F(RealPagesTest, OfferPagesInBothModes)
         for (const bool today : {false, true})
         {
             m_core.m_strItemInfo.Set({});
-            const ST_YIELD found =
-                Yield(page, "http://detail.1688.com/offer/7.html", today,
-                      [this](int item)
-                      {
-                          CItemPages pages(nullptr, nullptr);
-                          ReadOfferPage(m_core, SaveSet(), CPageForms(m_core.m_bTodayPages), pages,
-                                        m_task, item);
-                      });
+            const ST_YIELD found = Yield(page, "http://detail.1688.com/offer/7.html", today,
+                                         [this](int item)
+                                         {
+                                             CItemPages pages(nullptr, nullptr);
+                                             m_task.nItem = item;
+                                             ReadOfferPage(NewRun(), pages, m_task);
+                                         });
             ExpectYield(found, today ? page.today : page.older, page.file, today);
         }
     }
