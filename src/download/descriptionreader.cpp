@@ -9,7 +9,7 @@
 
 #include "core/controlids.h"
 #include "download/downrun.h"
-#include "download/itempages.h"
+#include "download/itempagefetch.h"
 #include "download/itemtask.h"
 #include "download/picturenaming.h"
 #include "net/failurewords.h"
@@ -89,7 +89,7 @@ void MissDescription(const CDownRun& run, ST_ITEMTASK& task, const QString& logW
                            .arg(ShownFailureWords(logWords)));
 }
 
-bool ReadDescriptionPictures(CDownRun& run, CItemPages& pages, ST_ITEMTASK& task,
+bool ReadDescriptionPictures(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& task,
                              const QString& address)
 {
     ST_HTTPREQUEST request(address, QString(), 20000);

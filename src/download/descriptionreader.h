@@ -6,7 +6,7 @@
 #include <QStringList>
 
 class CDownRun;
-class CItemPages;
+class CItemPageFetch;
 struct ST_ITEMTASK;
 
 // The description stage of an item or offer: fetches the description
@@ -15,7 +15,7 @@ struct ST_ITEMTASK;
 // document; a picture that is not on http or https is skipped, and the number
 // still counts it. Returns false when the item was closed or the job
 // stopped while adding.
-bool ReadDescriptionPictures(CDownRun& run, CItemPages& pages, ST_ITEMTASK& task,
+bool ReadDescriptionPictures(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& task,
                              const QString& address);
 
 // The item's description could not be read (logWords say why, as the log

@@ -9,7 +9,7 @@
 
 #include "download/descriptionreader.h"
 #include "download/downrun.h"
-#include "download/itempages.h"
+#include "download/itempagefetch.h"
 #include "download/itemtask.h"
 #include "download/picturenaming.h"
 #include "net/dataclient.h"
@@ -64,7 +64,7 @@ bool StopsAtGate(CDownRun& run, const ST_DATAVERDICT& verdict, const QString& ad
 
 } // namespace
 
-ItemDataResult ReadItemData(CDownRun& run, CItemPages& pages, ST_ITEMTASK& task)
+ItemDataResult ReadItemData(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& task)
 {
     const QString address = run.Record(task).strUrl;
     const ST_ITEMADDRESS target = ItemAddress(address);

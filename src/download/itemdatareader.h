@@ -3,7 +3,7 @@
 #pragma once
 
 class CDownRun;
-class CItemPages;
+class CItemPageFetch;
 struct ST_ITEMTASK;
 
 // How the reading of an item through its data calls went.
@@ -22,4 +22,4 @@ enum class ItemDataResult
 // page reader adds them ("主图_N", the choice's name, "描述_N"). The calls
 // are paced with every other call to their host, and the job's stop ends
 // them at once. Called on the thread that reads the item.
-ItemDataResult ReadItemData(CDownRun& run, CItemPages& pages, ST_ITEMTASK& task);
+ItemDataResult ReadItemData(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& task);

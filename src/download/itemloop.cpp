@@ -15,8 +15,8 @@
 #include "download/downrun.h"
 #include "download/itemfinisher.h"
 #include "download/itempagereader.h"
-#include "download/itempages.h"
-#include "download/itemreaders.h"
+#include "download/itempagefetch.h"
+#include "download/readahead.h"
 #include "download/itemtask.h"
 #include "download/offerpagereader.h"
 #include "download/savepathguard.h"
@@ -31,7 +31,7 @@ constexpr int kItemsAhead = 4;
 // Items read side by side at most.
 constexpr int kMostReaders = 8;
 
-void ReadPictures(CDownRun& run, CItemPages& pages, ST_ITEMTASK& task)
+void ReadPictures(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& task)
 {
     switch (run.Inputs().eReader)
     {
@@ -94,9 +94,9 @@ public:
         m_blank.strLogFile = run.Inputs().strLogFile;
         m_done.strLastFolder = m_blank.strFolder;
         for (int k = 0; k < m_nReaders; ++k)
-            m_pages.push_back(std::make_unique<CItemPages>(pool.CancelSignal(), run.StopSignal(),
-                                                           &pool, run.Forms().Today(),
-                                                           run.CoolDownTeller()));
+            m_pages.push_back(
+                std::make_unique<CItemPageFetch>(pool.CancelSignal(), run.StopSignal(), &pool,
+                                                 run.Forms().Today(), run.CoolDownTeller()));
     }
 
     ST_ITEMSDONE Run()
@@ -104,12 +104,12 @@ public:
         for (qsizetype i = 0; i < m_nCount; ++i)
         {
             const bool bPipelined = m_nThreads > 1 && m_finisher.HasStoredWhole();
-            if (bPipelined && !m_readers)
+            if (bPipelined && !m_readAhead)
                 ReadAheadFrom(i);
             m_finisher.WaitForRoom(bPipelined ? kItemsAhead : 1);
             if (IsStopped())
                 break;
-            std::optional<ST_ITEMTASK> task = m_readers ? TakeReadAhead(i) : ReadHere(i);
+            std::optional<ST_ITEMTASK> task = m_readAhead ? TakeReadAhead(i) : ReadHere(i);
             if (!task)
                 break;
             m_done.arrMadeFolders += task->arrMadeFolders;
@@ -119,9 +119,9 @@ public:
         }
         // Items read and never taken (the job was stopped) may have made
         // folders too.
-        if (m_readers)
+        if (m_readAhead)
         {
-            for (const ST_ITEMTASK& left : m_readers->End())
+            for (const ST_ITEMTASK& left : m_readAhead->End())
                 m_done.arrMadeFolders += left.arrMadeFolders;
         }
         m_finisher.Finish();
@@ -147,7 +147,7 @@ private:
     {
         ST_ITEMTASK quiet = m_blank;
         quiet.bQuiet = true;
-        m_readers.emplace(
+        m_readAhead.emplace(
             m_nReaders, static_cast<std::size_t>(first), static_cast<std::size_t>(m_nCount),
             std::move(quiet),
             [this](ST_ITEMTASK& task, std::size_t position, std::size_t reader)
@@ -162,7 +162,7 @@ private:
     // be stored comes.
     std::optional<ST_ITEMTASK> TakeReadAhead(qsizetype i)
     {
-        std::optional<ST_ITEMTASK> task = m_readers->Take(static_cast<std::size_t>(i));
+        std::optional<ST_ITEMTASK> task = m_readAhead->Take(static_cast<std::size_t>(i));
         if (!task)
             return task;
         task->bQuiet = m_finisher.IsBusy();
@@ -217,11 +217,11 @@ private:
     const qsizetype m_nCount;
     ST_ITEMTASK m_blank;
     ST_ITEMSDONE m_done;
-    std::vector<std::unique_ptr<CItemPages>> m_pages;
+    std::vector<std::unique_ptr<CItemPageFetch>> m_pages;
     // The finisher ends after the readers: it waits for the last items'
     // pictures.
     CItemFinisher m_finisher;
-    std::optional<CItemReaders> m_readers;
+    std::optional<CReadAhead> m_readAhead;
 };
 
 } // namespace

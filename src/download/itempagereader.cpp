@@ -11,7 +11,7 @@
 #include "download/descriptionreader.h"
 #include "download/downrun.h"
 #include "download/itemdatareader.h"
-#include "download/itempages.h"
+#include "download/itempagefetch.h"
 #include "download/itemtask.h"
 #include "download/picturenaming.h"
 #include "download/unreadpage.h"
@@ -202,7 +202,7 @@ ST_HTTPREQUEST ItemPageRequest(const QString& address)
 
 } // namespace
 
-void ReadItemPage(CDownRun& run, CItemPages& pages, ST_ITEMTASK& task)
+void ReadItemPage(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& task)
 {
     const CPageForms& forms = run.Forms();
     // Today an item's page shows what its data calls bring; the page itself

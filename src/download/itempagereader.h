@@ -3,7 +3,7 @@
 #pragma once
 
 class CDownRun;
-class CItemPages;
+class CItemPageFetch;
 struct ST_ITEMTASK;
 
 // Reads the page of a Taobao or Tmall item of the item list and adds its
@@ -11,4 +11,4 @@ struct ST_ITEMTASK;
 // Returns early when the item is closed or the job stopped. A shop's login
 // or check page in place of the item's stops the job.
 // pages: how the job fetches its pages.
-void ReadItemPage(CDownRun& run, CItemPages& pages, ST_ITEMTASK& task);
+void ReadItemPage(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& task);

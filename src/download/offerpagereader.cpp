@@ -9,7 +9,7 @@
 
 #include "download/descriptionreader.h"
 #include "download/downrun.h"
-#include "download/itempages.h"
+#include "download/itempagefetch.h"
 #include "download/itemtask.h"
 #include "download/picturenaming.h"
 #include "download/unreadpage.h"
@@ -39,7 +39,7 @@ struct ST_OFFERPAGE
     QString strFinalAddress; // where the answer came from
 };
 
-ST_OFFERPAGE OfferPageText(const CDownRun& run, CItemPages& pages, const ST_ITEMTASK& task)
+ST_OFFERPAGE OfferPageText(const CDownRun& run, CItemPageFetch& pages, const ST_ITEMTASK& task)
 {
     const ST_PERLISTRECORD& record = run.Record(task);
     const QString address = record.strUrl;
@@ -95,7 +95,7 @@ QStringList MainPictures(const CPageForms& forms, const QString& page, const QSt
 
 } // namespace
 
-void ReadOfferPage(CDownRun& run, CItemPages& pages, ST_ITEMTASK& task)
+void ReadOfferPage(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& task)
 {
     const CPageForms& forms = run.Forms();
     ST_OFFERPAGE offer = OfferPageText(run, pages, task);

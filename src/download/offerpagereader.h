@@ -3,7 +3,7 @@
 #pragma once
 
 class CDownRun;
-class CItemPages;
+class CItemPageFetch;
 struct ST_ITEMTASK;
 
 // Reads the page of a 1688 offer of the job's items (or the page the list
@@ -11,4 +11,4 @@ struct ST_ITEMTASK;
 // of its description, to the item's task. A shop's login or check page in
 // place of the offer's stops the job.
 // pages: how the job fetches its pages.
-void ReadOfferPage(CDownRun& run, CItemPages& pages, ST_ITEMTASK& task);
+void ReadOfferPage(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& task);

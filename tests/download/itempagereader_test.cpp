@@ -3,7 +3,7 @@
 #include "download/itempagereader.h"
 
 #include "download/descriptionreader.h"
-#include "download/itempages.h"
+#include "download/itempagefetch.h"
 #include "download/sidefiles.h"
 #include "tests/download/downloadtestfixture.h"
 #include "tests/support/httpsshops.h"
@@ -45,7 +45,7 @@ protected:
 
     void Read()
     {
-        CItemPages pages(nullptr, nullptr);
+        CItemPageFetch pages(nullptr, nullptr);
         m_task.nItem = m_item;
         ReadItemPage(NewRun(), pages, m_task);
     }

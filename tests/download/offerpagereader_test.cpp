@@ -2,7 +2,7 @@
 
 #include "download/offerpagereader.h"
 
-#include "download/itempages.h"
+#include "download/itempagefetch.h"
 #include "download/sidefiles.h"
 #include "tests/download/downloadtestfixture.h"
 #include "text/pageforms.h"
@@ -37,7 +37,7 @@ protected:
 
     void Read()
     {
-        CItemPages pages(nullptr, nullptr);
+        CItemPageFetch pages(nullptr, nullptr);
         m_task.nItem = m_item;
         ReadOfferPage(NewRun(), pages, m_task);
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "download/itempagereader.h"
-#include "download/itempages.h"
+#include "download/itempagefetch.h"
 #include "download/offerpagereader.h"
 #include "list/offerlistreader.h"
 #include "list/shoplistreader.h"
@@ -186,7 +186,7 @@ TEST_F(RealPagesTest, ItemPagesInBothModes)
             const ST_YIELD found = Yield(page, "http://item.taobao.com/item.htm?id=7", today,
                                          [this](int item)
                                          {
-                                             CItemPages pages(nullptr, nullptr);
+                                             CItemPageFetch pages(nullptr, nullptr);
                                              m_task.nItem = item;
                                              ReadItemPage(NewRun(), pages, m_task);
                                          });
@@ -206,7 +206,7 @@ TEST_F(RealPagesTest, OfferPagesInBothModes)
             const ST_YIELD found = Yield(page, "http://detail.1688.com/offer/7.html", today,
                                          [this](int item)
                                          {
-                                             CItemPages pages(nullptr, nullptr);
+                                             CItemPageFetch pages(nullptr, nullptr);
                                              m_task.nItem = item;
                                              ReadOfferPage(NewRun(), pages, m_task);
                                          });

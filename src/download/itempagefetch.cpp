@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "download/itempages.h"
+#include "download/itempagefetch.h"
 
 #include "download/downpool.h"
 #include "net/urlsource.h"
 
-CItemPages::CItemPages(const CStopSignal* pCancel, const CStopSignal* pStop, CDownPool* pPool,
-                       bool bPaced, std::function<void(int)> onCoolDown)
+CItemPageFetch::CItemPageFetch(const CStopSignal* pCancel, const CStopSignal* pStop,
+                               CDownPool* pPool, bool bPaced, std::function<void(int)> onCoolDown)
     : m_pCancel(pCancel), m_pStop(pStop), m_pPool(pPool), m_bPaced(bPaced),
       m_onCoolDown(std::move(onCoolDown)), m_client(std::make_unique<CUrlSource>())
 {
 }
 
-CItemPages::~CItemPages() = default;
+CItemPageFetch::~CItemPageFetch() = default;
 
-bool CItemPages::FetchPage(ST_HTTPREQUEST request, CUrlSource& source)
+bool CItemPageFetch::FetchPage(ST_HTTPREQUEST request, CUrlSource& source)
 {
     request.pCancel = m_pCancel;
     request.pStop = m_pStop;

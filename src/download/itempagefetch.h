@@ -15,7 +15,7 @@ class CUrlSource;
 // on one of the job's connections of the pool, through a client of its own
 // that keeps the connections the servers left open from one page to the
 // next. Every reader of the job has its own; they share the pool.
-class CItemPages
+class CItemPageFetch
 {
 public:
     // pCancel: the signal every page fetch watches (the program's end).
@@ -24,11 +24,11 @@ public:
     // take none.
     // bPaced: the pages are fetched at the pace of the sites' hosts (today's
     // mode); a cool-down that holds a fetch is told to onCoolDown.
-    CItemPages(const CStopSignal* pCancel, const CStopSignal* pStop, CDownPool* pPool = nullptr,
-               bool bPaced = false, std::function<void(int)> onCoolDown = {});
-    ~CItemPages();
-    CItemPages(const CItemPages&) = delete;
-    CItemPages& operator=(const CItemPages&) = delete;
+    CItemPageFetch(const CStopSignal* pCancel, const CStopSignal* pStop, CDownPool* pPool = nullptr,
+                   bool bPaced = false, std::function<void(int)> onCoolDown = {});
+    ~CItemPageFetch();
+    CItemPageFetch(const CItemPageFetch&) = delete;
+    CItemPageFetch& operator=(const CItemPageFetch&) = delete;
 
     const CStopSignal* CancelSignal() const { return m_pCancel; }
     // The stop of the job whose pages these are.
