@@ -127,6 +127,9 @@ public:
     ST_ARIA2TARGET m_aria2;
 
     QString m_strAppDir; // the program folder, ending with "/"
+    // The log file in the program folder: the paths refused, the pictures
+    // not stored, the pages and answers the readers could not read.
+    QString LogFile() const { return m_strAppDir + QStringLiteral("log.err"); }
 
 private:
     IWindowPort& m_port;

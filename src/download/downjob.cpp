@@ -29,11 +29,6 @@ constexpr int kLastSite = 19;
 const int kJobControls[] = {IDC_SITE,     IDC_GETLIST, IDC_SETPATH, IDC_URL,
                             IDC_SAVEPATH, IDC_RATING1, IDC_RATING2, IDC_RATING3};
 
-QString LogFile(const CVantrelCore& window)
-{
-    return window.m_strAppDir + QStringLiteral("log.err");
-}
-
 // The save path box as a folder ending with "/"; empty when it is empty.
 QString SaveRoot(CVantrelCore& window)
 {
@@ -77,7 +72,7 @@ QString SaveFolder(CVantrelCore& window, const QString& root, QStringList& made,
         return {};
     }
     QString folder = root + window.m_strShopDir.Get() + window.m_strSubDir.Get();
-    if (!GuardSavePath(root, LogFile(window), folder) ||
+    if (!GuardSavePath(root, window.LogFile(), folder) ||
         !EnsureSavePath(window.Port(), folder, &made))
     {
         problem = QCoreApplication::translate("DownJob", "请检测设置的保存路径是否有误");
@@ -127,7 +122,7 @@ ST_DOWNINPUTS TakeInputs(CVantrelCore& window, const ST_SLOTSETTINGS& slot,
     inputs.bTodayPages = window.m_bTodayPages;
     inputs.eReader = ReaderOf(window);
     inputs.strAppKey = window.m_strDataAppKey.Get();
-    inputs.strLogFile = LogFile(window);
+    inputs.strLogFile = window.LogFile();
     inputs.strShopDir = window.m_strShopDir.Get();
     inputs.strKeptOfferPage = window.m_strItemInfo.Get();
     for (const int item : selection)

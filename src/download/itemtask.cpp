@@ -9,10 +9,14 @@ bool IsAbsolutePictureName(const QString& name)
     return name.size() >= 3 && name[1] == u':' && (name[2] == u'\\' || name[2] == u'/');
 }
 
+QString PicturePath(const QString& folder, const QString& name)
+{
+    return IsAbsolutePictureName(name) ? name : folder + name;
+}
+
 QString PicturePath(const ST_ITEMTASK& task, qsizetype picture)
 {
-    const QString name = task.arrNames.value(picture);
-    return IsAbsolutePictureName(name) ? name : task.strFolder + name;
+    return PicturePath(task.strFolder, task.arrNames.value(picture));
 }
 
 QString FetchedAddress(const QString& entry)

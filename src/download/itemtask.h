@@ -81,8 +81,9 @@ struct ST_ITEMTASK
 // item folder ("/..." here, or a drive form such as "D:\...").
 bool IsAbsolutePictureName(const QString& name);
 
-// Where picture number picture of the task is stored: its name within the
-// item folder, or the absolute path it names.
+// Where a picture named name is stored: within the item folder, or at the
+// absolute path it names; and the same for picture number picture of a task.
+QString PicturePath(const QString& folder, const QString& name);
 QString PicturePath(const ST_ITEMTASK& task, qsizetype picture);
 
 // An entry of arrUrls: the address fetched first, and the alternative behind
