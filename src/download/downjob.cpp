@@ -81,8 +81,9 @@ QString SaveFolder(CVantrelCore& window, const QString& root, QStringList& made,
     return folder;
 }
 
-// The selected items, by position in the item list, in grid order.
-QList<int> TakeSelection(CVantrelCore& window)
+// The selected items, by position in the item list, in grid order; the
+// naming codes count them. When none is, the user is told so.
+QList<int> TakeSelection(CVantrelCore& window, CDownReport& report)
 {
     const int count = window.m_itemList.Count();
     QList<int> taken;
@@ -91,7 +92,27 @@ QList<int> TakeSelection(CVantrelCore& window)
         if (item >= 0 && item < count)
             taken.append(item);
     }
+    window.m_itemList.nSelCount = static_cast<std::int32_t>(taken.size());
+    if (taken.isEmpty())
+    {
+        window.Port().MessageBox(ShownStoredText(kStoredNoSelectionMessage));
+        report.NothingToDo(QCoreApplication::translate("DownJob", "没有选中图集"));
+    }
     return taken;
+}
+
+// The extension settings read again, so that a changed price option applies
+// to this job, and the slot's records; a slot outside the settings has no
+// options, and its items are refused one by one.
+ST_SLOTSETTINGS TakeJobSettings(CVantrelCore& window)
+{
+    {
+        std::lock_guard lock(window.m_settingsMutex);
+        ReadExtSettings(window.m_ext, window.m_strAppDir);
+    }
+    window.m_nUnstored = 0;
+    window.m_nFailedItems = 0;
+    return window.TakeSlotSettings();
 }
 
 ItemReader ReaderOf(const CVantrelCore& window)
@@ -167,6 +188,30 @@ ST_ITEMSDONE StoreItems(CDownRun& run, CDownPool& pool, IPictureSink& sink, CDow
     return DownloadItems(run, pool, sink, report);
 }
 
+// A stopped job takes back the folders it made and left empty; the window
+// is idle again, and shows the last item's folder when the options ask.
+void EndJob(CVantrelCore& window, const CDownRun& run, const CDownReport& report,
+            const ST_ITEMSDONE& done, const QStringList& madeFolders)
+{
+    if (run.IsStopped())
+        RemoveEmptyFolders(madeFolders);
+    DownJobEnd(window, report, run.IsStopped());
+    if (done.nPictures > 0 && (run.Rules().wFlags & SAVE_OPENFOLDER))
+        window.Port().OpenFolder(done.strLastFolder);
+}
+
+ST_DOWNOUTCOME Outcome(CDownRun& run, const CDownReport& report, const ST_ITEMSDONE& done)
+{
+    ST_DOWNOUTCOME outcome;
+    outcome.eStop = run.StopOwner().Reason();
+    outcome.bNothingSelected = run.Inputs().records.isEmpty();
+    outcome.bListsOnly = run.Rules().wFlags & SAVE_THUNDERONLY;
+    outcome.nQueuedItems = done.nQueued;
+    outcome.nFailedItems = report.FailedItems();
+    outcome.nUnstored = report.Unstored();
+    return outcome;
+}
+
 } // namespace
 
 ST_DOWNGATE CoreGate(CVantrelCore& window)
@@ -203,29 +248,20 @@ void DownJobEnd(CVantrelCore& window, const CDownReport& report, bool bStopped)
 
 ST_DOWNOUTCOME DownPicFunc(CVantrelCore& window, CDownPool& pool, CDownStop& stop)
 {
-    IWindowPort& port = window.Port();
-    {
-        std::lock_guard lock(window.m_settingsMutex);
-        ReadExtSettings(window.m_ext, window.m_strAppDir);
-    }
-    // A slot outside the settings has no options; its items are refused one
-    // by one.
-    const ST_SLOTSETTINGS slot = window.TakeSlotSettings();
-    window.m_nUnstored = 0;
-    window.m_nFailedItems = 0;
+    const ST_SLOTSETTINGS slot = TakeJobSettings(window);
+    const bool bListsOnly = slot.saveSet.wFlags & SAVE_THUNDERONLY;
     // The pictures go to an aria2 daemon when one is chosen (a download
     // manager list stores nothing). One on another machine stores below its
     // own save path: on this machine the items' folders, with their done
     // records and side files, lie in the program folder instead.
     ST_ARIA2TARGET target = window.Aria2Target();
-    const bool bListsOnly = slot.saveSet.wFlags & SAVE_THUNDERONLY;
     const bool bHandOff = target.bEnabled && !bListsOnly;
     const bool bRemote = bHandOff && !target.strSaveDir.isEmpty();
     const QString saveRoot = bRemote ? Aria2RecordsRoot(window) : SaveRoot(window);
     std::optional<CAria2Handoff> handoff;
     if (bHandOff)
     {
-        handoff.emplace(std::move(target), saveRoot, port);
+        handoff.emplace(std::move(target), saveRoot, window.Port());
         // Nothing is read or handed over before the daemon has answered.
         if (const QString problem = handoff->Check(); !problem.isEmpty())
             return RefuseStart(window, stop, problem);
@@ -242,35 +278,16 @@ ST_DOWNOUTCOME DownPicFunc(CVantrelCore& window, CDownPool& pool, CDownStop& sto
     StampFolderTime(saveFolder, QDateTime::currentSecsSinceEpoch());
     DownJobBegin(window);
 
-    ST_DOWNOUTCOME outcome;
-    outcome.bListsOnly = bListsOnly;
-    CDownReport report(port);
-    const QList<int> selection = TakeSelection(window);
-    window.m_itemList.nSelCount = static_cast<std::int32_t>(selection.size());
-    if (selection.isEmpty())
-    {
-        port.MessageBox(ShownStoredText(kStoredNoSelectionMessage));
-        report.NothingToDo(QCoreApplication::translate("DownJob", "没有选中图集"));
-        outcome.bNothingSelected = true;
-    }
-    ST_DOWNINPUTS inputs = TakeInputs(window, slot, selection);
+    CDownReport report(window.Port());
+    ST_DOWNINPUTS inputs = TakeInputs(window, slot, TakeSelection(window, report));
     inputs.strSaveRoot = saveRoot;
     inputs.strSaveFolder = saveFolder;
-    CDownRun run(std::move(inputs), port, CoreGate(window), stop);
+    CDownRun run(std::move(inputs), window.Port(), CoreGate(window), stop);
     CPoolSink poolSink(pool, {slot.downSet.nThreads, slot.downSet.nTimeout, slot.downSet.nMinKB,
                               slot.downSet.nMaxKB});
-    IPictureSink& sink = handoff ? static_cast<IPictureSink&>(*handoff) : poolSink;
-    const ST_ITEMSDONE done = StoreItems(run, pool, sink, report);
-
+    const ST_ITEMSDONE done =
+        StoreItems(run, pool, handoff ? static_cast<IPictureSink&>(*handoff) : poolSink, report);
     madeFolders += done.arrMadeFolders;
-    if (stop.IsStopped())
-        RemoveEmptyFolders(madeFolders);
-    DownJobEnd(window, report, stop.IsStopped());
-    if (done.nPictures > 0 && (slot.saveSet.wFlags & SAVE_OPENFOLDER))
-        port.OpenFolder(done.strLastFolder);
-    outcome.eStop = stop.Reason();
-    outcome.nQueuedItems = done.nQueued;
-    outcome.nFailedItems = report.FailedItems();
-    outcome.nUnstored = report.Unstored();
-    return outcome;
+    EndJob(window, run, report, done, madeFolders);
+    return Outcome(run, report, done);
 }
