@@ -87,7 +87,7 @@ public:
         std::uint64_t m_nJob = 0;
     };
 
-    // Stop request for the running job (the download button sets it): no
+    // Stop request for the running job (every stop of the job reaches it): no
     // picture starts after it, the pictures under way of the items after the
     // oldest one not yet ended give up at once, and AwaitRun returns when the
     // next picture under way has ended.
