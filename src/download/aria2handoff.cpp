@@ -2,6 +2,7 @@
 
 #include "download/aria2handoff.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <QCoreApplication>
@@ -59,6 +60,22 @@ bool IsInPlace(const ST_ARIA2PICTURE& picture, const ST_ARIA2STATUS& status)
 {
     const QFileInfo file(picture.strPath);
     return file.isFile() && status.nTotalLength >= 0 && file.size() == status.nTotalLength;
+}
+
+// The pictures the daemon failed count as failed, each named in the log
+// file with the daemon's words.
+void CountErrors(const ST_ARIA2RUN& run, ST_POOLOUTCOME& outcome)
+{
+    for (const ST_ARIA2PICTURE& picture : run.pictures)
+    {
+        if (picture.strStatus != u"error")
+            continue;
+        ++outcome.nFailed;
+        outcome.eFailure = PictureFailure::Daemon;
+        AppendLogLine(
+            run.strLogFile,
+            QStringLiteral("aria2未能下载 %1：%2").arg(picture.strAddress, picture.strError));
+    }
 }
 
 // The header lines the pool sends with a picture: the item's own lines and
@@ -159,6 +176,33 @@ std::shared_ptr<ST_ARIA2RUN> CAria2Handoff::HandOver(const ST_ITEMTASK& task) co
     return run;
 }
 
+int CAria2Handoff::TakeStatuses(ST_ARIA2RUN& run, const std::vector<ST_ARIA2STATUS>& statuses) const
+{
+    int done = 0;
+    for (std::size_t i = 0; i < statuses.size(); ++i)
+    {
+        ST_ARIA2PICTURE& picture = run.pictures[i];
+        picture.strStatus = statuses[i].strStatus;
+        picture.strError = statuses[i].strErrorMessage;
+        if (picture.strStatus == u"complete" && !IsRemote() && !IsInPlace(picture, statuses[i]))
+        {
+            picture.strStatus = QStringLiteral("error");
+            picture.strError = QStringLiteral("aria2说已下载完毕，文件却不在原处或长度不符");
+        }
+        done += picture.strStatus == u"complete" ? 1 : 0;
+    }
+    return done;
+}
+
+void CAria2Handoff::RemoveUnended(const ST_ARIA2RUN& run) const
+{
+    for (const ST_ARIA2PICTURE& picture : run.pictures)
+    {
+        if (!HasEnded(picture.strStatus))
+            m_client.Remove(picture.strGid);
+    }
+}
+
 ST_POOLOUTCOME CAria2Handoff::AwaitRun(ST_ARIA2RUN& run) const
 {
     ST_POOLOUTCOME outcome;
@@ -179,49 +223,23 @@ ST_POOLOUTCOME CAria2Handoff::AwaitRun(ST_ARIA2RUN& run) const
             halt = Aria2FailureText(reply);
             break;
         }
-        bool bAllEnded = true;
-        done = 0;
-        for (std::size_t i = 0; i < statuses.size(); ++i)
-        {
-            ST_ARIA2PICTURE& picture = run.pictures[i];
-            picture.strStatus = statuses[i].strStatus;
-            picture.strError = statuses[i].strErrorMessage;
-            if (picture.strStatus == u"complete" && !IsRemote() && !IsInPlace(picture, statuses[i]))
-            {
-                picture.strStatus = QStringLiteral("error");
-                picture.strError = QStringLiteral("aria2说已下载完毕，文件却不在原处或长度不符");
-            }
-            bAllEnded = bAllEnded && HasEnded(picture.strStatus);
-            done += picture.strStatus == u"complete" ? 1 : 0;
-        }
+        done = TakeStatuses(run, statuses);
         m_port.SetControlText(
             IDC_STATE2,
             QCoreApplication::translate("DownPool", "已下载%1/%2......").arg(done).arg(total));
-        if (bAllEnded)
+        if (std::all_of(run.pictures.begin(), run.pictures.end(),
+                        [](const ST_ARIA2PICTURE& picture) { return HasEnded(picture.strStatus); }))
             break;
         if (m_stop.WaitFor(kPollInterval))
         {
             // The pictures not yet ended leave the daemon's queue; those it
             // already stored stay.
-            for (const ST_ARIA2PICTURE& picture : run.pictures)
-            {
-                if (!HasEnded(picture.strStatus))
-                    m_client.Remove(picture.strGid);
-            }
+            RemoveUnended(run);
             bStopped = true;
             break;
         }
     }
-    for (const ST_ARIA2PICTURE& picture : run.pictures)
-    {
-        if (picture.strStatus != u"error")
-            continue;
-        ++outcome.nFailed;
-        outcome.eFailure = PictureFailure::Daemon;
-        AppendLogLine(
-            run.strLogFile,
-            QStringLiteral("aria2未能下载 %1：%2").arg(picture.strAddress, picture.strError));
-    }
+    CountErrors(run, outcome);
     outcome.nStored = static_cast<std::uint32_t>(done);
     outcome.bComplete = halt.isEmpty() && !bStopped && done == total;
     outcome.strHalt = halt;

@@ -74,6 +74,11 @@ public:
 private:
     // The folder a picture goes into, as the daemon names it.
     QString DaemonFolder(const QString& localFolder) const;
+    // Takes the daemon's states of the run's pictures (a picture said to be
+    // complete that is not in its place is an error); how many completed.
+    int TakeStatuses(ST_ARIA2RUN& run, const std::vector<ST_ARIA2STATUS>& statuses) const;
+    // Takes the pictures not yet ended out of the daemon's queue.
+    void RemoveUnended(const ST_ARIA2RUN& run) const;
 
     ST_ARIA2TARGET m_target;
     QString m_strLocalSaveRoot;
