@@ -12,10 +12,6 @@
         <translation>Cannot reach aria2: %1</translation>
     </message>
     <message>
-        <source>下载未完成</source>
-        <translation>Download incomplete</translation>
-    </message>
-    <message>
         <source>aria2的回答无法识别</source>
         <translation>aria2&apos;s answer makes no sense</translation>
     </message>

@@ -196,12 +196,6 @@ QString SavePath(const ST_HEADLESSOPTIONS& options, CVantrelCore& core)
     return QDir::currentPath() + QLatin1Char('/');
 }
 
-// SAVE_THUNDERONLY: the download job writes lists instead of pictures.
-bool WritesListsOnly(CVantrelCore& core)
-{
-    return core.TakeSlotSettings().saveSet.wFlags & SAVE_THUNDERONLY;
-}
-
 bool IsTerminal(FILE* stream)
 {
     return isatty(fileno(stream)) == 1;
@@ -272,6 +266,21 @@ int PrintList(CVantrelCore& core, const CHeadlessPort& port, QTextStream& out, Q
     return rows.empty() || port.MessageCount() > 0 ? HEADLESS_PROBLEM : HEADLESS_DONE;
 }
 
+// A download job that could not start, found nothing selected, was stopped
+// by what it met (a login, a check, a site refusing, the daemon, the disk),
+// or left an item or a picture behind, is a problem; so is one that stored
+// nothing, unless its items were only written into download managers'
+// lists. The user's stop is told by its signal.
+int DownloadStatus(const ST_DOWNOUTCOME& outcome)
+{
+    const bool bStoppedByProblem =
+        outcome.eStop != DownStop::None && outcome.eStop != DownStop::User;
+    if (outcome.bRefused || outcome.bNothingSelected || bStoppedByProblem ||
+        outcome.nFailedItems > 0 || outcome.nUnstored > 0)
+        return HEADLESS_PROBLEM;
+    return outcome.nQueuedItems == 0 && !outcome.bListsOnly ? HEADLESS_PROBLEM : HEADLESS_DONE;
+}
+
 // Downloads the wanted items of the list (all of them when none is named).
 int Download(const ST_HEADLESSOPTIONS& options, CVantrelCore& core, CJobControl& jobs,
              CHeadlessPort& port, const CStopOnSignal& interrupts, QTextStream& err)
@@ -303,14 +312,11 @@ int Download(const ST_HEADLESSOPTIONS& options, CVantrelCore& core, CJobControl&
         jobs.RequestStop();
     jobs.WaitForJobs();
     port.EndProgress();
-    if (const std::uint32_t unstored = core.m_nUnstored; unstored > 0)
-        err << unstored << " pictures could not be stored\n";
+    const ST_DOWNOUTCOME outcome = jobs.DownOutcome();
+    if (outcome.nUnstored > 0)
+        err << outcome.nUnstored << " pictures could not be stored\n";
     err.flush();
-    if (port.MessageCount() > 0 || core.m_nUnstored > 0 || core.m_nFailedItems > 0)
-        return HEADLESS_PROBLEM;
-    // A download that stored nothing found no picture, unless the items were
-    // only written into download-manager lists.
-    return port.DownloadCount() == 0 && !WritesListsOnly(core) ? HEADLESS_PROBLEM : HEADLESS_DONE;
+    return DownloadStatus(outcome);
 }
 
 } // namespace

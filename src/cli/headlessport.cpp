@@ -167,18 +167,6 @@ int CHeadlessPort::MessageCount() const
     return m_nMessages;
 }
 
-void CHeadlessPort::DownloadDone(int, int)
-{
-    std::lock_guard lock(m_mutex);
-    ++m_nDownloads;
-}
-
-int CHeadlessPort::DownloadCount() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_nDownloads;
-}
-
 QList<int> CHeadlessPort::SelectedGridItems()
 {
     std::lock_guard lock(m_mutex);

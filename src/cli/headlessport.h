@@ -57,7 +57,7 @@ public:
     void ClearThumbnails() override {}
     void AddHistory(int, const QString&) override {}
     void OpenFolder(const QString&) override {}
-    void DownloadDone(int seconds, int count) override;
+    void DownloadDone(int, int) override {}
 
     // The items the download job takes, by position in the item list.
     void SelectItems(const QList<int>& positions);
@@ -67,8 +67,6 @@ public:
 
     std::vector<Row> Rows() const;
     int MessageCount() const;
-    // Pool runs that ended (message WM_DOWNLOADDONE).
-    int DownloadCount() const;
 
 private:
     mutable std::mutex m_mutex;
@@ -86,5 +84,4 @@ private:
     std::vector<Row> m_rows;
     QList<int> m_selected;
     int m_nMessages = 0;
-    int m_nDownloads = 0;
 };

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "core/guardedtext.h"
+#include "core/jobstates.h"
 #include "core/listrecord.h"
 #include "core/windowport.h"
 #include "net/stopsignal.h"
@@ -18,15 +19,6 @@
 #include "settings/programoptions.h"
 #include "settings/softdata.h"
 #include "settings/uilanguage.h"
-
-// Values of the job state bytes.
-enum : std::uint8_t
-{
-    JOB_IDLE = 0,
-    JOB_RUNNING = 1,
-    LIST_STOP = 2, // m_nListState: stop requested
-    DOWN_STOP = 3, // m_nDownState: stop requested
-};
 
 // The records of the current site slot that a job reads once at its start.
 struct ST_SLOTSETTINGS
@@ -145,6 +137,9 @@ public:
     ST_ARIA2TARGET m_aria2;
 
     QString m_strAppDir; // the program folder, ending with "/"
+    // The log file in the program folder: the paths refused, the pictures
+    // not stored, the pages and answers the readers could not read.
+    QString LogFile() const { return m_strAppDir + QStringLiteral("log.err"); }
 
 private:
     IWindowPort& m_port;

@@ -2,8 +2,8 @@
 
 #include "download/aria2handoff.h"
 
+#include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -12,8 +12,7 @@
 #include <QUrl>
 
 #include "core/controlids.h"
-#include "core/vantrelcore.h"
-#include "download/downpool.h"
+#include "core/windowport.h"
 #include "download/itemtask.h"
 #include "download/savepathguard.h"
 #include "net/cookieheader.h"
@@ -28,12 +27,26 @@ namespace
 {
 
 // How often the job asks the daemon how its pictures are (one small call
-// for the item it waits for), and how soon it sees a stop request meanwhile.
-// The next items are handed over only once this one is seen to end, so the
-// interval adds to each item's time: at 0.5 s a whole shop took a sixth
-// longer than at 0.1 s.
+// for the item it waits for); a stop ends the wait at once. The next items
+// are handed over only once this one is seen to end, so the interval adds to
+// each item's time: at 0.5 s a whole shop took a sixth longer than at 0.1 s.
 constexpr auto kPollInterval = std::chrono::milliseconds(100);
-constexpr auto kStopCheck = std::chrono::milliseconds(50);
+
+// The pictures of one item at the daemon, as the job awaits them.
+class CHandedPictures : public IQueuedPictures
+{
+public:
+    CHandedPictures(const CAria2Handoff& handoff, std::shared_ptr<ST_ARIA2RUN> run)
+        : m_handoff(handoff), m_run(std::move(run))
+    {
+    }
+
+    ST_POOLOUTCOME Await() override { return m_handoff.AwaitRun(*m_run); }
+
+private:
+    const CAria2Handoff& m_handoff;
+    std::shared_ptr<ST_ARIA2RUN> m_run;
+};
 
 bool HasEnded(const QString& status)
 {
@@ -47,6 +60,22 @@ bool IsInPlace(const ST_ARIA2PICTURE& picture, const ST_ARIA2STATUS& status)
 {
     const QFileInfo file(picture.strPath);
     return file.isFile() && status.nTotalLength >= 0 && file.size() == status.nTotalLength;
+}
+
+// The pictures the daemon failed count as failed, each named in the log
+// file with the daemon's words.
+void CountErrors(const ST_ARIA2RUN& run, ST_POOLOUTCOME& outcome)
+{
+    for (const ST_ARIA2PICTURE& picture : run.pictures)
+    {
+        if (picture.strStatus != u"error")
+            continue;
+        ++outcome.nFailed;
+        outcome.eFailure = PictureFailure::Daemon;
+        AppendLogLine(
+            run.strLogFile,
+            QStringLiteral("aria2未能下载 %1：%2").arg(picture.strAddress, picture.strError));
+    }
 }
 
 // The header lines the pool sends with a picture: the item's own lines and
@@ -80,10 +109,15 @@ QString Aria2FailureText(const ST_ARIA2REPLY& reply)
     }
 }
 
-CAria2Handoff::CAria2Handoff(ST_ARIA2TARGET target, QString strLocalSaveRoot)
+CAria2Handoff::CAria2Handoff(ST_ARIA2TARGET target, QString strLocalSaveRoot, IWindowPort& port)
     : m_target(std::move(target)), m_strLocalSaveRoot(std::move(strLocalSaveRoot)),
-      m_client(m_target.strAddress, m_target.strSecret)
+      m_client(m_target.strAddress, m_target.strSecret), m_port(port)
 {
+}
+
+std::unique_ptr<IQueuedPictures> CAria2Handoff::Queue(const ST_ITEMTASK& task)
+{
+    return std::make_unique<CHandedPictures>(*this, HandOver(task));
 }
 
 QString CAria2Handoff::Check() const
@@ -116,13 +150,12 @@ std::shared_ptr<ST_ARIA2RUN> CAria2Handoff::HandOver(const ST_ITEMTASK& task) co
         agent.isEmpty() ? QString() : QStringLiteral("User-Agent: ") + QString::fromUtf8(agent);
     for (qsizetype i = 0; i < task.arrUrls.size(); ++i)
     {
-        const QString name = task.arrNames.value(i);
-        const QString path = IsAbsolutePictureName(name) ? name : task.strFolder + name;
+        const QString path = PicturePath(task, i);
         if (!GuardSavePath(task.strSaveRoot, task.strLogFile, path))
             continue;
         // The daemon takes one address per picture: the first; the pool's
         // second address is for a picture the first one does not give.
-        const QString address = task.arrUrls[i].section(QStringLiteral("\r\n"), 0, 0);
+        const QString address = FetchedAddress(task.arrUrls[i]);
         // The daemon resolves the names itself: an address written as this
         // machine or the local network is all that can be judged here.
         if (IsRefusedNamedAddress(task.strNamedBy, address))
@@ -143,9 +176,36 @@ std::shared_ptr<ST_ARIA2RUN> CAria2Handoff::HandOver(const ST_ITEMTASK& task) co
     return run;
 }
 
-void CAria2Handoff::AwaitRun(ST_ARIA2RUN& run, CVantrelCore& window, ST_POOLOUTCOME& outcome) const
+int CAria2Handoff::TakeStatuses(ST_ARIA2RUN& run, const std::vector<ST_ARIA2STATUS>& statuses) const
 {
-    IWindowPort& port = window.Port();
+    int done = 0;
+    for (std::size_t i = 0; i < statuses.size(); ++i)
+    {
+        ST_ARIA2PICTURE& picture = run.pictures[i];
+        picture.strStatus = statuses[i].strStatus;
+        picture.strError = statuses[i].strErrorMessage;
+        if (picture.strStatus == u"complete" && !IsRemote() && !IsInPlace(picture, statuses[i]))
+        {
+            picture.strStatus = QStringLiteral("error");
+            picture.strError = QStringLiteral("aria2说已下载完毕，文件却不在原处或长度不符");
+        }
+        done += picture.strStatus == u"complete" ? 1 : 0;
+    }
+    return done;
+}
+
+void CAria2Handoff::RemoveUnended(const ST_ARIA2RUN& run) const
+{
+    for (const ST_ARIA2PICTURE& picture : run.pictures)
+    {
+        if (!HasEnded(picture.strStatus))
+            m_client.Remove(picture.strGid);
+    }
+}
+
+ST_POOLOUTCOME CAria2Handoff::AwaitRun(ST_ARIA2RUN& run) const
+{
+    ST_POOLOUTCOME outcome;
     const auto start = std::chrono::steady_clock::now();
     QStringList gids;
     for (const ST_ARIA2PICTURE& picture : run.pictures)
@@ -163,67 +223,30 @@ void CAria2Handoff::AwaitRun(ST_ARIA2RUN& run, CVantrelCore& window, ST_POOLOUTC
             halt = Aria2FailureText(reply);
             break;
         }
-        bool bAllEnded = true;
-        done = 0;
-        for (std::size_t i = 0; i < statuses.size(); ++i)
-        {
-            ST_ARIA2PICTURE& picture = run.pictures[i];
-            picture.strStatus = statuses[i].strStatus;
-            picture.strError = statuses[i].strErrorMessage;
-            if (picture.strStatus == u"complete" && !IsRemote() && !IsInPlace(picture, statuses[i]))
-            {
-                picture.strStatus = QStringLiteral("error");
-                picture.strError = QStringLiteral("aria2说已下载完毕，文件却不在原处或长度不符");
-            }
-            bAllEnded = bAllEnded && HasEnded(picture.strStatus);
-            done += picture.strStatus == u"complete" ? 1 : 0;
-        }
-        port.SetControlText(
+        done = TakeStatuses(run, statuses);
+        m_port.SetControlText(
             IDC_STATE2,
             QCoreApplication::translate("DownPool", "已下载%1/%2......").arg(done).arg(total));
-        if (bAllEnded)
+        if (std::all_of(run.pictures.begin(), run.pictures.end(),
+                        [](const ST_ARIA2PICTURE& picture) { return HasEnded(picture.strStatus); }))
             break;
-        for (auto waited = std::chrono::milliseconds(0); waited < kPollInterval;
-             waited += kStopCheck)
-        {
-            if (window.m_nDownState == DOWN_STOP)
-                break;
-            std::this_thread::sleep_for(kStopCheck);
-        }
-        if (window.m_nDownState == DOWN_STOP)
+        if (m_stop.WaitFor(kPollInterval))
         {
             // The pictures not yet ended leave the daemon's queue; those it
             // already stored stay.
-            for (const ST_ARIA2PICTURE& picture : run.pictures)
-            {
-                if (!HasEnded(picture.strStatus))
-                    m_client.Remove(picture.strGid);
-            }
+            RemoveUnended(run);
             bStopped = true;
             break;
         }
     }
-    for (const ST_ARIA2PICTURE& picture : run.pictures)
-    {
-        if (picture.strStatus != u"error")
-            continue;
-        ++outcome.nFailed;
-        outcome.eFailure = PictureFailure::Daemon;
-        AppendLogLine(
-            run.strLogFile,
-            QStringLiteral("aria2未能下载 %1：%2").arg(picture.strAddress, picture.strError));
-    }
+    CountErrors(run, outcome);
     outcome.nStored = static_cast<std::uint32_t>(done);
     outcome.bComplete = halt.isEmpty() && !bStopped && done == total;
+    outcome.strHalt = halt;
     // The window hears of the item's end as it does from the pool.
-    port.DownloadDone(static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
-                                           std::chrono::steady_clock::now() - start)
-                                           .count()),
-                      total);
-    if (!halt.isEmpty())
-    {
-        window.m_nDownState = DOWN_STOP;
-        port.SetControlText(IDC_STATE1, QCoreApplication::translate("Aria2Handoff", "下载未完成"));
-        port.MessageBox(halt);
-    }
+    m_port.DownloadDone(static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
+                                             std::chrono::steady_clock::now() - start)
+                                             .count()),
+                        total);
+    return outcome;
 }

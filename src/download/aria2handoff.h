@@ -7,12 +7,13 @@
 
 #include <QString>
 
+#include "download/picturesink.h"
 #include "net/aria2client.h"
+#include "net/stopsignal.h"
 #include "settings/programoptions.h"
 
-class CVantrelCore;
+class IWindowPort;
 struct ST_ITEMTASK;
-struct ST_POOLOUTCOME;
 
 // A picture handed to the daemon.
 struct ST_ARIA2PICTURE
@@ -39,11 +40,12 @@ struct ST_ARIA2RUN
 // for the pool; each picture goes to the daemon with the folder and the name
 // the pool would store it under (below the daemon's own save path, for a
 // daemon on another machine) and the headers the pool would send. The
-// login's cookies go only to a daemon on this machine.
-class CAria2Handoff
+// login's cookies go only to a daemon on this machine. The window sees each
+// item's progress and end as it does from the pool.
+class CAria2Handoff : public IPictureSink
 {
 public:
-    CAria2Handoff(ST_ARIA2TARGET target, QString strLocalSaveRoot);
+    CAria2Handoff(ST_ARIA2TARGET target, QString strLocalSaveRoot, IWindowPort& port);
 
     // A daemon on another machine stores under a save path of its own: the
     // pictures never come to this machine's disk.
@@ -60,16 +62,29 @@ public:
     // complete when every picture completed, and, for a daemon on this
     // machine, lies in its place with the length the daemon gives; an error
     // goes to the log file with the daemon's words. A daemon that no longer
-    // answers, or answers with no state of its downloads, halts the job.
-    void AwaitRun(ST_ARIA2RUN& run, CVantrelCore& window, ST_POOLOUTCOME& outcome) const;
+    // answers, or answers with no state of its downloads, leaves the
+    // message that halts the job in the outcome's strHalt.
+    ST_POOLOUTCOME AwaitRun(ST_ARIA2RUN& run) const;
+
+    std::unique_ptr<IQueuedPictures> Queue(const ST_ITEMTASK& task) override;
+    void RequestStop() override { m_stop.Raise(); }
+    bool IsHalted() override { return false; }
+    bool StoresHere() const override { return !IsRemote(); }
 
 private:
     // The folder a picture goes into, as the daemon names it.
     QString DaemonFolder(const QString& localFolder) const;
+    // Takes the daemon's states of the run's pictures (a picture said to be
+    // complete that is not in its place is an error); how many completed.
+    int TakeStatuses(ST_ARIA2RUN& run, const std::vector<ST_ARIA2STATUS>& statuses) const;
+    // Takes the pictures not yet ended out of the daemon's queue.
+    void RemoveUnended(const ST_ARIA2RUN& run) const;
 
     ST_ARIA2TARGET m_target;
     QString m_strLocalSaveRoot;
     CAria2Client m_client;
+    IWindowPort& m_port;
+    CStopSignal m_stop;
 };
 
 // What the user reads when the daemon could not be used.

@@ -8,8 +8,8 @@
 #include <QUrl>
 
 #include "core/controlids.h"
-#include "core/vantrelcore.h"
-#include "download/itempages.h"
+#include "download/downrun.h"
+#include "download/itempagefetch.h"
 #include "download/itemtask.h"
 #include "download/picturenaming.h"
 #include "net/failurewords.h"
@@ -77,21 +77,20 @@ QStringList DescriptionPictureAddresses(const QString& text, const QString& docu
     return addresses;
 }
 
-void MissDescription(CVantrelCore& window, ST_ITEMTASK& task, int item, const QString& logWords)
+void MissDescription(const CDownRun& run, ST_ITEMTASK& task, const QString& logWords)
 {
     task.eShortfall = ItemFailure::Description;
     if (!task.strLogFile.isEmpty())
-        AppendLogLine(
-            task.strLogFile,
-            QStringLiteral("描述读取失败 %1：%2").arg(window.m_itemList.At(item).strUrl, logWords));
+        AppendLogLine(task.strLogFile,
+                      QStringLiteral("描述读取失败 %1：%2").arg(run.Record(task).strUrl, logWords));
     if (!task.bQuiet)
-        window.Port().SetControlText(
-            IDC_STATE2, QCoreApplication::translate("DescriptionReader", "描述读取失败：%1")
-                            .arg(ShownFailureWords(logWords)));
+        run.ShowStatus(IDC_STATE2,
+                       QCoreApplication::translate("DescriptionReader", "描述读取失败：%1")
+                           .arg(ShownFailureWords(logWords)));
 }
 
-bool ReadDescriptionPictures(CVantrelCore& window, const ST_SAVESET& rules, CItemPages& pages,
-                             ST_ITEMTASK& task, const QString& address, int item)
+bool ReadDescriptionPictures(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& task,
+                             const QString& address)
 {
     ST_HTTPREQUEST request(address, QString(), 20000);
     request.strNamedBy = task.strNamedBy;
@@ -100,19 +99,10 @@ bool ReadDescriptionPictures(CVantrelCore& window, const ST_SAVESET& rules, CIte
     if (!pages.FetchPage(request, source))
     {
         if (source.Outcome().eResult != FetchResult::Cancelled)
-            MissDescription(window, task, item, FetchFailureLogWords(source.Outcome()));
+            MissDescription(run, task, FetchFailureLogWords(source.Outcome()));
         return true;
     }
-    const QStringList addresses =
-        DescriptionPictureAddresses(source.GetBodyText(kDocumentText), address);
-    for (qsizetype n = 0; n < addresses.size(); ++n)
-    {
-        if (addresses[n].isEmpty())
-            continue;
-        AddPictureInfo(window, rules, task, addresses[n], QStringLiteral("描述_%1").arg(n + 1),
-                       QString(), item);
-        if (IsItemClosed(window, task))
-            return false;
-    }
-    return true;
+    return AddNumberedPictures(
+        run, task, DescriptionPictureAddresses(source.GetBodyText(kDocumentText), address),
+        QStringLiteral("描述_"));
 }

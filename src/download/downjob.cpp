@@ -2,46 +2,28 @@
 
 #include "download/downjob.h"
 
-#include <algorithm>
-#include <memory>
 #include <optional>
-#include <vector>
 
 #include <QCoreApplication>
 #include <QDateTime>
 
 #include "core/controlids.h"
 #include "core/shownstoredtext.h"
-#include "download/aria2handoff.h"
 #include "core/storedtexts.h"
 #include "core/vantrelcore.h"
+#include "download/aria2handoff.h"
 #include "download/downpool.h"
 #include "download/downreport.h"
-#include "download/itemtask.h"
-#include "download/itemfinisher.h"
-#include "download/itemreaders.h"
-#include "download/itempages.h"
-#include "download/itempagereader.h"
-#include "download/offerpagereader.h"
+#include "download/itemloop.h"
+#include "download/poolsink.h"
 #include "download/savepathguard.h"
-#include "list/pagereading.h"
 #include "download/sidefiles.h"
-#include "text/filename.h"
-#include "text/pageforms.h"
+#include "list/pagereading.h"
 
 namespace
 {
 
-QString LogFile(const CVantrelCore& window)
-{
-    return window.m_strAppDir + QStringLiteral("log.err");
-}
-
 constexpr int kListTypeOffers = 2;
-// Items queued or being stored at most while the job reads the next one.
-constexpr int kItemsAhead = 4;
-// Items read side by side at most.
-constexpr int kMostReaders = 8;
 constexpr int kLastSite = 19;
 
 const int kJobControls[] = {IDC_SITE,     IDC_GETLIST, IDC_SETPATH, IDC_URL,
@@ -56,38 +38,52 @@ QString SaveRoot(CVantrelCore& window)
     return root;
 }
 
-// A job that cannot start tells the user why, in a box and on the status
-// line, where it stays after the box is gone.
-void RefuseStart(IWindowPort& port, const QString& problem)
+// Where the items handed to a daemon on another machine keep their folders
+// on this one: the done records and side files of each, beside no picture.
+QString Aria2RecordsRoot(const CVantrelCore& window)
 {
+    return window.m_strAppDir + QStringLiteral("aria2/");
+}
+
+// A job that cannot start tells the user why, in a box and on the status
+// line, where it stays after the box is gone; the window is idle again.
+ST_DOWNOUTCOME RefuseStart(CVantrelCore& window, const CDownStop& stop, const QString& problem)
+{
+    IWindowPort& port = window.Port();
     port.MessageBox(problem);
     port.SetControlText(IDC_STATE1,
                         QCoreApplication::translate("DownJob", "无法下载：%1").arg(problem));
     port.SetControlText(IDC_STATE2, QString());
+    window.m_nDownState = JOB_IDLE;
+    ST_DOWNOUTCOME outcome;
+    outcome.eStop = stop.Reason();
+    outcome.bRefused = true;
+    return outcome;
 }
 
 // The save folder of the job: the save path, then the shop and sub folders
 // of the list; the levels it made go to made. Empty (after telling the
 // user) when it cannot be used.
-QString SaveFolder(CVantrelCore& window, const QString& root, QStringList& made)
+QString SaveFolder(CVantrelCore& window, const QString& root, QStringList& made, QString& problem)
 {
-    IWindowPort& port = window.Port();
     if (root.isEmpty())
     {
-        RefuseStart(port, QCoreApplication::translate("DownJob", "请先设置保存路径"));
+        problem = QCoreApplication::translate("DownJob", "请先设置保存路径");
         return {};
     }
     QString folder = root + window.m_strShopDir.Get() + window.m_strSubDir.Get();
-    if (!GuardSavePath(root, LogFile(window), folder) || !EnsureSavePath(port, folder, &made))
+    if (!GuardSavePath(root, window.LogFile(), folder) ||
+        !EnsureSavePath(window.Port(), folder, &made))
     {
-        RefuseStart(port, QCoreApplication::translate("DownJob", "请检测设置的保存路径是否有误"));
+        problem = QCoreApplication::translate("DownJob", "请检测设置的保存路径是否有误");
         return {};
     }
     return folder;
 }
 
-// The selected items, by position in the item list, in grid order.
-QList<int> TakeSelection(CVantrelCore& window)
+// The selected items, by position in the item list, in grid order; the
+// naming codes count them. When none is, the user is told so.
+QList<int> TakeSelection(CVantrelCore& window, CDownReport& report)
 {
     const int count = window.m_itemList.Count();
     QList<int> taken;
@@ -96,66 +92,65 @@ QList<int> TakeSelection(CVantrelCore& window)
         if (item >= 0 && item < count)
             taken.append(item);
     }
+    window.m_itemList.nSelCount = static_cast<std::int32_t>(taken.size());
+    if (taken.isEmpty())
+    {
+        window.Port().MessageBox(ShownStoredText(kStoredNoSelectionMessage));
+        report.NothingToDo(QCoreApplication::translate("DownJob", "没有选中图集"));
+    }
     return taken;
 }
 
-bool HasReader(const CVantrelCore& window)
+// The extension settings read again, so that a changed price option applies
+// to this job, and the slot's records; a slot outside the settings has no
+// options, and its items are refused one by one.
+ST_SLOTSETTINGS TakeJobSettings(CVantrelCore& window)
 {
-    return window.m_nSite >= 0 && window.m_nSite <= kLastSite;
+    {
+        std::lock_guard lock(window.m_settingsMutex);
+        ReadExtSettings(window.m_ext, window.m_strAppDir);
+    }
+    window.m_nUnstored = 0;
+    window.m_nFailedItems = 0;
+    return window.TakeSlotSettings();
 }
 
-bool ReadsOffers(const CVantrelCore& window)
+ItemReader ReaderOf(const CVantrelCore& window)
 {
-    return window.m_nSite == kSiteTaobao && window.m_nListType == kListTypeOffers;
+    const int site = window.m_nSite;
+    if (site < 0 || site > kLastSite)
+        return ItemReader::Refused;
+    if (site != kSiteTaobao)
+        return ItemReader::None;
+    return window.m_nListType == kListTypeOffers ? ItemReader::Offers : ItemReader::Items;
 }
 
-void ReadPictures(CVantrelCore& window, const ST_SAVESET& rules, const CPageForms& forms,
-                  CItemPages& pages, ST_ITEMTASK& task, int item)
+// What the job takes of the window once, at its start: the slot's
+// settings, the extension settings read again (a changed price option
+// applies to this job), the mode and the records of the selection.
+ST_DOWNINPUTS TakeInputs(CVantrelCore& window, const ST_SLOTSETTINGS& slot,
+                         const QList<int>& selection)
 {
-    if (!HasReader(window))
-        window.Port().MessageBox(QStringLiteral("Error ListType Code."));
-    else if (ReadsOffers(window))
-        ReadOfferPage(window, rules, forms, pages, task, item);
-    else if (window.m_nSite == kSiteTaobao)
-        ReadItemPage(window, rules, forms, pages, task, item);
-}
-
-// An item read for the download manager's list only: its addresses go to
-// a list file named by its title, and nothing is stored.
-void WriteItemList(CVantrelCore& window, const ST_ITEMTASK& task, int item)
-{
-    QString title = window.m_itemList.At(item).strTitle;
-    FitNameBytes(title, 4); // room for ".lst"
-    const QString list = task.strFolder + title + QStringLiteral(".lst");
-    if (GuardSavePath(task.strSaveRoot, task.strLogFile, list))
-        WriteThunderList(list, task.arrUrls);
-}
-
-// What the finisher needs of an item once its pictures have ended.
-ST_QUEUEDITEM QueuedItem(std::shared_ptr<ST_POOLRUN> run, std::shared_ptr<ST_ARIA2RUN> handed,
-                         const QString& state, const ST_ITEMTASK& task)
-{
-    return {std::move(run),   std::move(handed),    task.eShortfall, state,
-            task.bQuiet,      task.arrUrls.first(), task.arrNames,   task.strFolder,
-            task.strSaveRoot, task.strLogFile};
-}
-
-// An item read without a picture to store: what its reader told, and why
-// it failed; an item an earlier download stored whole is no failure.
-void CountItemWithoutPictures(CDownReport& report, const ST_ITEMTASK& task)
-{
-    if (task.bClosed)
-        report.ItemUnchanged();
-    else
-        report.ItemFailed(
-            task.eShortfall == ItemFailure::None ? ItemFailure::NoPictures : task.eShortfall, 0);
-}
-
-// Where the items handed to a daemon on another machine keep their folders
-// on this one: the done records and side files of each, beside no picture.
-QString Aria2RecordsRoot(const CVantrelCore& window)
-{
-    return window.m_strAppDir + QStringLiteral("aria2/");
+    ST_DOWNINPUTS inputs;
+    inputs.downSet = slot.downSet;
+    inputs.rules = slot.saveSet;
+    {
+        std::lock_guard lock(window.m_settingsMutex);
+        inputs.bPriceInName = window.m_ext.bPriceInName != 0;
+        inputs.nPriceAdjust = window.m_ext.nPriceAdjust;
+    }
+    inputs.bChoicePictures = window.m_bChoicePictures;
+    inputs.bTodayPages = window.m_bTodayPages;
+    inputs.eReader = ReaderOf(window);
+    inputs.strAppKey = window.m_strDataAppKey.Get();
+    inputs.strLogFile = window.LogFile();
+    inputs.strShopDir = window.m_strShopDir.Get();
+    inputs.strKeptOfferPage = window.m_strItemInfo.Get();
+    for (const int item : selection)
+        inputs.records.append(window.m_itemList.At(item));
+    inputs.nSelected = static_cast<int>(selection.size());
+    inputs.nListed = window.m_itemList.Count();
+    return inputs;
 }
 
 // The running state at the job's start; a stop request that came meanwhile
@@ -168,7 +163,66 @@ void MarkRunning(CVantrelCore& window)
     }
 }
 
+// The objects a stop reaches live as long as the job's items do.
+class CStopReach
+{
+public:
+    CStopReach(CDownStop& stop, CDownPool& pool, IPictureSink& sink) : m_stop(stop)
+    {
+        // The pool's stop also ends the page reads waiting for a connection.
+        stop.OnStop([&pool] { pool.RequestStop(); });
+        stop.OnStop([&sink] { sink.RequestStop(); });
+    }
+    ~CStopReach() { m_stop.ForgetStoppers(); }
+    CStopReach(const CStopReach&) = delete;
+    CStopReach& operator=(const CStopReach&) = delete;
+
+private:
+    CDownStop& m_stop;
+};
+
+ST_ITEMSDONE StoreItems(CDownRun& run, CDownPool& pool, IPictureSink& sink, CDownReport& report)
+{
+    pool.BeginJob(run.Inputs().downSet.nThreads);
+    const CStopReach reach(run.StopOwner(), pool, sink);
+    return DownloadItems(run, pool, sink, report);
+}
+
+// A stopped job takes back the folders it made and left empty; the window
+// is idle again, and shows the last item's folder when the options ask.
+void EndJob(CVantrelCore& window, const CDownRun& run, const CDownReport& report,
+            const ST_ITEMSDONE& done, const QStringList& madeFolders)
+{
+    if (run.IsStopped())
+        RemoveEmptyFolders(madeFolders);
+    DownJobEnd(window, report, run.IsStopped());
+    if (done.nPictures > 0 && (run.Rules().wFlags & SAVE_OPENFOLDER))
+        window.Port().OpenFolder(done.strLastFolder);
+}
+
+ST_DOWNOUTCOME Outcome(CDownRun& run, const CDownReport& report, const ST_ITEMSDONE& done)
+{
+    ST_DOWNOUTCOME outcome;
+    outcome.eStop = run.StopOwner().Reason();
+    outcome.bNothingSelected = run.Inputs().records.isEmpty();
+    outcome.bListsOnly = run.Rules().wFlags & SAVE_THUNDERONLY;
+    outcome.nQueuedItems = done.nQueued;
+    outcome.nFailedItems = report.FailedItems();
+    outcome.nUnstored = report.Unstored();
+    return outcome;
+}
+
 } // namespace
+
+ST_DOWNGATE CoreGate(CVantrelCore& window)
+{
+    const CPageForms forms(window.m_bTodayPages);
+    return {[&window, forms](const QString& finalAddress, const QString& page)
+            { return TellPageGate(forms, window, finalAddress, page); },
+            [&window](const ST_DATAVERDICT& verdict, const QString& address)
+            { return TellDataGate(window, verdict, address); },
+            [&window](const QString& address) { return LoginWindowGate(window, address); }};
+}
 
 void DownJobBegin(CVantrelCore& window)
 {
@@ -179,11 +233,12 @@ void DownJobBegin(CVantrelCore& window)
         port.EnableControl(id, false);
 }
 
-void DownJobEnd(CVantrelCore& window, const CDownReport& report)
+void DownJobEnd(CVantrelCore& window, const CDownReport& report, bool bStopped)
 {
     IWindowPort& port = window.Port();
-    const bool bStopped = window.m_nDownState.exchange(JOB_IDLE) == DOWN_STOP;
+    window.m_nDownState = JOB_IDLE;
     window.m_nFailedItems = report.FailedItems();
+    window.m_nUnstored = report.Unstored();
     port.SetControlText(IDC_DOWNLOAD, QCoreApplication::translate("DownJob", "下载"));
     for (const int id : kJobControls)
         port.EnableControl(id, true);
@@ -191,50 +246,31 @@ void DownJobEnd(CVantrelCore& window, const CDownReport& report)
     port.SetControlText(IDC_STATE2, QString());
 }
 
-void DownPicFunc(CVantrelCore& window, CDownPool& pool)
+ST_DOWNOUTCOME DownPicFunc(CVantrelCore& window, CDownPool& pool, CDownStop& stop)
 {
-    IWindowPort& port = window.Port();
-    {
-        std::lock_guard lock(window.m_settingsMutex);
-        ReadExtSettings(window.m_ext, window.m_strAppDir);
-    }
-    // A slot outside the settings has no options; its items are refused one
-    // by one below.
-    const ST_SLOTSETTINGS slot = window.TakeSlotSettings();
-    const ST_DOWNSET& downSet = slot.downSet;
-    const std::uint16_t flags = slot.saveSet.wFlags;
-    const CPageForms forms(window.m_bTodayPages);
-
-    window.m_nUnstored = 0;
-    window.m_nFailedItems = 0;
-    CDownReport report(port);
+    const ST_SLOTSETTINGS slot = TakeJobSettings(window);
+    const bool bListsOnly = slot.saveSet.wFlags & SAVE_THUNDERONLY;
     // The pictures go to an aria2 daemon when one is chosen (a download
     // manager list stores nothing). One on another machine stores below its
     // own save path: on this machine the items' folders, with their done
     // records and side files, lie in the program folder instead.
     ST_ARIA2TARGET target = window.Aria2Target();
-    const bool bHandOff = target.bEnabled && !(flags & SAVE_THUNDERONLY);
+    const bool bHandOff = target.bEnabled && !bListsOnly;
     const bool bRemote = bHandOff && !target.strSaveDir.isEmpty();
     const QString saveRoot = bRemote ? Aria2RecordsRoot(window) : SaveRoot(window);
     std::optional<CAria2Handoff> handoff;
     if (bHandOff)
     {
-        handoff.emplace(std::move(target), saveRoot);
+        handoff.emplace(std::move(target), saveRoot, window.Port());
         // Nothing is read or handed over before the daemon has answered.
         if (const QString problem = handoff->Check(); !problem.isEmpty())
-        {
-            RefuseStart(port, problem);
-            window.m_nDownState = JOB_IDLE;
-            return;
-        }
+            return RefuseStart(window, stop, problem);
     }
     QStringList madeFolders;
-    const QString saveFolder = SaveFolder(window, saveRoot, madeFolders);
+    QString problem;
+    const QString saveFolder = SaveFolder(window, saveRoot, madeFolders, problem);
     if (saveFolder.isEmpty())
-    {
-        window.m_nDownState = JOB_IDLE;
-        return;
-    }
+        return RefuseStart(window, stop, problem);
     // A path typed into the box is remembered as one chosen with the folder
     // chooser is, so the next start offers the folder last downloaded into.
     if (!bRemote)
@@ -242,127 +278,16 @@ void DownPicFunc(CVantrelCore& window, CDownPool& pool)
     StampFolderTime(saveFolder, QDateTime::currentSecsSinceEpoch());
     DownJobBegin(window);
 
-    const QString logFile = LogFile(window);
-    const ST_POOLSETTINGS poolSettings{downSet.nThreads, downSet.nTimeout, downSet.nMinKB,
-                                       downSet.nMaxKB};
-
-    const QList<int> selection = TakeSelection(window);
-    window.m_itemList.nSelCount = static_cast<std::int32_t>(selection.size());
-    if (selection.isEmpty())
-    {
-        port.MessageBox(ShownStoredText(kStoredNoSelectionMessage));
-        report.NothingToDo(QCoreApplication::translate("DownJob", "没有选中图集"));
-    }
-
-    // With more than one thread the job reads the next items while the pool
-    // stores the earlier ones' pictures, once one item was stored whole: a
-    // full disk, a login page or a stop on the first item leaves the next
-    // one untouched. Then as many items as there are threads (at most 8) are
-    // read side by side, and taken in their order. With one thread, an item
-    // is read only once the one before it is stored.
-    pool.BeginJob(poolSettings.nThreads);
-    std::uint64_t total = 0;
-    QString lastFolder = saveFolder;
-    {
-        // The finisher ends after the readers: it waits for the last items'
-        // pictures.
-        CItemFinisher finisher(window, pool, report, flags, handoff ? &*handoff : nullptr);
-        ST_ITEMTASK blank;
-        blank.strFolder = saveFolder;
-        blank.strSaveRoot = saveRoot;
-        blank.strLogFile = logFile;
-        const int readerCount = std::min(poolSettings.nThreads, kMostReaders);
-        std::vector<std::unique_ptr<CItemPages>> pages;
-        for (int k = 0; k < std::max(readerCount, 1); ++k)
-            pages.push_back(std::make_unique<CItemPages>(pool.CancelSignal(), &pool, forms.Today(),
-                                                         CoolDownTeller(port)));
-        std::optional<CItemReaders> readers;
-        for (qsizetype i = 0; i < selection.size(); ++i)
-        {
-            const bool bPipelined = poolSettings.nThreads > 1 && finisher.HasStoredWhole();
-            if (bPipelined && !readers)
-            {
-                ST_ITEMTASK quiet = blank;
-                quiet.bQuiet = true;
-                readers.emplace(
-                    readerCount, static_cast<std::size_t>(i),
-                    static_cast<std::size_t>(selection.size()), std::move(quiet),
-                    [&](ST_ITEMTASK& task, std::size_t position, std::size_t reader)
-                    {
-                        ReadPictures(window, slot.saveSet, forms, *pages[reader], task,
-                                     selection[static_cast<qsizetype>(position)]);
-                    },
-                    [&window, &pool]
-                    { return window.m_nDownState == DOWN_STOP || pool.IsHalted(); });
-            }
-            finisher.WaitForRoom(bPipelined ? kItemsAhead : 1);
-            if (window.m_nDownState == DOWN_STOP || pool.IsHalted())
-                break;
-            const QString state = QCoreApplication::translate("DownJob", "正在下载第%1/%2个图集")
-                                      .arg(i + 1)
-                                      .arg(selection.size());
-            const int item = selection[i];
-            ST_ITEMTASK task;
-            if (readers)
-            {
-                std::optional<ST_ITEMTASK> read = readers->Take(static_cast<std::size_t>(i));
-                if (!read)
-                    break;
-                task = std::move(*read);
-                // Its status lines show now, or when its turn to be stored comes.
-                task.bQuiet = finisher.IsBusy();
-                if (!task.bQuiet)
-                    port.SetControlText(IDC_STATE1, state);
-            }
-            else
-            {
-                task = blank;
-                task.bQuiet = finisher.IsBusy();
-                if (!task.bQuiet)
-                {
-                    port.SetControlText(IDC_STATE1, state);
-                    port.SetControlText(IDC_STATE2, QStringLiteral("......"));
-                }
-                ReadPictures(window, slot.saveSet, forms, *pages.front(), task, item);
-            }
-            madeFolders += task.arrMadeFolders;
-            lastFolder = task.strFolder;
-            if (window.m_nDownState == DOWN_STOP)
-                continue;
-            if (!task.strMessage.isEmpty())
-                report.TellItemMessage(window.m_itemList.At(item).strTitle, task.strMessage);
-            if (task.arrUrls.isEmpty())
-            {
-                CountItemWithoutPictures(report, task);
-                continue;
-            }
-            total += static_cast<std::uint64_t>(task.arrUrls.size());
-            if (flags & SAVE_THUNDERONLY)
-            {
-                WriteItemList(window, task, item);
-                report.ItemListed(static_cast<std::uint32_t>(task.arrUrls.size()));
-                continue;
-            }
-            if (!task.bQuiet)
-                port.SetControlText(IDC_STATE2,
-                                    QCoreApplication::translate("DownJob", "已开始下载图片"));
-            if (handoff)
-                finisher.Queue(QueuedItem({}, handoff->HandOver(task), state, task));
-            else
-                finisher.Queue(QueuedItem(pool.QueueTask(task, poolSettings), {}, state, task));
-        }
-        // Items read and never taken (the job was stopped) may have made
-        // folders too.
-        if (readers)
-        {
-            for (const ST_ITEMTASK& left : readers->End())
-                madeFolders += left.arrMadeFolders;
-        }
-    }
-
-    if (window.m_nDownState == DOWN_STOP)
-        RemoveEmptyFolders(madeFolders);
-    DownJobEnd(window, report);
-    if (total > 0 && (flags & SAVE_OPENFOLDER))
-        port.OpenFolder(lastFolder);
+    CDownReport report(window.Port());
+    ST_DOWNINPUTS inputs = TakeInputs(window, slot, TakeSelection(window, report));
+    inputs.strSaveRoot = saveRoot;
+    inputs.strSaveFolder = saveFolder;
+    CDownRun run(std::move(inputs), window.Port(), CoreGate(window), stop);
+    CPoolSink poolSink(pool, {slot.downSet.nThreads, slot.downSet.nTimeout, slot.downSet.nMinKB,
+                              slot.downSet.nMaxKB});
+    const ST_ITEMSDONE done =
+        StoreItems(run, pool, handoff ? static_cast<IPictureSink&>(*handoff) : poolSink, report);
+    madeFolders += done.arrMadeFolders;
+    EndJob(window, run, report, done, madeFolders);
+    return Outcome(run, report, done);
 }

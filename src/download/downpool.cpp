@@ -61,6 +61,7 @@ struct ST_POOLRUN
     PictureFailure eFirstFailure = PictureFailure::None; // guarded by failureMutex
     QString strFirstReason;                              // guarded by failureMutex
     QString strFirstPath;                                // guarded by failureMutex
+    bool bFirstPathRefused = false;                      // guarded by failureMutex
 };
 
 // A worker thread and the picture it is handed. Empty run: the worker waits
@@ -91,7 +92,7 @@ constexpr auto kIdleLimit = std::chrono::seconds(15);
 // log file (in Chinese, whatever the user's language), and the first one kept
 // for the job's message.
 void RecordLocalFailure(ST_POOLRUN& run, const ST_PICTUREJOB& picture,
-                        const ST_LOCALFAILURE& reason)
+                        const ST_LOCALFAILURE& reason, bool bPathRefused = false)
 {
     ++run.nLocalFailures;
     if (!run.strLogFile.isEmpty())
@@ -103,6 +104,7 @@ void RecordLocalFailure(ST_POOLRUN& run, const ST_PICTUREJOB& picture,
     {
         run.strFirstReason = reason.strShown;
         run.strFirstPath = picture.strFilePath;
+        run.bFirstPathRefused = bPathRefused;
     }
 }
 
@@ -152,7 +154,7 @@ void FetchPicture(ST_POOLRUN& run, const ST_PICTUREJOB& picture, CUrlSource& sou
 {
     if (!GuardSavePath(run.strSaveRoot, run.strLogFile, picture.strFilePath))
     {
-        RecordLocalFailure(run, picture, OutsideSavePathText());
+        RecordLocalFailure(run, picture, OutsideSavePathText(), true);
         return;
     }
     ST_HTTPREQUEST request(QString(), picture.strFilePath, kPictureConnectMs);
@@ -196,6 +198,7 @@ void TakeOutcome(ST_POOLRUN& run, std::uint32_t notStarted, ST_POOLOUTCOME& outc
     outcome.nUnstored = failures + notStarted;
     outcome.strReason = run.strFirstReason;
     outcome.strFolder = QFileInfo(run.strFirstPath).path();
+    outcome.bPathRefused = run.bFirstPathRefused;
 }
 
 std::shared_ptr<ST_POOLRUN> TakeTask(const ST_ITEMTASK& task, const ST_POOLSETTINGS& settings,
@@ -206,20 +209,11 @@ std::shared_ptr<ST_POOLRUN> TakeTask(const ST_ITEMTASK& task, const ST_POOLSETTI
     for (qsizetype i = 0; i < task.arrUrls.size(); ++i)
     {
         ST_PICTUREJOB picture;
-        const QString& address = task.arrUrls[i];
-        if (const qsizetype split = address.indexOf(QStringLiteral("\r\n")); split >= 0)
-        {
-            picture.strAddress = address.left(split);
-            picture.strAlternative = address.mid(split + 2);
-        }
-        else
-        {
-            picture.strAddress = address;
-        }
+        picture.strAddress = FetchedAddress(task.arrUrls[i]);
+        picture.strAlternative = AlternativeAddress(task.arrUrls[i]);
         if (!task.arrHeaders.isEmpty())
             picture.strHeaders = task.arrHeaders.value(i);
-        const QString name = task.arrNames.value(i);
-        picture.strFilePath = IsAbsolutePictureName(name) ? name : task.strFolder + name;
+        picture.strFilePath = PicturePath(task, i);
         run->pictures.push_back(std::move(picture));
     }
     run->pNotify = pNotify;

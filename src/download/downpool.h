@@ -14,6 +14,7 @@
 #include <QString>
 
 #include "core/guardedtext.h"
+#include "download/picturesink.h"
 #include "net/stopsignal.h"
 
 // The pool's settings for one item, copied from the slot by the download job.
@@ -23,36 +24,6 @@ struct ST_POOLSETTINGS
     std::int32_t nTimeout = 10; // seconds a picture's read may stall
     std::int32_t nMinKB = 0;    // smallest picture kept
     std::int32_t nMaxKB = 0;    // largest picture kept; 0: no limit
-};
-
-// Why a picture that the item's page names was not stored, where a later
-// download may yet store it.
-enum class PictureFailure : std::uint8_t
-{
-    None,
-    Transfer, // no answer, a time-out, or a body cut short
-    Server,   // an error answer of the server other than "gone"
-    Size,     // a body outside the size limits
-    Address,  // an address the client refuses to fetch
-    Daemon,   // the aria2 daemon the picture was handed to failed it
-};
-
-// What the pool leaves for the job of one item: whether every picture was
-// started and has ended; how many were stored, answered as gone (404, 410:
-// nothing is left to store) and failed in transfer, with the cause of the
-// first failure; and the pictures that could not be stored on this machine
-// (no space, no permission, a name or path refused), with those it did not
-// start after the first of them, and why.
-struct ST_POOLOUTCOME
-{
-    bool bComplete = false;
-    std::uint32_t nStored = 0;
-    std::uint32_t nGone = 0;
-    std::uint32_t nFailed = 0;
-    PictureFailure eFailure = PictureFailure::None;
-    std::uint32_t nUnstored = 0;
-    QString strReason; // as the user reads it
-    QString strFolder; // the folder of the first picture not stored
 };
 
 class IWindowPort;
@@ -116,7 +87,7 @@ public:
         std::uint64_t m_nJob = 0;
     };
 
-    // Stop request for the running job (the download button sets it): no
+    // Stop request for the running job (every stop of the job reaches it): no
     // picture starts after it, the pictures under way of the items after the
     // oldest one not yet ended give up at once, and AwaitRun returns when the
     // next picture under way has ended.

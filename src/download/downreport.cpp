@@ -8,7 +8,7 @@
 
 #include "core/controlids.h"
 #include "core/windowport.h"
-#include "download/downpool.h"
+#include "download/picturesink.h"
 
 namespace
 {
@@ -136,6 +136,24 @@ void CDownReport::ItemEnded(const ST_POOLOUTCOME& outcome, ItemFailure shortfall
         ItemFailed(ItemFailure::NoPictures, 0);
     else
         ItemStored(outcome.nStored);
+}
+
+void CDownReport::PicturesUnstored(std::uint32_t pictures)
+{
+    std::lock_guard lock(m_mutex);
+    m_nUnstored += pictures;
+}
+
+std::uint32_t CDownReport::Unstored() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_nUnstored;
+}
+
+bool CDownReport::Listed() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_bListed;
 }
 
 std::uint32_t CDownReport::FailedItems() const

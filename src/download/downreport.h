@@ -45,8 +45,14 @@ public:
     // outcome of its pictures or by what its reader missed.
     void ItemEnded(const ST_POOLOUTCOME& outcome, ItemFailure shortfall);
 
+    // Pictures that could not be stored on this machine.
+    void PicturesUnstored(std::uint32_t pictures);
+
     // Items that ended without their done record.
     std::uint32_t FailedItems() const;
+    std::uint32_t Unstored() const;
+    // True once an item was written into a download manager's list.
+    bool Listed() const;
 
     // The job's last status line: the phase ("下载完毕", "下载未完成" when an
     // item failed, "下载已终止" after a stop) and what was stored.
@@ -59,6 +65,7 @@ private:
     std::uint32_t m_nItems = 0;                      // guarded by m_mutex
     std::uint32_t m_nPictures = 0;                   // guarded by m_mutex
     std::uint32_t m_nUnchanged = 0;                  // guarded by m_mutex
+    std::uint32_t m_nUnstored = 0;                   // guarded by m_mutex
     bool m_bListed = false;                          // guarded by m_mutex
     QString m_strNothingToDo;                        // guarded by m_mutex
     std::map<ItemFailure, std::uint32_t> m_failures; // guarded by m_mutex

@@ -7,15 +7,13 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include "core/controlids.h"
-#include "core/vantrelcore.h"
 #include "download/descriptionreader.h"
+#include "download/downrun.h"
+#include "download/itempagefetch.h"
 #include "download/itemtask.h"
-#include "download/itempages.h"
 #include "download/picturenaming.h"
 #include "net/dataclient.h"
 #include "text/dataanswers.h"
-#include "list/pagereading.h"
 
 namespace
 {
@@ -54,41 +52,41 @@ QByteArray CallData(std::initializer_list<std::pair<QString, QString>> fields)
     return QJsonDocument(data).toJson(QJsonDocument::Compact);
 }
 
-// A login or a check stops the job, once the user was told: every other
-// item would meet it too.
-bool StopsAtGate(CVantrelCore& window, const ST_DATAVERDICT& verdict, const QString& address)
+// A login, a check or a site that keeps refusing stops the job, once the
+// user was told: every other item would meet it too.
+bool StopsAtGate(CDownRun& run, const ST_DATAVERDICT& verdict, const QString& address)
 {
-    if (!TellDataGate(window, verdict, address))
+    if (!run.Gate().tellData || !run.Gate().tellData(verdict, address))
         return false;
-    window.m_nDownState = DOWN_STOP;
+    run.Stop(GateStop(verdict));
     return true;
 }
 
 } // namespace
 
-ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItemPages& pages,
-                            ST_ITEMTASK& task, int item)
+ItemDataResult ReadItemData(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& task)
 {
-    const QString address = window.m_itemList.At(item).strUrl;
+    const QString address = run.Record(task).strUrl;
     const ST_ITEMADDRESS target = ItemAddress(address);
     if (target.strId.isEmpty())
         return ItemDataResult::Nothing;
     // A cool-down holds every reader of the host, so it is told whichever
     // item's call met it.
-    CDataClient client(pages.CancelSignal(), pages.StopSignal(), CoolDownTeller(window.Port()),
-                       window.m_strDataAppKey.Get());
-    client.SetGatePasser(LoginWindowGate(window, address));
+    CDataClient client(pages.CancelSignal(), pages.StopSignal(), run.CoolDownTeller(),
+                       run.Inputs().strAppKey);
+    if (run.Gate().passer)
+        client.SetGatePasser(run.Gate().passer(address));
 
     const ST_DATAANSWER data =
         client.Call({target.strHost, kItemCall, QStringLiteral("1.0"),
                      CallData({{QStringLiteral("id"), target.strId}}), address});
-    if (IsItemClosed(window, task))
+    if (IsItemClosed(run, task))
         return ItemDataResult::Read;
-    if (StopsAtGate(window, data.verdict, address))
+    if (StopsAtGate(run, data.verdict, address))
         return ItemDataResult::Stopped;
     const QList<ST_ITEMPICTURE> pictures =
         data.verdict.eVerdict == DataVerdict::Success
-            ? ReadItemPictures(data.body, window.m_bChoicePictures)
+            ? ReadItemPictures(data.body, run.Inputs().bChoicePictures)
             : QList<ST_ITEMPICTURE>();
     if (pictures.isEmpty())
         return ItemDataResult::Nothing;
@@ -96,7 +94,7 @@ ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItem
     task.strPrice.clear();
     task.strPricePrefix.clear();
     task.strNamedBy = data.strFinalAddress;
-    const std::uint16_t flags = rules.wFlags;
+    const std::uint16_t flags = run.Rules().wFlags;
     if ((flags & SAVE_DESCONLY) == 0)
     {
         int main = 0;
@@ -104,8 +102,8 @@ ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItem
         {
             const QString name = picture.strChoice.isEmpty() ? QStringLiteral("主图_%1").arg(++main)
                                                              : picture.strChoice;
-            AddPictureInfo(window, rules, task, picture.strAddress, name, QString(), item);
-            if (IsItemClosed(window, task))
+            AddPictureInfo(run, task, picture.strAddress, name, QString());
+            if (IsItemClosed(run, task))
                 return ItemDataResult::Read;
         }
     }
@@ -118,22 +116,16 @@ ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItem
                                {QStringLiteral("detail_v"), QStringLiteral("3.3.0")},
                                {QStringLiteral("preferWireless"), QStringLiteral("true")}}),
                      address});
-    if (IsItemClosed(window, task))
+    if (IsItemClosed(run, task))
         return ItemDataResult::Read;
-    if (StopsAtGate(window, description.verdict, address))
+    if (StopsAtGate(run, description.verdict, address))
         return ItemDataResult::Stopped;
     if (description.verdict.eVerdict != DataVerdict::Success)
     {
-        MissDescription(window, task, item, description.verdict.strText);
+        MissDescription(run, task, description.verdict.strText);
         return ItemDataResult::Read;
     }
-    const QStringList described = ReadDescriptionPictures(description.body);
-    for (qsizetype n = 0; n < described.size(); ++n)
-    {
-        AddPictureInfo(window, rules, task, described[n], QStringLiteral("描述_%1").arg(n + 1),
-                       QString(), item);
-        if (IsItemClosed(window, task))
-            break;
-    }
+    AddNumberedPictures(run, task, ReadDescriptionPictures(description.body),
+                        QStringLiteral("描述_"));
     return ItemDataResult::Read;
 }

@@ -2,16 +2,16 @@
 
 #pragma once
 
-class CItemPages;
-class CVantrelCore;
+class CDownRun;
+class CItemPageFetch;
 struct ST_ITEMTASK;
-struct ST_SAVESET;
 
 // How the reading of an item through its data calls went.
 enum class ItemDataResult
 {
     Read,    // its pictures are in the task (or the item was closed or stopped)
-    Stopped, // the site wants a login or a check; the user was told, the job stops
+    Stopped, // the site wants a login or a check, or keeps refusing; the user was told, the job
+             // stopped
     Nothing, // no data for it: the item page is read instead
 };
 
@@ -22,5 +22,4 @@ enum class ItemDataResult
 // page reader adds them ("主图_N", the choice's name, "描述_N"). The calls
 // are paced with every other call to their host, and the job's stop ends
 // them at once. Called on the thread that reads the item.
-ItemDataResult ReadItemData(CVantrelCore& window, const ST_SAVESET& rules, CItemPages& pages,
-                            ST_ITEMTASK& task, int item);
+ItemDataResult ReadItemData(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& task);

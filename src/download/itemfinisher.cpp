@@ -5,10 +5,8 @@
 #include <QCoreApplication>
 
 #include "core/controlids.h"
-#include "core/vantrelcore.h"
-#include "download/aria2handoff.h"
-#include "download/downpool.h"
 #include "download/downreport.h"
+#include "download/downrun.h"
 #include "download/picturefixes.h"
 #include "download/savepathguard.h"
 #include "download/sidefiles.h"
@@ -16,24 +14,32 @@
 namespace
 {
 
-// Pictures that could not be stored on this machine end the job: the item
-// keeps no done record, so a later download fetches them again.
-void StopForLocalFailure(CVantrelCore& window, const ST_POOLOUTCOME& outcome)
+// Pictures that could not be stored on this machine, or a daemon that
+// failed, end the job: the item keeps no done record, so a later download
+// fetches its pictures again. Nothing when the item's pictures ended well.
+void StopForFailure(CDownRun& run, CDownReport& report, const ST_POOLOUTCOME& outcome)
 {
-    window.m_nUnstored += outcome.nUnstored;
-    window.m_nDownState = DOWN_STOP;
-    window.Port().SetControlText(IDC_STATE1,
-                                 QCoreApplication::translate("ItemFinisher", "下载未完成"));
-    window.Port().MessageBox(
-        QCoreApplication::translate("ItemFinisher", "有%1张图片无法保存到%2：%3")
-            .arg(QString::number(outcome.nUnstored), outcome.strFolder, outcome.strReason));
+    QString message = outcome.strHalt;
+    DownStop reason = DownStop::DaemonGone;
+    if (message.isEmpty() && outcome.nUnstored > 0)
+    {
+        report.PicturesUnstored(outcome.nUnstored);
+        reason = outcome.bPathRefused ? DownStop::Path : DownStop::Disk;
+        message =
+            QCoreApplication::translate("ItemFinisher", "有%1张图片无法保存到%2：%3")
+                .arg(QString::number(outcome.nUnstored), outcome.strFolder, outcome.strReason);
+    }
+    if (message.isEmpty())
+        return;
+    run.Stop(reason);
+    run.ShowStatus(IDC_STATE1, QCoreApplication::translate("ItemFinisher", "下载未完成"));
+    run.TellUser(message);
 }
 
 } // namespace
 
-CItemFinisher::CItemFinisher(CVantrelCore& window, CDownPool& pool, CDownReport& report,
-                             std::uint16_t flags, const CAria2Handoff* pHandoff)
-    : m_window(window), m_pool(pool), m_report(report), m_flags(flags), m_pHandoff(pHandoff)
+CItemFinisher::CItemFinisher(CDownRun& run, IPictureSink& sink, CDownReport& report)
+    : m_run(run), m_sink(sink), m_report(report)
 {
 }
 
@@ -121,22 +127,16 @@ void CItemFinisher::FinishItems()
 
 void CItemFinisher::FinishItem(ST_QUEUEDITEM& item)
 {
-    IWindowPort& port = m_window.Port();
     if (item.bShowState)
     {
-        port.SetControlText(IDC_STATE1, item.strState);
-        port.SetControlText(IDC_STATE2,
-                            QCoreApplication::translate("ItemFinisher", "已开始下载图片"));
+        m_run.ShowStatus(IDC_STATE1, item.strState);
+        m_run.ShowStatus(IDC_STATE2, QCoreApplication::translate("ItemFinisher", "已开始下载图片"));
     }
-    ST_POOLOUTCOME outcome;
-    if (item.handed && m_pHandoff != nullptr)
-        m_pHandoff->AwaitRun(*item.handed, m_window, outcome);
-    else
-        m_pool.AwaitRun(*item.run, outcome);
-    // A stop request keeps the item open, as when it comes before the last
-    // picture ended; so does a picture a later download may yet store, or
-    // one its reader could not find.
-    const bool bStopped = m_window.m_nDownState == DOWN_STOP;
+    const ST_POOLOUTCOME outcome = item.pictures->Await();
+    // A stop keeps the item open, as when it comes before the last picture
+    // ended; so does a picture a later download may yet store, or one its
+    // reader could not find.
+    const bool bStopped = m_run.IsStopped() || !outcome.strHalt.isEmpty();
     const bool bWhole = outcome.bComplete && outcome.nUnstored == 0 && outcome.nFailed == 0 &&
                         outcome.nStored > 0 && item.eShortfall == ItemFailure::None && !bStopped;
     if (bStopped && outcome.nUnstored == 0 && outcome.nFailed == 0)
@@ -146,13 +146,12 @@ void CItemFinisher::FinishItem(ST_QUEUEDITEM& item)
     if (bWhole && GuardSavePath(item.strSaveRoot, item.strLogFile, DoneRecordPath(item.strFolder)))
         WriteDoneRecord(item.strFirstAddress, item.strFolder);
     // A daemon on another machine keeps its pictures there, out of reach.
-    const bool bStoredHere = m_pHandoff == nullptr || !m_pHandoff->IsRemote();
-    if (bStoredHere && (m_flags & SAVE_FIXFORMAT))
+    const std::uint16_t flags = m_run.Rules().wFlags;
+    if (m_sink.StoresHere() && (flags & SAVE_FIXFORMAT))
         FixPictureFormat(item.arrNames, item.strFolder);
-    if (bStoredHere && (m_flags & SAVE_FIXORDER))
+    if (m_sink.StoresHere() && (flags & SAVE_FIXORDER))
         FixPictureOrder(item.arrNames, item.strFolder);
-    if (outcome.nUnstored > 0)
-        StopForLocalFailure(m_window, outcome);
+    StopForFailure(m_run, m_report, outcome);
     if (bWhole)
     {
         std::lock_guard lock(m_mutex);

@@ -13,21 +13,16 @@
 #include <QStringList>
 
 #include "download/itemtask.h"
+#include "download/picturesink.h"
 
-class CAria2Handoff;
-class CDownPool;
 class CDownReport;
-class CVantrelCore;
-struct ST_ARIA2RUN;
-struct ST_POOLRUN;
+class CDownRun;
 
-// An item whose pictures the pool stores, as the job keeps it to finish it
+// An item whose pictures the sink stores, as the job keeps it to finish it
 // once they have ended.
 struct ST_QUEUEDITEM
 {
-    // Its pictures in the pool, or handed to an aria2 daemon.
-    std::shared_ptr<ST_POOLRUN> run;
-    std::shared_ptr<ST_ARIA2RUN> handed;
+    std::unique_ptr<IQueuedPictures> pictures;
     ItemFailure eShortfall = ItemFailure::None; // what its reader missed
     QString strState;        // the first status line while its pictures are stored
     bool bShowState = false; // read ahead: the status lines follow when its turn comes
@@ -42,17 +37,15 @@ struct ST_QUEUEDITEM
 // job queued them, while the job reads the next ones: waits for an item's
 // pictures, then writes its done record (only when its reader found every
 // picture, each picture was stored or answered as gone, at least one was
-// stored, and no stop was requested), counts the item in the job's report,
-// fixes its pictures' formats and order as the job's options ask, and stops
-// the job when pictures could not be stored on this machine. Its own thread
-// does it; when that cannot be started, Queue does.
+// stored, and the job was not stopped), counts the item in the job's report,
+// fixes its pictures' formats and order as the job's options ask where the
+// sink stores on this machine, and stops the job when pictures could not be
+// stored on this machine or the daemon failed. Its own thread does it; when
+// that cannot be started, Queue does.
 class CItemFinisher
 {
 public:
-    // With a hand-off, the job's pictures go to an aria2 daemon; the fixes of
-    // formats and order apply only where it stores on this machine.
-    CItemFinisher(CVantrelCore& window, CDownPool& pool, CDownReport& report, std::uint16_t flags,
-                  const CAria2Handoff* pHandoff = nullptr);
+    CItemFinisher(CDownRun& run, IPictureSink& sink, CDownReport& report);
     ~CItemFinisher();
     CItemFinisher(const CItemFinisher&) = delete;
     CItemFinisher& operator=(const CItemFinisher&) = delete;
@@ -71,11 +64,9 @@ private:
     void FinishItems();
     void FinishItem(ST_QUEUEDITEM& item);
 
-    CVantrelCore& m_window;
-    CDownPool& m_pool;
+    CDownRun& m_run;
+    IPictureSink& m_sink;
     CDownReport& m_report;
-    const std::uint16_t m_flags;
-    const CAria2Handoff* const m_pHandoff;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<ST_QUEUEDITEM> m_items; // guarded by m_mutex

@@ -8,16 +8,16 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "core/vantrelcore.h"
 #include "download/descriptionreader.h"
+#include "download/downrun.h"
 #include "download/itemdatareader.h"
-#include "download/itempages.h"
+#include "download/itempagefetch.h"
 #include "download/itemtask.h"
 #include "download/picturenaming.h"
+#include "download/unreadpage.h"
 #include "list/pagereading.h"
 #include "net/urlsource.h"
 #include "text/markertext.h"
-#include "text/pagedump.h"
 #include "text/pageforms.h"
 #include "text/scriptdata.h"
 
@@ -109,14 +109,13 @@ double LeadingNumber(const QString& text)
     return value;
 }
 
-QString PricePrefix(CVantrelCore& window, const QString& price)
+QString PricePrefix(const ST_DOWNINPUTS& inputs, const QString& price)
 {
-    std::lock_guard lock(window.m_settingsMutex);
-    if (window.m_ext.bPriceInName == 0 || price.isEmpty())
+    if (!inputs.bPriceInName || price.isEmpty())
         return {};
-    if (window.m_ext.nPriceAdjust == 0)
+    if (inputs.nPriceAdjust == 0)
         return QStringLiteral("价格%1元_").arg(price);
-    const double adjusted = LeadingNumber(price) + window.m_ext.nPriceAdjust;
+    const double adjusted = LeadingNumber(price) + inputs.nPriceAdjust;
     return QStringLiteral("价格%1元_").arg(adjusted, 0, 'f', 2);
 }
 
@@ -187,20 +186,10 @@ QStringList ScriptPictures(const CPageForms& forms, const QString& page, const Q
 
 // Adds the main pictures, numbered by their position; false when the reader
 // must stop.
-bool AddMainPictures(CVantrelCore& window, const ST_SAVESET& rules, ST_ITEMTASK& task,
-                     const QStringList& addresses, const QString& prefix, int item)
+bool AddMainPictures(CDownRun& run, ST_ITEMTASK& task, const QStringList& addresses,
+                     const QString& prefix)
 {
-    for (qsizetype n = 0; n < addresses.size(); ++n)
-    {
-        if (addresses[n].isEmpty())
-            continue;
-        AddPictureInfo(window, rules, task, addresses[n],
-                       QStringLiteral("%1主图_%2").arg(prefix, QString::number(n + 1)), QString(),
-                       item);
-        if (IsItemClosed(window, task))
-            return false;
-    }
-    return true;
+    return AddNumberedPictures(run, task, addresses, prefix + QStringLiteral("主图_"));
 }
 
 // The request that fetches an item's page.
@@ -213,14 +202,14 @@ ST_HTTPREQUEST ItemPageRequest(const QString& address)
 
 } // namespace
 
-void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForms& forms,
-                  CItemPages& pages, ST_ITEMTASK& task, int item)
+void ReadItemPage(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& task)
 {
+    const CPageForms& forms = run.Forms();
     // Today an item's page shows what its data calls bring; the page itself
     // is read only where they bring nothing.
-    if (forms.Today() && ReadItemData(window, rules, pages, task, item) != ItemDataResult::Nothing)
+    if (forms.Today() && ReadItemData(run, pages, task) != ItemDataResult::Nothing)
         return;
-    const ST_PERLISTRECORD& record = window.m_itemList.At(item);
+    const ST_PERLISTRECORD& record = run.Record(task);
     ST_HTTPREQUEST request = ItemPageRequest(record.strUrl);
     request.strNamedBy = record.strFoundOn;
     CUrlSource source;
@@ -265,28 +254,19 @@ void ReadItemPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForm
 
     if (!described && (!forms.Today() || !HasAddress(pictures)))
     {
-        const QString text = source.GetBodyText(kPageTextUtf8);
-        if (TellPageGate(forms, window, source.Outcome().strFinalAddress, text))
-        {
-            // Every other item would meet the same gate.
-            window.m_nDownState = DOWN_STOP;
-            return;
-        }
-        DumpPageToLog(window.m_strAppDir + QStringLiteral("log.err"), text);
-        task.eShortfall = ItemFailure::PageNotUnderstood;
-        task.strMessage = ReadError();
+        TellUnreadPage(run, task, source.Outcome().strFinalAddress,
+                       source.GetBodyText(kPageTextUtf8), ReadError());
         return;
     }
 
     const QString price = PriceText(page);
     task.strPrice = price;
-    const QString prefix = PricePrefix(window, price);
+    const QString prefix = PricePrefix(run.Inputs(), price);
     task.strPricePrefix = prefix;
 
-    const std::uint16_t flags = rules.wFlags;
-    if ((flags & SAVE_DESCONLY) == 0 &&
-        !AddMainPictures(window, rules, task, pictures, prefix, item))
+    const std::uint16_t flags = run.Rules().wFlags;
+    if ((flags & SAVE_DESCONLY) == 0 && !AddMainPictures(run, task, pictures, prefix))
         return;
     if ((flags & SAVE_MAINONLY) == 0 && described)
-        ReadDescriptionPictures(window, rules, pages, task, descriptionAddress, item);
+        ReadDescriptionPictures(run, pages, task, descriptionAddress);
 }

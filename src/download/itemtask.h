@@ -33,6 +33,8 @@ enum class ItemFailure : std::uint8_t
 // can be read side by side.
 struct ST_ITEMTASK
 {
+    // The item's place among the records the job took.
+    int nItem = 0;
     // Address of each picture in page order; an entry may hold a second,
     // alternative address behind "\r\n".
     QStringList arrUrls;
@@ -78,3 +80,13 @@ struct ST_ITEMTASK
 // True when a picture name is an absolute path rather than a name within the
 // item folder ("/..." here, or a drive form such as "D:\...").
 bool IsAbsolutePictureName(const QString& name);
+
+// Where a picture named name is stored: within the item folder, or at the
+// absolute path it names; and the same for picture number picture of a task.
+QString PicturePath(const QString& folder, const QString& name);
+QString PicturePath(const ST_ITEMTASK& task, qsizetype picture);
+
+// An entry of arrUrls: the address fetched first, and the alternative behind
+// "\r\n" (empty when there is none).
+QString FetchedAddress(const QString& entry);
+QString AlternativeAddress(const QString& entry);

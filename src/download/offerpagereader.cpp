@@ -7,15 +7,15 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "core/vantrelcore.h"
 #include "download/descriptionreader.h"
-#include "download/itempages.h"
+#include "download/downrun.h"
+#include "download/itempagefetch.h"
 #include "download/itemtask.h"
 #include "download/picturenaming.h"
+#include "download/unreadpage.h"
 #include "list/pagereading.h"
 #include "net/urlsource.h"
 #include "text/markertext.h"
-#include "text/pagedump.h"
 #include "text/pageforms.h"
 #include "text/scriptdata.h"
 
@@ -39,19 +39,18 @@ struct ST_OFFERPAGE
     QString strFinalAddress; // where the answer came from
 };
 
-ST_OFFERPAGE OfferPageText(const CPageForms& forms, CVantrelCore& window, CItemPages& pages,
-                           int item)
+ST_OFFERPAGE OfferPageText(const CDownRun& run, CItemPageFetch& pages, const ST_ITEMTASK& task)
 {
-    const ST_PERLISTRECORD& record = window.m_itemList.At(item);
+    const ST_PERLISTRECORD& record = run.Record(task);
     const QString address = record.strUrl;
-    if (QString kept = window.m_strItemInfo.Get(); !kept.isEmpty())
-        return {std::move(kept), address};
+    if (const QString& kept = run.Inputs().strKeptOfferPage; !kept.isEmpty())
+        return {kept, address};
     CUrlSource source;
     ST_HTTPREQUEST request(address, QString(), 20000);
     request.strNamedBy = record.strFoundOn;
     if (!pages.FetchPage(request, source))
         return {};
-    return {source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP)),
+    return {source.GetBodyText(PageTextOptions(run.Forms(), TEXT_GUNZIP)),
             source.Outcome().strFinalAddress};
 }
 
@@ -94,58 +93,35 @@ QStringList MainPictures(const CPageForms& forms, const QString& page, const QSt
     return addresses;
 }
 
-// Adds the offer's main pictures; false when the reader must stop.
-bool AddMainPictures(CVantrelCore& window, const ST_SAVESET& rules, ST_ITEMTASK& task,
-                     const QStringList& addresses, int item)
-{
-    for (qsizetype n = 0; n < addresses.size(); ++n)
-    {
-        if (addresses[n].isEmpty())
-            continue;
-        AddPictureInfo(window, rules, task, addresses[n], QStringLiteral("主图_%1").arg(n + 1),
-                       QString(), item);
-        if (IsItemClosed(window, task))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
-void ReadOfferPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForms& forms,
-                   CItemPages& pages, ST_ITEMTASK& task, int item)
+void ReadOfferPage(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& task)
 {
-    ST_OFFERPAGE offer = OfferPageText(forms, window, pages, item);
+    const CPageForms& forms = run.Forms();
+    ST_OFFERPAGE offer = OfferPageText(run, pages, task);
     QString& page = offer.strText;
     if (page.isEmpty())
     {
         task.eShortfall = ItemFailure::PageNotRead;
         return;
     }
-    const QString pageAddress = window.m_itemList.At(item).strUrl;
+    const QString pageAddress = run.Record(task).strUrl;
     task.strNamedBy = offer.strFinalAddress;
     const std::optional<QString> descriptionAddress = DescriptionAddress(forms, page, pageAddress);
     const QStringList pictures = MainPictures(forms, page, pageAddress);
     // Today's offers may have no description, as long as they have pictures.
     if (!descriptionAddress && !(forms.Today() && HasAddress(pictures)))
     {
-        if (TellPageGate(forms, window, offer.strFinalAddress, page))
-        {
-            // Every other offer would meet the same gate.
-            window.m_nDownState = DOWN_STOP;
-            return;
-        }
-        DumpPageToLog(window.m_strAppDir + QStringLiteral("log.err"), page);
-        task.eShortfall = ItemFailure::PageNotUnderstood;
-        task.strMessage = ReadError();
+        TellUnreadPage(run, task, offer.strFinalAddress, page, ReadError());
         return;
     }
 
     // The options choose the stages for offers as they do for items: only
     // the description, or only the main pictures.
-    const std::uint16_t flags = rules.wFlags;
-    if ((flags & SAVE_DESCONLY) == 0 && !AddMainPictures(window, rules, task, pictures, item))
+    const std::uint16_t flags = run.Rules().wFlags;
+    if ((flags & SAVE_DESCONLY) == 0 &&
+        !AddNumberedPictures(run, task, pictures, QStringLiteral("主图_")))
         return;
     if ((flags & SAVE_MAINONLY) == 0 && descriptionAddress)
-        ReadDescriptionPictures(window, rules, pages, task, *descriptionAddress, item);
+        ReadDescriptionPictures(run, pages, task, *descriptionAddress);
 }

@@ -2,15 +2,13 @@
 
 #pragma once
 
-class CItemPages;
-class CPageForms;
-class CVantrelCore;
+class CDownRun;
+class CItemPageFetch;
 struct ST_ITEMTASK;
-struct ST_SAVESET;
 
-// Reads the page of a 1688 offer of the item list (or the page the list job
-// kept for a single offer) and adds its main pictures, then the pictures of
-// its description, to the item's task.
-// forms: those of the job's mode; pages: how the job fetches its pages.
-void ReadOfferPage(CVantrelCore& window, const ST_SAVESET& rules, const CPageForms& forms,
-                   CItemPages& pages, ST_ITEMTASK& task, int item);
+// Reads the page of a 1688 offer of the job's items (or the page the list
+// job kept for a single offer) and adds its main pictures, then the pictures
+// of its description, to the item's task. A shop's login or check page in
+// place of the offer's stops the job.
+// pages: how the job fetches its pages.
+void ReadOfferPage(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& task);

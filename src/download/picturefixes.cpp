@@ -87,12 +87,6 @@ bool RenameNoReplace(const QString& from, const QString& to)
     return ::rename(oldPath.constData(), newPath.constData()) == 0;
 }
 
-// The path on disk of a picture name of an item.
-QString PicturePath(const QString& folder, const QString& name)
-{
-    return IsAbsolutePictureName(name) ? name : folder + name;
-}
-
 } // namespace
 
 bool DetectPictureType(QString& path)

@@ -10,7 +10,7 @@
 #include <QFile>
 
 #include "core/controlids.h"
-#include "core/vantrelcore.h"
+#include "download/downrun.h"
 #include "download/itemtask.h"
 #include "download/nofollowfile.h"
 #include "download/savepathguard.h"
@@ -31,7 +31,7 @@ constexpr std::uint8_t kNameFromAddress = 2;
 constexpr std::uint8_t kAlbumFromTitle = 0;
 
 // Values of the escape codes ?1 to ?9 for a picture of an item.
-std::array<QString, 9> EscapeValues(CVantrelCore& window, const ST_PERLISTRECORD& record,
+std::array<QString, 9> EscapeValues(const ST_DOWNINPUTS& inputs, const ST_PERLISTRECORD& record,
                                     const QString& sequence)
 {
     return {record.strTitle,
@@ -39,9 +39,9 @@ std::array<QString, 9> EscapeValues(CVantrelCore& window, const ST_PERLISTRECORD
             QString::number(record.nSerial + 1),
             QString::number(record.nRating),
             QString::number(record.nSales),
-            QString::number(window.m_itemList.nSelCount.load()),
-            QString::number(window.m_itemList.Count()),
-            window.m_strShopDir.Get(),
+            QString::number(inputs.nSelected),
+            QString::number(inputs.nListed),
+            inputs.strShopDir,
             QString::asprintf("%04d", record.nSerial + 1)};
 }
 
@@ -167,17 +167,17 @@ QString BuildPictureName(const ST_SAVESET& rules, const ST_PICTURENAMING& pictur
     return BuildPictureName(rules, picture, taken);
 }
 
-void AddPictureInfo(CVantrelCore& window, const ST_SAVESET& rules, ST_ITEMTASK& task,
-                    const QString& address, const QString& nameText, const QString& headerText,
-                    int item)
+void AddPictureInfo(const CDownRun& run, ST_ITEMTASK& task, const QString& address,
+                    const QString& nameText, const QString& headerText)
 {
-    const ST_PERLISTRECORD record = window.m_itemList.At(item);
+    const ST_SAVESET& rules = run.Rules();
+    const ST_PERLISTRECORD& record = run.Record(task);
     const bool bFirst = task.arrUrls.isEmpty();
     const QString sequence = QString::number(task.arrUrls.size() + 1);
     // An entry with an alternative address is named and recognised by the
     // address that is fetched first.
-    const QString fetched = address.section(QStringLiteral("\r\n"), 0, 0);
-    const std::array<QString, 9> values = EscapeValues(window, record, sequence);
+    const QString fetched = FetchedAddress(address);
+    const std::array<QString, 9> values = EscapeValues(run.Inputs(), record, sequence);
     if (bFirst)
         OpenItemFolder(task, rules, record, values);
     const QString name = BuildPictureName(
@@ -199,9 +199,9 @@ void AddPictureInfo(CVantrelCore& window, const ST_SAVESET& rules, ST_ITEMTASK& 
     task.takenNames.Add(name);
     task.arrHeaders.append(headerText);
     if (!task.bQuiet)
-        window.Port().SetControlText(
-            IDC_STATE2, QCoreApplication::translate("PictureNaming", "已获取到%1张图片信息")
-                            .arg(task.arrUrls.size()));
+        run.ShowStatus(IDC_STATE2,
+                       QCoreApplication::translate("PictureNaming", "已获取到%1张图片信息")
+                           .arg(task.arrUrls.size()));
 
     if (rules.wFlags & SAVE_ORIGNAMEFILE)
     {
@@ -214,9 +214,23 @@ void AddPictureInfo(CVantrelCore& window, const ST_SAVESET& rules, ST_ITEMTASK& 
     }
 }
 
-bool IsItemClosed(const CVantrelCore& window, const ST_ITEMTASK& task)
+bool IsItemClosed(const CDownRun& run, const ST_ITEMTASK& task)
 {
-    return task.bClosed || window.m_nDownState == DOWN_STOP;
+    return task.bClosed || run.IsStopped();
+}
+
+bool AddNumberedPictures(const CDownRun& run, ST_ITEMTASK& task, const QStringList& addresses,
+                         const QString& namePrefix)
+{
+    for (qsizetype n = 0; n < addresses.size(); ++n)
+    {
+        if (addresses[n].isEmpty())
+            continue;
+        AddPictureInfo(run, task, addresses[n], namePrefix + QString::number(n + 1), QString());
+        if (IsItemClosed(run, task))
+            return false;
+    }
+    return true;
 }
 
 int FindPictureName(const QStringList& names, const QString& name)

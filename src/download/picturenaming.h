@@ -7,25 +7,30 @@
 #include <QString>
 #include <QStringList>
 
+class CDownRun;
 class CTakenNames;
-class CVantrelCore;
 struct ST_ITEMTASK;
 struct ST_SAVESET;
 
-// Names one picture that a page reader found for item by the job's naming
-// rules and appends it to the item's task; on the item's first picture it
+// Names one picture that a page reader found for the task's item by the
+// job's naming rules and appends it to the item's task; on the item's first picture it
 // also makes the item folder and reads its done record. Folder and name
 // together stay within 250 characters, and every name within the bytes the
 // file system lets a name hold. With SAVE_SKIPDONE, a picture that an
 // earlier download had as its first one closes the item (the task's
 // bClosed) and is not added. Called on the thread that reads the item.
-void AddPictureInfo(CVantrelCore& window, const ST_SAVESET& rules, ST_ITEMTASK& task,
-                    const QString& address, const QString& nameText, const QString& headerText,
-                    int item);
+void AddPictureInfo(const CDownRun& run, ST_ITEMTASK& task, const QString& address,
+                    const QString& nameText, const QString& headerText);
 
 // True when the reader of the item stops collecting it: an earlier download
 // stored it, or the job was stopped.
-bool IsItemClosed(const CVantrelCore& window, const ST_ITEMTASK& task);
+bool IsItemClosed(const CDownRun& run, const ST_ITEMTASK& task);
+
+// Adds the pictures at addresses in their order, each named namePrefix and
+// its position from 1; an empty entry is skipped and its number still
+// counts. False when the reader must stop collecting the item.
+bool AddNumberedPictures(const CDownRun& run, ST_ITEMTASK& task, const QStringList& addresses,
+                         const QString& namePrefix);
 
 // What the name of one picture depends on.
 struct ST_PICTURENAMING

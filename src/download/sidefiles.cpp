@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include "core/windowport.h"
+#include "download/itemtask.h"
 #include "download/nofollowfile.h"
 #include "text/codepage.h"
 
@@ -94,7 +95,7 @@ void WriteDoneRecord(const QString& address, const QString& folder)
         return;
     // An entry with an alternative address is recorded by the address that
     // is fetched first, the one the naming compares with.
-    record.write(Utf16LeBytes(address.section(QStringLiteral("\r\n"), 0, 0)));
+    record.write(Utf16LeBytes(FetchedAddress(address)));
 }
 
 QString ReadDoneRecord(const QString& folder)

@@ -4,8 +4,6 @@
 
 #include "core/controlids.h"
 #include "core/vantrelcore.h"
-#include "download/downjob.h"
-#include "download/downpool.h"
 #include "list/gridrows.h"
 #include "list/listjob.h"
 
@@ -30,12 +28,23 @@ void CJobControl::RequestStop()
         m_core.m_nListState = LIST_STOP;
         m_core.m_listCancel.Raise();
     }
-    if (m_core.m_nDownState != JOB_IDLE)
     {
-        m_core.m_nDownState = DOWN_STOP;
-        m_pool.RequestStop();
+        std::lock_guard lock(m_startMutex);
+        StopDownload();
     }
     StopRefill();
+}
+
+void CJobControl::StopDownload()
+{
+    if (m_core.m_nDownState != JOB_IDLE && m_downStop)
+        m_downStop->Stop(DownStop::User);
+}
+
+ST_DOWNOUTCOME CJobControl::DownOutcome() const
+{
+    std::lock_guard lock(m_outcomeMutex);
+    return m_downOutcome;
 }
 
 void CJobControl::BeginClosing()
@@ -141,8 +150,7 @@ void CJobControl::OnDownload()
         std::lock_guard lock(m_startMutex);
         if (m_core.m_nDownState != JOB_IDLE)
         {
-            m_core.m_nDownState = DOWN_STOP;
-            m_pool.RequestStop();
+            StopDownload();
             return;
         }
         // The list job is still filling the list the download would read;
@@ -173,7 +181,14 @@ bool CJobControl::StartDownloadJob()
         return true;
     m_core.m_nDownState = JOB_RUNNING;
     m_core.m_strCheckAddress.Set({});
-    if (TryStartThread(m_down, [this] { DownPicFunc(m_core, m_pool); }))
+    m_downStop = std::make_shared<CDownStop>(m_core.m_nDownState);
+    auto job = [this, stop = m_downStop]
+    {
+        const ST_DOWNOUTCOME outcome = DownPicFunc(m_core, m_pool, *stop);
+        std::lock_guard lock(m_outcomeMutex);
+        m_downOutcome = outcome;
+    };
+    if (TryStartThread(m_down, job))
         return true;
     m_core.m_nDownState = JOB_IDLE;
     return false;

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
 
+#include "download/downjob.h"
 #include "download/downpool.h"
 
 class CVantrelCore;
@@ -49,6 +51,8 @@ public:
     void WaitForJobs();
     // Asks every running job to stop, as a second click on its button would.
     void RequestStop();
+    // How the last download job ended; read once its thread has ended.
+    ST_DOWNOUTCOME DownOutcome() const;
 
 private:
     // One job's thread. bAlive stays true until the job function has
@@ -67,6 +71,9 @@ private:
     // Starts the download job unless the last one is still finishing; false
     // when its thread could not be created. The caller holds m_startMutex.
     bool StartDownloadJob();
+    // The user's stop of the running download job. The caller holds
+    // m_startMutex.
+    void StopDownload();
     // Starts a job on a slot whose last job has returned (the caller holds
     // m_startMutex and has tested bAlive). A job that has not returned may be
     // waiting for the window, so the window thread never joins it here: its
@@ -82,6 +89,10 @@ private:
     // download start from the list job's thread.
     std::mutex m_startMutex;
     std::atomic<bool> m_bClosing{false};
+    // The stop of the download job last started; guarded by m_startMutex.
+    std::shared_ptr<CDownStop> m_downStop;
+    mutable std::mutex m_outcomeMutex;
+    ST_DOWNOUTCOME m_downOutcome; // guarded by m_outcomeMutex
     ST_JOBTHREAD m_list;
     ST_JOBTHREAD m_down;
     ST_JOBTHREAD m_refill;

@@ -26,8 +26,7 @@ ST_LISTREAD TellRefusal(CVantrelCore& core, const ST_DATAVERDICT& verdict,
         return ListCut(DataGateWords(verdict));
     const QString words = ShownFailureWords(verdict.strText);
     core.Port().SetControlText(IDC_STATE2, words);
-    AppendLogLine(core.m_strAppDir + QStringLiteral("log.err"),
-                  QStringLiteral("店铺列表读取失败：%1").arg(verdict.strText));
+    AppendLogLine(core.LogFile(), QStringLiteral("店铺列表读取失败：%1").arg(verdict.strText));
     return ListCut(words);
 }
 

@@ -178,7 +178,7 @@ ST_LISTREAD ShopListReader(const QString& address, CVantrelCore& core, const CPa
                 continue;
             if (!forms.IsReadable(record.strUrl))
             {
-                DumpPageToLog(core.m_strAppDir + QStringLiteral("log.err"),
+                DumpPageToLog(core.LogFile(),
                               source.GetBodyText(PageTextOptions(forms, TEXT_GUNZIP)));
                 core.Port().MessageBox(ReadError());
                 return {};

@@ -17,6 +17,7 @@
 #include "download/downpool.h"
 #include "download/itemtask.h"
 #include "tests/download/readerstate.h"
+#include "tests/download/testrun.h"
 #include "download/sidefiles.h"
 #include "core/listrecord.h"
 #include "net/netenvironment.h"
@@ -68,6 +69,16 @@ protected:
         if (!m_task.strMessage.isEmpty())
             told.append(m_task.strMessage);
         return told;
+    }
+
+    // A run of the values the test set, for a reader to read m_task's item
+    // with; it replaces the one before.
+    CDownRun& NewRun()
+    {
+        m_run.reset();
+        m_run = std::make_unique<CTestRun>(m_core, SaveSet(), SaveDir(),
+                                           AppDir() + QStringLiteral("log.err"));
+        return m_run->Run();
     }
 
     // The task as the download job leaves it before an item.
@@ -130,14 +141,14 @@ protected:
                 {
                     if (id == IDC_STATE2 &&
                         text == QStringLiteral("已获取到%1张图片信息").arg(stopAt))
-                        m_core.m_nDownState = DOWN_STOP;
+                        m_run->Stop().Stop(DownStop::User);
                 });
             m_server.Route(descriptionAddress,
                            [this, descriptionBytes, bStop = c.bStopInDescription](
                                const httplib::Request& request, httplib::Response& response)
                            {
                                if (bStop)
-                                   m_core.m_nDownState = DOWN_STOP;
+                                   m_run->Stop().Stop(DownStop::User);
                                TestHttpServer::Body(descriptionBytes,
                                                     "text/html; charset=GBK")(request, response);
                            });
@@ -159,6 +170,7 @@ protected:
     RecordingPort m_port;
     CVantrelCore m_core{m_port};
     CJobControl m_jobs{m_core};
-    // The task of the item a test reads.
+    // The task of the item a test reads, and the run it is read in.
     ST_ITEMTASK m_task;
+    std::unique_ptr<CTestRun> m_run;
 };

@@ -19,7 +19,7 @@
 #include "core/controlids.h"
 #include "download/downpool.h"
 #include "download/itemtask.h"
-#include "download/itempages.h"
+#include "download/itempagefetch.h"
 #include "net/netenvironment.h"
 #include "net/urlsource.h"
 #include "tests/support/concurrencygauge.h"
@@ -335,7 +335,7 @@ TEST_F(DownPoolTest, PagesOfItemsReadSideBySideShareTheJobsConnectionsWithThePic
         readers.emplace_back(
             [this, reader, &whole]
             {
-                CItemPages pages(m_pool.CancelSignal(), &m_pool);
+                CItemPageFetch pages(m_pool.CancelSignal(), m_pool.StopSignal(), &m_pool);
                 for (int i = reader; i < 6; i += 3)
                 {
                     CUrlSource source;

@@ -3,7 +3,7 @@
 #include "download/itempagereader.h"
 
 #include "download/descriptionreader.h"
-#include "download/itempages.h"
+#include "download/itempagefetch.h"
 #include "download/sidefiles.h"
 #include "tests/download/downloadtestfixture.h"
 #include "tests/support/httpsshops.h"
@@ -45,9 +45,9 @@ protected:
 
     void Read()
     {
-        CItemPages pages(nullptr, nullptr);
-        ReadItemPage(m_core, m_core.TakeSlotSettings().saveSet, CPageForms(m_core.m_bTodayPages),
-                     pages, m_task, m_item);
+        CItemPageFetch pages(nullptr, nullptr);
+        m_task.nItem = m_item;
+        ReadItemPage(NewRun(), pages, m_task);
     }
     QStringList Urls() const { return m_task.arrUrls; }
     QStringList Names() const { return m_task.arrNames; }

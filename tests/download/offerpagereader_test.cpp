@@ -2,7 +2,7 @@
 
 #include "download/offerpagereader.h"
 
-#include "download/itempages.h"
+#include "download/itempagefetch.h"
 #include "download/sidefiles.h"
 #include "tests/download/downloadtestfixture.h"
 #include "text/pageforms.h"
@@ -37,9 +37,9 @@ protected:
 
     void Read()
     {
-        CItemPages pages(nullptr, nullptr);
-        ReadOfferPage(m_core, m_core.TakeSlotSettings().saveSet, CPageForms(m_core.m_bTodayPages),
-                      pages, m_task, m_item);
+        CItemPageFetch pages(nullptr, nullptr);
+        m_task.nItem = m_item;
+        ReadOfferPage(NewRun(), pages, m_task);
     }
 
     int m_item = 0;

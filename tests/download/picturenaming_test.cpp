@@ -2,6 +2,7 @@
 
 #include "download/picturenaming.h"
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -13,7 +14,8 @@
 #include <QTemporaryDir>
 
 #include "core/controlids.h"
-#include "core/vantrelcore.h"
+#include "core/jobstates.h"
+#include "download/downrun.h"
 #include "download/itemtask.h"
 #include "download/sidefiles.h"
 #include "tests/download/readerstate.h"
@@ -36,8 +38,8 @@ QByteArray Utf16Le(const QString& text)
     return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 
-// A save folder, a window that records, and a core with two listed items:
-// "abc" (rated 4, sold 5) and "second", both taken by the job, from the shop
+// A save folder, a window that records, and a job of two items: "abc"
+// (rated 4, sold 5) and "second", both taken by the job, from the shop
 // folder "shop/".
 class NamingTest : public testing::Test
 {
@@ -46,18 +48,15 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         ResetTask(SaveFolder());
-        m_core.m_nSite = kSiteTaobao;
-        m_core.m_nDownState = JOB_RUNNING;
-        m_core.m_strShopDir.Set(QStringLiteral("shop/"));
+        m_inputs.strShopDir = QStringLiteral("shop/");
         ST_PERLISTRECORD record;
         record.strTitle = QStringLiteral("abc");
         record.nRating = 4;
         record.nSales = 5;
-        AddListRecord(m_core.m_itemList, record);
+        AddRecord(record);
         record.strTitle = QStringLiteral("second");
-        AddListRecord(m_core.m_itemList, record);
-        m_core.m_itemList.nSelCount = 2;
-        Rules() = ST_SAVESET{};
+        AddRecord(record);
+        m_inputs.nSelected = 2;
         Rules().nAlbumMode = 1;
     }
     void TearDown() override { ResetTask(QString()); }
@@ -69,24 +68,46 @@ protected:
         m_task.strSaveRoot = folder;
     }
 
+    // Lists a record as the list job does; its place in the list.
+    int AddRecord(ST_PERLISTRECORD record)
+    {
+        record.nSerial = m_inputs.nListed++;
+        m_inputs.records.append(record);
+        return record.nSerial;
+    }
+
     QString SaveFolder() const { return m_dir.path() + u'/'; }
-    ST_SAVESET& Rules() { return m_core.m_settings.saveSet[kSiteTaobao]; }
+    ST_SAVESET& Rules() { return m_inputs.rules; }
 
     // Adds pictures the way a page reader does: it stops as soon as the item
-    // is closed or the job is stopped.
+    // is closed or the job is stopped (m_state shows a stop that came before).
     void Read(int item, const std::vector<Picture>& pictures)
     {
+        CDownStop stop(m_state);
+        if (m_state == DOWN_STOP)
+            stop.Stop(DownStop::User);
+        const CDownRun run(m_inputs, m_port, {}, stop);
+        m_task.nItem = item;
         for (const auto& [address, nameText] : pictures)
         {
-            AddPictureInfo(m_core, Rules(), m_task, address, nameText, QString(), item);
-            if (IsItemClosed(m_core, m_task))
+            AddPictureInfo(run, m_task, address, nameText, QString());
+            if (IsItemClosed(run, m_task))
                 return;
         }
     }
 
+    // Where the reader left the item.
+    std::uint8_t ReaderState() const
+    {
+        if (m_state == DOWN_STOP)
+            return DOWN_STOP;
+        return m_task.bClosed ? kItemClosed : m_state.load();
+    }
+
     QTemporaryDir m_dir;
     RecordingPort m_port;
-    CVantrelCore m_core{m_port};
+    ST_DOWNINPUTS m_inputs;
+    std::atomic<std::uint8_t> m_state{JOB_RUNNING};
     ST_ITEMTASK m_task;
 };
 
@@ -386,7 +407,7 @@ TEST_F(NamingTest, AddPictureInfo_FitsLongChineseNamesIntoTheFileSystem)
 {
     ST_PERLISTRECORD record;
     record.strTitle = QStringLiteral("女").repeated(100);
-    const int item = AddListRecord(m_core.m_itemList, record) - 1;
+    const int item = AddRecord(record);
     Rules().nAlbumMode = 0;
     Rules().nNameMode = 0;
     const QString img = QStringLiteral("http://img.example/1.jpg");
@@ -435,10 +456,10 @@ TEST_F(NamingTest, AddPictureInfo_SkipDoneClosesTheItemAtTheRecordedPicture)
     {
         ResetTask(SaveFolder());
         Rules().wFlags = c.flags;
-        m_core.m_nDownState = c.stateBefore;
+        m_state = c.stateBefore;
         Read(0, std::vector<Picture>(pictures.begin() + c.firstPicture, pictures.end()));
         EXPECT_EQ(m_task.arrUrls.size(), c.added) << c.flags << " " << c.firstPicture;
-        EXPECT_EQ(ReaderState(m_core, m_task), c.stateAfter) << c.flags << " " << c.firstPicture;
+        EXPECT_EQ(ReaderState(), c.stateAfter) << c.flags << " " << c.firstPicture;
         EXPECT_EQ(m_task.strDoneFirst, QStringLiteral("http://img.example/3.jpg"));
     }
 }
@@ -448,7 +469,7 @@ TEST_F(NamingTest, AddPictureInfo_SkipDoneWithoutRecordSkipsNothing)
     Rules().wFlags = SAVE_SKIPDONE;
     Read(0, {{QString(), {}}, {QStringLiteral("http://img.example/2.jpg"), {}}});
     EXPECT_EQ(m_task.arrUrls.size(), 2);
-    EXPECT_EQ(ReaderState(m_core, m_task), JOB_RUNNING);
+    EXPECT_EQ(ReaderState(), JOB_RUNNING);
 }
 
 TEST_F(NamingTest, AddPictureInfo_WritesTheNameTextFile)

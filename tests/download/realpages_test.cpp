@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "download/itempagereader.h"
-#include "download/itempages.h"
+#include "download/itempagefetch.h"
 #include "download/offerpagereader.h"
 #include "list/offerlistreader.h"
 #include "list/shoplistreader.h"
@@ -183,14 +183,13 @@ TEST_F(RealPagesTest, ItemPagesInBothModes)
     {
         for (const bool today : {false, true})
         {
-            const ST_YIELD found =
-                Yield(page, "http://item.taobao.com/item.htm?id=7", today,
-                      [this](int item)
-                      {
-                          CItemPages pages(nullptr, nullptr);
-                          ReadItemPage(m_core, SaveSet(), CPageForms(m_core.m_bTodayPages), pages,
-                                       m_task, item);
-                      });
+            const ST_YIELD found = Yield(page, "http://item.taobao.com/item.htm?id=7", today,
+                                         [this](int item)
+                                         {
+                                             CItemPageFetch pages(nullptr, nullptr);
+                                             m_task.nItem = item;
+                                             ReadItemPage(NewRun(), pages, m_task);
+                                         });
             ExpectYield(found, today ? page.today : page.older, page.file, today);
         }
     }
@@ -204,14 +203,13 @@ TEST_F(RealPagesTest, OfferPagesInBothModes)
         for (const bool today : {false, true})
         {
             m_core.m_strItemInfo.Set({});
-            const ST_YIELD found =
-                Yield(page, "http://detail.1688.com/offer/7.html", today,
-                      [this](int item)
-                      {
-                          CItemPages pages(nullptr, nullptr);
-                          ReadOfferPage(m_core, SaveSet(), CPageForms(m_core.m_bTodayPages), pages,
-                                        m_task, item);
-                      });
+            const ST_YIELD found = Yield(page, "http://detail.1688.com/offer/7.html", today,
+                                         [this](int item)
+                                         {
+                                             CItemPageFetch pages(nullptr, nullptr);
+                                             m_task.nItem = item;
+                                             ReadOfferPage(NewRun(), pages, m_task);
+                                         });
             ExpectYield(found, today ? page.today : page.older, page.file, today);
         }
     }

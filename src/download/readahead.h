@@ -17,7 +17,7 @@
 // take the next item in the job's order and read it into a task of its own,
 // at most as many items beyond the one the job takes next as there are
 // threads. The job takes the tasks in its order, whichever was read first.
-class CItemReaders
+class CReadAhead
 {
 public:
     // Reads the item at a position of the job's order into the task, on the
@@ -29,13 +29,13 @@ public:
 
     // Reads the items at positions first to count - 1 on up to readers
     // threads; blank: how each task starts (its folders and log file).
-    CItemReaders(int readers, std::size_t first, std::size_t count, ST_ITEMTASK blank,
-                 ReadItem read, Stopped stopped);
+    CReadAhead(int readers, std::size_t first, std::size_t count, ST_ITEMTASK blank, ReadItem read,
+               Stopped stopped);
     // Ends the reading: starts no further item and waits for the items under
     // way.
-    ~CItemReaders();
-    CItemReaders(const CItemReaders&) = delete;
-    CItemReaders& operator=(const CItemReaders&) = delete;
+    ~CReadAhead();
+    CReadAhead(const CReadAhead&) = delete;
+    CReadAhead& operator=(const CReadAhead&) = delete;
 
     // Waits until the item at position (the one after the last taken) is
     // read and hands over its task; empty when it was never started (the

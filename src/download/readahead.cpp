@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "download/itemreaders.h"
+#include "download/readahead.h"
 
 #include <algorithm>
 #include <system_error>
 
-CItemReaders::CItemReaders(int readers, std::size_t first, std::size_t count, ST_ITEMTASK blank,
-                           ReadItem read, Stopped stopped)
+CReadAhead::CReadAhead(int readers, std::size_t first, std::size_t count, ST_ITEMTASK blank,
+                       ReadItem read, Stopped stopped)
     : m_nCount(count), m_nReaders(static_cast<std::size_t>(std::max(readers, 1))),
       m_blank(std::move(blank)), m_readItem(std::move(read)), m_stopped(std::move(stopped)),
       m_nNext(first), m_nTaken(first)
@@ -15,7 +15,7 @@ CItemReaders::CItemReaders(int readers, std::size_t first, std::size_t count, ST
     {
         try
         {
-            m_threads.emplace_back(&CItemReaders::ReadItems, this, k);
+            m_threads.emplace_back(&CReadAhead::ReadItems, this, k);
         }
         catch (const std::system_error&)
         {
@@ -25,12 +25,12 @@ CItemReaders::CItemReaders(int readers, std::size_t first, std::size_t count, ST
     }
 }
 
-CItemReaders::~CItemReaders()
+CReadAhead::~CReadAhead()
 {
     End();
 }
 
-std::vector<ST_ITEMTASK> CItemReaders::End()
+std::vector<ST_ITEMTASK> CReadAhead::End()
 {
     {
         std::lock_guard lock(m_mutex);
@@ -50,7 +50,7 @@ std::vector<ST_ITEMTASK> CItemReaders::End()
     return left;
 }
 
-std::optional<ST_ITEMTASK> CItemReaders::Take(std::size_t position)
+std::optional<ST_ITEMTASK> CReadAhead::Take(std::size_t position)
 {
     std::unique_lock lock(m_mutex);
     m_nTaken = position;
@@ -70,7 +70,7 @@ std::optional<ST_ITEMTASK> CItemReaders::Take(std::size_t position)
     return task;
 }
 
-void CItemReaders::ReadItems(std::size_t reader)
+void CReadAhead::ReadItems(std::size_t reader)
 {
     std::unique_lock lock(m_mutex);
     for (;;)

@@ -15,29 +15,31 @@ class CUrlSource;
 // on one of the job's connections of the pool, through a client of its own
 // that keeps the connections the servers left open from one page to the
 // next. Every reader of the job has its own; they share the pool.
-class CItemPages
+class CItemPageFetch
 {
 public:
     // pCancel: the signal every page fetch watches (the program's end).
-    // pPool: the pool whose connections the fetches take, and whose stop
-    // request ends them at once; without one they take none.
+    // pStop: the job's stop, which ends the fetches and their waits at once.
+    // pPool: the pool whose connections the fetches take; without one they
+    // take none.
     // bPaced: the pages are fetched at the pace of the sites' hosts (today's
     // mode); a cool-down that holds a fetch is told to onCoolDown.
-    CItemPages(const CStopSignal* pCancel, CDownPool* pPool, bool bPaced = false,
-               std::function<void(int)> onCoolDown = {});
-    ~CItemPages();
-    CItemPages(const CItemPages&) = delete;
-    CItemPages& operator=(const CItemPages&) = delete;
+    CItemPageFetch(const CStopSignal* pCancel, const CStopSignal* pStop, CDownPool* pPool = nullptr,
+                   bool bPaced = false, std::function<void(int)> onCoolDown = {});
+    ~CItemPageFetch();
+    CItemPageFetch(const CItemPageFetch&) = delete;
+    CItemPageFetch& operator=(const CItemPageFetch&) = delete;
 
     const CStopSignal* CancelSignal() const { return m_pCancel; }
-    // The stop request of the job whose pages these are; none without a pool.
-    const CStopSignal* StopSignal() const;
+    // The stop of the job whose pages these are.
+    const CStopSignal* StopSignal() const { return m_pStop; }
 
     // Fetches a page of an item into source. True when the fetch succeeded.
     bool FetchPage(ST_HTTPREQUEST request, CUrlSource& source);
 
 private:
     const CStopSignal* m_pCancel;
+    const CStopSignal* m_pStop;
     CDownPool* m_pPool;
     const bool m_bPaced;
     const std::function<void(int)> m_onCoolDown;

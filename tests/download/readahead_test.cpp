@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "download/itemreaders.h"
+#include "download/readahead.h"
 
 #include <atomic>
 #include <chrono>
@@ -16,7 +16,7 @@ namespace
 // Readers that take their time at random, so that they race for the next
 // item: every item is read once, by one reader, never beyond the last, and
 // the tasks come out in order, each with what its own reading put in it.
-TEST(ItemReaders, EveryItemIsReadOnceAndTakenInOrder)
+TEST(ReadAhead, EveryItemIsReadOnceAndTakenInOrder)
 {
     constexpr std::size_t kItems = 200;
     for (const int readers : {1, 3, 8})
@@ -26,7 +26,7 @@ TEST(ItemReaders, EveryItemIsReadOnceAndTakenInOrder)
         std::atomic<int> mostAtOnce{0};
         ST_ITEMTASK blank;
         blank.strFolder = QStringLiteral("/save/");
-        CItemReaders reading(
+        CReadAhead reading(
             readers, 5, kItems, blank,
             [&](ST_ITEMTASK& task, std::size_t position, std::size_t reader)
             {
@@ -59,11 +59,11 @@ TEST(ItemReaders, EveryItemIsReadOnceAndTakenInOrder)
 
 // After a stop no item starts: those under way are finished and handed over,
 // a later one is never read and its Take ends at once.
-TEST(ItemReaders, AStopStartsNoFurtherItem)
+TEST(ReadAhead, AStopStartsNoFurtherItem)
 {
     std::atomic<bool> stopped{false};
     std::atomic<int> read{0};
-    CItemReaders reading(
+    CReadAhead reading(
         4, 0, 100, {},
         [&](ST_ITEMTASK&, std::size_t position, std::size_t)
         {
