@@ -4,11 +4,14 @@
 // time must grow with their number, not with its square. Names of their own
 // ("描述_N") and names all alike (numbered "(n)") are both measured.
 
+#include <atomic>
+
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
-#include "core/vantrelcore.h"
+#include "core/jobstates.h"
+#include "download/downrun.h"
 #include "download/itemtask.h"
 #include "download/picturenaming.h"
 #include "settings/softdata.h"
@@ -22,14 +25,17 @@ void NameDescriptionPictures(benchmark::State& state, bool bAlike)
     const int count = static_cast<int>(state.range(0));
     QTemporaryDir folder;
     RecordingPort port;
-    CVantrelCore core(port);
+    ST_DOWNINPUTS inputs;
     ST_PERLISTRECORD record;
     record.strTitle = QStringLiteral("宝贝");
     record.strUrl = QStringLiteral("http://item.taobao.com/item.htm?id=1");
-    AddListRecord(core.m_itemList, record);
-    ST_SAVESET rules{};
-    rules.nNameMode = 0;
-    rules.nAlbumMode = 1;
+    inputs.records.append(record);
+    inputs.nListed = 1;
+    inputs.rules.nNameMode = 0;
+    inputs.rules.nAlbumMode = 1;
+    std::atomic<std::uint8_t> jobState{JOB_RUNNING};
+    CDownStop stop(jobState);
+    const CDownRun run(inputs, port, {}, stop);
     for (auto _ : state)
     {
         ST_ITEMTASK task;
@@ -37,9 +43,9 @@ void NameDescriptionPictures(benchmark::State& state, bool bAlike)
         task.strSaveRoot = task.strFolder;
         task.bQuiet = true;
         for (int n = 1; n <= count; ++n)
-            AddPictureInfo(
-                core, rules, task, QStringLiteral("https://img.alicdn.com/d/%1.jpg").arg(n),
-                bAlike ? QStringLiteral("描述") : QStringLiteral("描述_%1").arg(n), QString(), 0);
+            AddPictureInfo(run, task, QStringLiteral("https://img.alicdn.com/d/%1.jpg").arg(n),
+                           bAlike ? QStringLiteral("描述") : QStringLiteral("描述_%1").arg(n),
+                           QString());
         benchmark::DoNotOptimize(task.arrNames.size());
     }
     state.SetItemsProcessed(state.iterations() * count);
