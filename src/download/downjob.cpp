@@ -217,8 +217,9 @@ ST_DOWNOUTCOME Outcome(CDownRun& run, const CDownReport& report, const ST_ITEMSD
 ST_DOWNGATE CoreGate(CVantrelCore& window)
 {
     const CPageForms forms(window.m_bTodayPages);
-    return {[&window, forms](const QString& finalAddress, const QString& page)
-            { return TellPageGate(forms, window, finalAddress, page); },
+    return {[&window, forms](const QString& askedAddress, const QString& finalAddress,
+                             const QString& page)
+            { return TellPageGate(forms, window, finalAddress, page, askedAddress); },
             [&window](const ST_DATAVERDICT& verdict, const QString& address)
             { return TellDataGate(window, verdict, address); },
             [&window](const QString& address) { return LoginWindowGate(window, address); }};

@@ -56,8 +56,11 @@ struct ST_DOWNINPUTS
 struct ST_DOWNGATE
 {
     // In today's mode, a page that came as a login or check page in place of
-    // the one asked for; true when it did and the user was told.
-    std::function<bool(const QString& finalAddress, const QString& page)> tellPage;
+    // the one asked for (askedAddress, whose host a check slows); true when
+    // it did and the user was told.
+    std::function<bool(const QString& askedAddress, const QString& finalAddress,
+                       const QString& page)>
+        tellPage;
     // A data call that wants a login or a check, or that the site kept
     // refusing; true when it did and the user was told.
     std::function<bool(const ST_DATAVERDICT& verdict, const QString& address)> tellData;

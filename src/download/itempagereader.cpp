@@ -254,7 +254,7 @@ void ReadItemPage(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& task)
 
     if (!described && (!forms.Today() || !HasAddress(pictures)))
     {
-        TellUnreadPage(run, task, source.Outcome().strFinalAddress,
+        TellUnreadPage(run, task, request.strAddress, source.Outcome().strFinalAddress,
                        source.GetBodyText(kPageTextUtf8), ReadError());
         return;
     }

@@ -112,7 +112,7 @@ void ReadOfferPage(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& task)
     // Today's offers may have no description, as long as they have pictures.
     if (!descriptionAddress && !(forms.Today() && HasAddress(pictures)))
     {
-        TellUnreadPage(run, task, offer.strFinalAddress, page, ReadError());
+        TellUnreadPage(run, task, pageAddress, offer.strFinalAddress, page, ReadError());
         return;
     }
 

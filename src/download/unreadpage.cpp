@@ -6,10 +6,10 @@
 #include "download/itemtask.h"
 #include "text/pagedump.h"
 
-void TellUnreadPage(CDownRun& run, ST_ITEMTASK& task, const QString& finalAddress,
-                    const QString& page, const QString& message)
+void TellUnreadPage(CDownRun& run, ST_ITEMTASK& task, const QString& askedAddress,
+                    const QString& finalAddress, const QString& page, const QString& message)
 {
-    if (run.Gate().tellPage && run.Gate().tellPage(finalAddress, page))
+    if (run.Gate().tellPage && run.Gate().tellPage(askedAddress, finalAddress, page))
     {
         run.Stop(PageGateStop(finalAddress, page));
         return;

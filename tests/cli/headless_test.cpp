@@ -182,7 +182,9 @@ TEST_F(HeadlessTest, TodayHoldsForTheRunAndLeavesKestrowIni)
         QFile::remove(ini);
         if (c.kept != nullptr)
         {
-            ASSERT_TRUE(SaveProgramOptions({.bTodayPages = *c.kept == '1'}, AppDir()));
+            ST_PROGRAMOPTIONS options;
+            options.bTodayPages = *c.kept == '1';
+            ASSERT_TRUE(SaveProgramOptions(options, AppDir()));
         }
         const QByteArray before = ReadBytes(ini);
         QTextStream err(&m_err);

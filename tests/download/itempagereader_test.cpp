@@ -2,9 +2,14 @@
 
 #include "download/itempagereader.h"
 
+#include <chrono>
+#include <memory>
+
 #include "download/descriptionreader.h"
 #include "download/itempagefetch.h"
 #include "download/sidefiles.h"
+#include "net/hostpacing.h"
+#include "net/netenvironment.h"
 #include "tests/download/downloadtestfixture.h"
 #include "tests/support/httpsshops.h"
 #include "text/pageforms.h"
@@ -310,6 +315,25 @@ TEST_F(ItemPageTest, TodaysModeStopsAtALoginOrVerificationPage)
         EXPECT_EQ(ReaderState(m_core, m_task), c.state);
         EXPECT_EQ(QFile::exists(AppDir() + QStringLiteral("log.err")), c.logged);
     }
+}
+
+// A verification page the item page sends the request on to, on a host of
+// its own, slows the item's host: that is the host that was called too fast.
+TEST_F(ItemPageTest, AVerificationElsewhereSlowsTheItemsHost)
+{
+    const std::string check = "http://sec.taobao.com/_____tmd_____/punish?x5step=1";
+    ServeUtf8(check, QStringLiteral("<html><script>window._config_ = {\"action\":\"captcha\","
+                                    "\"NCAPPKEY\":\"X\"};</script></html>"));
+    m_server.Route(kItem, TestHttpServer::Redirect(check));
+    m_core.m_bTodayPages = true;
+    SetHostPace({});
+    const std::shared_ptr<CHostPacing> pacing = SharedHostPacing();
+    const std::chrono::milliseconds set = pacing->Pace().gap;
+    Read();
+    EXPECT_EQ(ReaderState(m_core, m_task), DOWN_STOP);
+    EXPECT_EQ(pacing->GapOf(QStringLiteral("item.taobao.com")), set * 2);
+    EXPECT_EQ(pacing->GapOf(QStringLiteral("sec.taobao.com")), set);
+    SetHostPace({});
 }
 
 // Today's item pages: thumbnails in lazy attributes beside a webp src, a

@@ -452,7 +452,9 @@ TEST_F(ListJobTest, AListCutShortKeepsItsItemsAndSaysWhy)
         const QString line = m_port.ControlText(IDC_STATE1);
         EXPECT_TRUE(line.startsWith(cut) && line.size() > cut.size()) << line.toStdString();
         if (!c.reason.isEmpty())
+        {
             EXPECT_EQ(line, cut + c.reason);
+        }
         EXPECT_TRUE(m_core.m_bListCut);
         EXPECT_TRUE(m_port.IsEnabled(IDC_DOWNLOAD));
     }

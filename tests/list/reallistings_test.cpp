@@ -157,7 +157,9 @@ TEST_F(RealListingsTest, SinglePagesInBothModes)
         if (c.count == 0)
             continue;
         if (!c.title.isEmpty())
+        {
             EXPECT_EQ(m_core.m_itemList.At(0).strTitle.toStdString(), c.title.toStdString());
+        }
         if (address.contains(u"tmall"))
             EXPECT_TRUE(m_core.m_strShopDir.Get().startsWith(u"20"));
         else
