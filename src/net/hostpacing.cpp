@@ -81,9 +81,7 @@ void CHostPacing::EndTurn(const QString& host)
         ST_HOST& state = m_hosts[host];
         state.bBusy = false;
         state.slowdown.CallEnded();
-        std::uniform_int_distribution<long long> jitter(0, m_pace.jitter.count());
-        const auto earliest = Clock::now() + GapOf(state) + milliseconds(jitter(m_random));
-        state.nextStart = std::max(state.nextStart, earliest);
+        WaitTheGap(state);
     }
     m_changed.notify_all();
 }
@@ -123,21 +121,27 @@ void CHostPacing::MetCheck(const QString& host)
     if (GapOf(state) == before)
         return;
     // The call that met the check may have ended its turn at the earlier gap.
-    std::uniform_int_distribution<long long> jitter(0, m_pace.jitter.count());
-    state.nextStart =
-        std::max(state.nextStart, Clock::now() + GapOf(state) + milliseconds(jitter(m_random)));
+    WaitTheGap(state);
     m_slowerGap = GapOf(state);
 }
 
-milliseconds CHostPacing::GapOf(const QString& host)
+milliseconds CHostPacing::GapOf(const QString& host) const
 {
     std::lock_guard lock(m_mutex);
-    return GapOf(m_hosts[host]);
+    const auto found = m_hosts.find(host);
+    return found == m_hosts.end() ? m_pace.gap : GapOf(found->second);
 }
 
 milliseconds CHostPacing::GapOf(const ST_HOST& state) const
 {
     return m_pace.gap * state.slowdown.Times();
+}
+
+void CHostPacing::WaitTheGap(ST_HOST& state)
+{
+    std::uniform_int_distribution<long long> jitter(0, m_pace.jitter.count());
+    state.nextStart =
+        std::max(state.nextStart, Clock::now() + GapOf(state) + milliseconds(jitter(m_random)));
 }
 
 std::optional<milliseconds> CHostPacing::TakeSlowerGap()

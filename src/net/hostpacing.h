@@ -79,7 +79,7 @@ public:
     void MetCheck(const QString& host);
     // The gap the host's next call waits after the last one, its random part
     // aside.
-    std::chrono::milliseconds GapOf(const QString& host);
+    std::chrono::milliseconds GapOf(const QString& host) const;
     // The gap a check made slower that nobody has told yet; nothing when the
     // pace has not slowed since it was last taken.
     std::optional<std::chrono::milliseconds> TakeSlowerGap();
@@ -101,6 +101,9 @@ private:
 
     void EndTurn(const QString& host);
     std::chrono::milliseconds GapOf(const ST_HOST& state) const;
+    // The host's next call waits at least its gap, plus up to the random
+    // part, from now; m_mutex is held.
+    void WaitTheGap(ST_HOST& state);
 
     ST_PACE m_pace; // guarded by m_mutex
     mutable std::mutex m_mutex;
