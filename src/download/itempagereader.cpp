@@ -37,7 +37,7 @@ constexpr QStringView kItemHost = u"//item.taobao.com";
 constexpr QStringView kPackageHost = u"//taocan.taobao.com";
 
 // For a page the reader could not make sense of; the page went to log.err.
-QString ReadError()
+QString ItemReadError()
 {
     return QCoreApplication::translate(
         "ItemPageReader", "获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改");
@@ -255,7 +255,7 @@ void ReadItemPage(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& task)
     if (!described && (!forms.Today() || !HasAddress(pictures)))
     {
         TellUnreadPage(run, task, request.strAddress, source.Outcome().strFinalAddress,
-                       source.GetBodyText(kPageTextUtf8), ReadError());
+                       source.GetBodyText(kPageTextUtf8), ItemReadError());
         return;
     }
 

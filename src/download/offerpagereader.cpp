@@ -22,10 +22,10 @@
 namespace
 {
 
-constexpr QStringView kDescriptionMarker = u"data-tfs-url=\"";
+constexpr QStringView kOfferDescriptionMarker = u"data-tfs-url=\"";
 
 // For a page the reader could not make sense of; the page went to log.err.
-QString ReadError()
+QString OfferReadError()
 {
     return QCoreApplication::translate(
         "OfferPageReader", "获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改");
@@ -56,11 +56,11 @@ ST_OFFERPAGE OfferPageText(const CDownRun& run, CItemPageFetch& pages, const ST_
 
 // The description document: "data-tfs-url"; today's pages name it as
 // "detailUrl" in their script data. Empty when the page names none.
-std::optional<QString> DescriptionAddress(const CPageForms& forms, QString& page,
+std::optional<QString> OfferDescriptionAddress(const CPageForms& forms, QString& page,
                                           const QString& pageAddress)
 {
-    if (page.indexOf(kDescriptionMarker) > 0)
-        return forms.Absolute(TextBetween(kDescriptionMarker, u"\"", 0, page), pageAddress);
+    if (page.indexOf(kOfferDescriptionMarker) > 0)
+        return forms.Absolute(TextBetween(kOfferDescriptionMarker, u"\"", 0, page), pageAddress);
     if (!forms.Today())
         return std::nullopt;
     QString address = forms.Absolute(ScriptString(page, u"detailUrl"), pageAddress);
@@ -107,12 +107,12 @@ void ReadOfferPage(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& task)
     }
     const QString pageAddress = run.Record(task).strUrl;
     task.strNamedBy = offer.strFinalAddress;
-    const std::optional<QString> descriptionAddress = DescriptionAddress(forms, page, pageAddress);
+    const std::optional<QString> descriptionAddress = OfferDescriptionAddress(forms, page, pageAddress);
     const QStringList pictures = MainPictures(forms, page, pageAddress);
     // Today's offers may have no description, as long as they have pictures.
     if (!descriptionAddress && !(forms.Today() && HasAddress(pictures)))
     {
-        TellUnreadPage(run, task, pageAddress, offer.strFinalAddress, page, ReadError());
+        TellUnreadPage(run, task, pageAddress, offer.strFinalAddress, page, OfferReadError());
         return;
     }
 
