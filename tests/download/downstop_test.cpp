@@ -160,13 +160,18 @@ protected:
     }
 
     // The fourth item's call comes once the second item's pictures are
-    // under way.
+    // under way; a login or check it meets comes once the third item's call
+    // was refused too, so that its cool-down is pending when the job stops
+    // (the third item's call waits its turn at the pace of its host, which
+    // a loaded machine can stretch past the second item's start).
     void ServeFourthItem(Ending ending)
     {
         m_tmall.Serve(kItemCall, QStringLiteral("1.0"),
                       [this, ending](const QJsonObject&)
                       {
                           WaitFor(m_bSecondUnderWay);
+                          if (ending == Ending::Login || ending == Ending::Check)
+                              WaitFor(m_bThirdCalled);
                           switch (ending)
                           {
                           case Ending::Login:
