@@ -59,30 +59,38 @@ build() {
     cmake --build "$dir"
 }
 
-# run_tests BUILD_DIR: the suites run two tests at a time, unless
-# KESTROW_TEST_JOBS says otherwise: many of them wait on timers and servers
-# rather than on the processor.
+# run_tests BUILD_DIR: the suites run four tests at a time, unless
+# KESTROW_TEST_JOBS says otherwise: most of them wait on timers and servers
+# rather than on the processor, so even two cores keep four busy.
 run_tests() {
-    ctest --test-dir "$1" --output-on-failure --timeout 600 -j "${KESTROW_TEST_JOBS:-2}"
+    ctest --test-dir "$1" --output-on-failure --timeout 600 -j "${KESTROW_TEST_JOBS:-4}"
 }
+
+# The everyday tree: optimised, with the line tables a backtrace needs (a
+# third less compile time than full debug information; build Debug for the
+# variables too).
+dev_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 
 command=${1:-}
 case "$command" in
 run)
     install_packages
-    build build
+    build build "${dev_flags[@]}"
     exec ./build/kestrow
     ;;
 test)
     install_packages
-    build build
+    build build "${dev_flags[@]}"
     run_tests build
     ;;
 sanitize)
     install_packages
     # -O1 -g1: what the sanitizers need for their reports (lines and
     # functions of every frame) at a good part less compile and link time.
-    sanitizer_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DKESTROW_APP=OFF -DKESTROW_LOGIN=OFF)
+    # The program's sources compile in batches (unity build): the test tree
+    # compiles each alone, so no forgotten include hides here.
+    sanitizer_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DKESTROW_APP=OFF -DKESTROW_LOGIN=OFF
+                     -DCMAKE_UNITY_BUILD=ON)
     build build-asan -DKESTROW_SANITIZE=address,undefined "${sanitizer_flags[@]}"
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
     build build-tsan -DKESTROW_SANITIZE=thread "${sanitizer_flags[@]}"
@@ -92,9 +100,9 @@ sanitize)
 fuzz)
     install_packages
     # Without precompiled headers: a source that forgets an include of its
-    # own fails here.
+    # own fails here. -O1 -g1 as for the sanitizer trees.
     CXX=clang++ build build-fuzz -DKESTROW_FUZZ=ON -DKESTROW_TESTS=OFF -DKESTROW_APP=OFF \
-        -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
+        -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
     fuzz/run.sh build-fuzz "${2:-60}"
     ;;
 bench)
@@ -111,12 +119,14 @@ screenshots)
         [ "$(id -u)" -ne 0 ] && sudo=(sudo)
         "${sudo[@]}" localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
     fi
-    build build
+    build build "${dev_flags[@]}"
     tools/screenshots.sh "${2:-screenshots}"
     ;;
 package)
     install_packages "${PACKAGE_PACKAGES[@]}"
-    build build-package -DCMAKE_BUILD_TYPE=Release -DKESTROW_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr
+    # In batches (unity build): the same code, in half the compile time.
+    build build-package -DCMAKE_BUILD_TYPE=Release -DKESTROW_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+        -DCMAKE_UNITY_BUILD=ON
     rm -f build-package/kestrow_*.deb
     (cd build-package && cpack -G DEB)
     ls "$PWD"/build-package/kestrow_*.deb
