@@ -1132,4 +1132,51 @@ TEST_F(DownJobTest, SlotsWithoutAReaderAreSkippedSilently)
     EXPECT_TRUE(FilesBelowSaveFolder().isEmpty());
 }
 
+// With only-new an item whose folder holds its done record is not read at
+// all, where the folder rules name the folder by the item's title: the
+// listing then tells which folder is the item's. A folder named by the
+// item's place in the list, or no folder of its own, may hold another
+// item's record, and the item is read as before. An item whose record is
+// gone is read again.
+TEST_F(DownJobTest, OnlyNewReadsNoItemWhoseFolderTheListingNamesHoldsItsRecord)
+{
+    const struct
+    {
+        const char* label;
+        std::uint8_t albumMode;
+        const char16_t* albumPrefix;
+        bool bNewOnly;
+        bool bRecordGone; // the second item's record is removed before the second run
+        int pageReads;    // of the two items in the second run
+    } cases[] = {
+        {"folder by title", 0, u"", true, false, 0},
+        {"title by the code ?1", 1, u"款_?1", true, false, 0},
+        {"one record gone", 0, u"", true, true, 1},
+        {"folder by place", 1, u"?9_", true, false, 2},
+        {"no item folder", 1, u"", true, false, 2},
+        {"without only-new", 0, u"", false, false, 2},
+    };
+    ListShop();
+    const auto pageReads = [this]
+    {
+        return m_server.Requests("http://item.taobao.com/item.htm?id=11") +
+               m_server.Requests("http://item.taobao.com/item.htm?id=12");
+    };
+    for (const auto& c : cases)
+    {
+        SaveSet().nAlbumMode = c.albumMode;
+        SetFieldText(SaveSet().szAlbumPrefix, QStringView(c.albumPrefix));
+        m_core.m_bNewOnly = false;
+        Download({0, 1});
+        ASSERT_EQ(EndPhase(), QStringLiteral("下载完毕")) << c.label;
+        if (c.bRecordGone)
+            ASSERT_TRUE(QFile::remove(ItemFolder(QStringLiteral("毛衣")) + QStringLiteral("pic.xaj")));
+        const int before = pageReads();
+        m_core.m_bNewOnly = c.bNewOnly;
+        Download({0, 1});
+        EXPECT_EQ(pageReads() - before, c.pageReads) << c.label;
+        EXPECT_EQ(EndPhase(), QStringLiteral("下载完毕")) << c.label;
+    }
+}
+
 } // namespace
