@@ -2,6 +2,10 @@
 
 #include "download/itemfolder.h"
 
+#include <algorithm>
+
+#include <QRegularExpression>
+
 #include "download/downrun.h"
 #include "download/itemtask.h"
 #include "download/savepathguard.h"
@@ -13,6 +17,21 @@ namespace
 {
 
 constexpr std::uint8_t kAlbumFromTitle = 0;
+
+// A title the list marked apart from an earlier item's ("abc (1)"), or one a
+// later item's title was marked apart from, goes to whichever of those
+// items comes first in a listing: in a listing of another order the folder
+// holds the other item's done record.
+bool IsTitleShared(const QList<ST_PERLISTRECORD>& records, const QString& title)
+{
+    static const QRegularExpression marked(QStringLiteral(" \\(\\d+\\)$"));
+    if (title.contains(marked))
+        return true;
+    const QString copy = title + QStringLiteral(" (");
+    return std::any_of(records.begin(), records.end(),
+                       [&copy](const ST_PERLISTRECORD& record)
+                       { return record.strTitle.startsWith(copy); });
+}
 
 } // namespace
 
@@ -41,7 +60,10 @@ bool IsStoredBefore(const CDownRun& run, const ST_ITEMTASK& task)
     const ST_DOWNINPUTS& inputs = run.Inputs();
     if (!inputs.bNewOnly || !FolderNamesItem(inputs.rules))
         return false;
-    const QString name = ItemFolderName(inputs.rules, run.Record(task));
+    const ST_PERLISTRECORD& record = run.Record(task);
+    if (IsTitleShared(inputs.records, record.strTitle))
+        return false;
+    const QString name = ItemFolderName(inputs.rules, record);
     if (name.isEmpty())
         return false;
     const QString folder = task.strFolder + name + u'/';

@@ -23,5 +23,7 @@ bool FolderNamesItem(const ST_SAVESET& rules);
 
 // With only-new, true when the item need not be read at all: the folder
 // rules name its folder from what the listing knows, and that folder holds
-// its done record.
+// its done record. An item whose title the list marked apart from another
+// item's ("abc", "abc (1)") is read: which of the two folders is its own
+// depends on the order of the listing.
 bool IsStoredBefore(const CDownRun& run, const ST_ITEMTASK& task);

@@ -1170,13 +1170,50 @@ TEST_F(DownJobTest, OnlyNewReadsNoItemWhoseFolderTheListingNamesHoldsItsRecord)
         Download({0, 1});
         ASSERT_EQ(EndPhase(), QStringLiteral("下载完毕")) << c.label;
         if (c.bRecordGone)
-            ASSERT_TRUE(QFile::remove(ItemFolder(QStringLiteral("毛衣")) + QStringLiteral("pic.xaj")));
+            ASSERT_TRUE(
+                QFile::remove(ItemFolder(QStringLiteral("毛衣")) + QStringLiteral("pic.xaj")));
         const int before = pageReads();
         m_core.m_bNewOnly = c.bNewOnly;
         Download({0, 1});
         EXPECT_EQ(pageReads() - before, c.pageReads) << c.label;
         EXPECT_EQ(EndPhase(), QStringLiteral("下载完毕")) << c.label;
     }
+}
+
+// Two items of one title are told apart by the order of the listing ("裙"
+// and "裙 (1)"): once the shop lists them the other way round, each one's
+// folder holds the other's done record. With only-new both are read again;
+// an item of a title of its own is not.
+TEST_F(DownJobTest, OnlyNewReadsItemsOfOneTitleAgain)
+{
+    const auto listOf = [this](const std::vector<ListingItem>& items)
+    {
+        ServeGbk(kListing + "1", ListingPage(items, false));
+        m_port.SetControlText(IDC_URL, QStringLiteral("http://shop123.taobao.com/"));
+        m_jobs.OnGetList();
+        m_jobs.WaitForJobs();
+        ASSERT_EQ(m_core.m_itemList.Count(), 3);
+    };
+    ServeItemPages({{"21", {QStringLiteral("http://img1.example/s1.jpg")}}});
+    const ListingItem dress1{QStringLiteral("11"), QStringLiteral("裙"), QStringLiteral("1")};
+    const ListingItem dress2{QStringLiteral("12"), QStringLiteral("裙"), QStringLiteral("1")};
+    const ListingItem coat{QStringLiteral("21"), QStringLiteral("外套"), QStringLiteral("1")};
+    listOf({dress1, dress2, coat});
+    Download({0, 1, 2});
+    ASSERT_EQ(EndPhase(), QStringLiteral("下载完毕"));
+    ASSERT_TRUE(QFile::exists(ItemFolder(QStringLiteral("裙 (1)")) + QStringLiteral("pic.xaj")));
+
+    listOf({dress2, dress1, coat});
+    const auto reads = [this](const std::string& id)
+    { return m_server.Requests("http://item.taobao.com/item.htm?id=" + id); };
+    const int dress1Reads = reads("11");
+    const int dress2Reads = reads("12");
+    const int coatReads = reads("21");
+    m_core.m_bNewOnly = true;
+    Download({0, 1, 2});
+    EXPECT_EQ(reads("11"), dress1Reads + 1);
+    EXPECT_EQ(reads("12"), dress2Reads + 1);
+    EXPECT_EQ(reads("21"), coatReads);
 }
 
 } // namespace
