@@ -273,52 +273,63 @@ protected:
     const QString m_strDataHost = QStringLiteral("h5api.m.taobao.com");
     HttpsShops m_https{m_dir.path(), {m_strDataHost}};
     DataServiceStandIn m_service{m_https.Server(), m_strDataHost};
+
+    // Shops 8 and 9 of today, one item each (80 and 90, with a picture);
+    // with bItemLogin their item calls want a login.
+    void ServeShops(bool bItemLogin)
+    {
+        for (const int shop : {8, 9})
+            m_https.Server().Route(
+                QStringLiteral("https://shop%1.taobao.com/?search=y&viewType=grid&pageNum=1")
+                    .arg(shop)
+                    .toStdString(),
+                TestHttpServer::Body(QStringLiteral("<html><meta name=\"microscope-data\" "
+                                                    "content=\"shopId=%1;userid=%1%1;\"></html>")
+                                         .arg(shop)
+                                         .toStdString(),
+                                     "text/html; charset=utf-8"));
+        const QString list = QStringLiteral("mtop.taobao.shop.simple.fetch");
+        m_service.Serve(
+            list, QStringLiteral("1.0"),
+            [=](const QJsonObject& data)
+            {
+                const QString shop = data.value(u"shopId").toString();
+                return DataServiceStandIn::Success(
+                    list, QStringLiteral("1.0"),
+                    QStringLiteral(
+                        R"({"signInfoDTO":{"shopName":"店%1"},"itemInfoDTO":{"totalCnt":1,)"
+                        R"("data":[{"itemId":%2,"title":"宝贝%1",)"
+                        R"("itemUrl":"https://item.taobao.com/item.htm?id=%2"}]}})")
+                        .arg(shop, shop + u'0')
+                        .toUtf8());
+            });
+        const QString itemCall = QStringLiteral("mtop.taobao.pcdetail.data.get");
+        m_service.Serve(
+            itemCall, QStringLiteral("1.0"),
+            [=](const QJsonObject& data)
+            {
+                return DataServiceStandIn::Success(
+                    itemCall, QStringLiteral("1.0"),
+                    QStringLiteral(R"({"item":{"images":["//img.alicdn.com/%1.jpg"]}})")
+                        .arg(data.value(u"id").toString())
+                        .toUtf8());
+            },
+            bItemLogin);
+        const QString descriptionCall = QStringLiteral("mtop.taobao.detail.getdesc");
+        m_service.Serve(
+            descriptionCall, QStringLiteral("7.0"),
+            [=](const QJsonObject&)
+            { return DataServiceStandIn::Success(descriptionCall, QStringLiteral("7.0"), "{}"); });
+        for (const char* picture :
+             {"https://img.alicdn.com/80.jpg", "https://img.alicdn.com/90.jpg"})
+            m_https.Server().Route(picture, TestHttpServer::Body(picture, "image/jpeg"));
+    }
 };
 
 TEST_F(BatchCheckTest, ACheckStopsTheBatchAndTheNextRunGoesOnFromThere)
 {
     ASSERT_TRUE(m_https.Error().isEmpty()) << m_https.Error().toStdString();
-    for (const int shop : {8, 9})
-        m_https.Server().Route(
-            QStringLiteral("https://shop%1.taobao.com/?search=y&viewType=grid&pageNum=1")
-                .arg(shop)
-                .toStdString(),
-            TestHttpServer::Body(QStringLiteral("<html><meta name=\"microscope-data\" "
-                                                "content=\"shopId=%1;userid=%1%1;\"></html>")
-                                     .arg(shop)
-                                     .toStdString(),
-                                 "text/html; charset=utf-8"));
-    const QString list = QStringLiteral("mtop.taobao.shop.simple.fetch");
-    m_service.Serve(
-        list, QStringLiteral("1.0"),
-        [=](const QJsonObject& data)
-        {
-            const QString shop = data.value(u"shopId").toString();
-            return DataServiceStandIn::Success(
-                list, QStringLiteral("1.0"),
-                QStringLiteral(R"({"signInfoDTO":{"shopName":"店%1"},"itemInfoDTO":{"totalCnt":1,)"
-                               R"("data":[{"itemId":%2,"title":"宝贝%1",)"
-                               R"("itemUrl":"https://item.taobao.com/item.htm?id=%2"}]}})")
-                    .arg(shop, shop + u'0')
-                    .toUtf8());
-        });
-    const QString itemCall = QStringLiteral("mtop.taobao.pcdetail.data.get");
-    m_service.Serve(itemCall, QStringLiteral("1.0"),
-                    [=](const QJsonObject& data)
-                    {
-                        return DataServiceStandIn::Success(
-                            itemCall, QStringLiteral("1.0"),
-                            QStringLiteral(R"({"item":{"images":["//img.alicdn.com/%1.jpg"]}})")
-                                .arg(data.value(u"id").toString())
-                                .toUtf8());
-                    });
-    const QString descriptionCall = QStringLiteral("mtop.taobao.detail.getdesc");
-    m_service.Serve(
-        descriptionCall, QStringLiteral("7.0"),
-        [=](const QJsonObject&)
-        { return DataServiceStandIn::Success(descriptionCall, QStringLiteral("7.0"), "{}"); });
-    for (const char* picture : {"https://img.alicdn.com/80.jpg", "https://img.alicdn.com/90.jpg"})
-        m_https.Server().Route(picture, TestHttpServer::Body(picture, "image/jpeg"));
+    ServeShops(false);
     const QString check = QStringLiteral("https://h5api.m.taobao.com/_____tmd_____/punish?x5=9");
     m_service.CheckCallsWith(R"("shopId":"9")", check);
     const QString batch = WriteBatch("https://shop8.taobao.com/\nhttps://shop9.taobao.com/\n");
@@ -355,6 +366,31 @@ TEST_F(BatchCheckTest, ACheckStopsTheBatchAndTheNextRunGoesOnFromThere)
     EXPECT_EQ(Run(arguments), HEADLESS_DONE) << m_err.toStdString();
     EXPECT_TRUE(m_out.startsWith(QStringLiteral("第1行 https://shop8.taobao.com/：列出1个图集")))
         << m_out.toStdString();
+}
+
+// A shop that wants a login fails its line with the reason and the batch
+// goes on with the next shop; the status is 1.
+TEST_F(BatchCheckTest, ALoginFailsItsShopAndTheBatchGoesOn)
+{
+    ASSERT_TRUE(m_https.Error().isEmpty()) << m_https.Error().toStdString();
+    ServeShops(true);
+    const QString batch = WriteBatch("https://shop8.taobao.com/\nhttps://shop9.taobao.com/\n");
+    QTemporaryDir save;
+    EXPECT_EQ(Run({QStringLiteral("--today"), QStringLiteral("--save"), save.path(),
+                   QStringLiteral("--batch"), batch}),
+              HEADLESS_PROBLEM)
+        << m_err.toStdString();
+    const QStringList lines = m_out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << m_out.toStdString();
+    for (int shop = 0; shop < 2; ++shop)
+    {
+        EXPECT_TRUE(lines[shop].startsWith(
+            QStringLiteral("第%1行 https://shop%2.taobao.com/：列出1个图集，保存0个图集")
+                .arg(shop + 1)
+                .arg(shop + 8)))
+            << lines[shop].toStdString();
+        EXPECT_TRUE(lines[shop].contains(QStringLiteral("需要登录"))) << lines[shop].toStdString();
+    }
 }
 
 } // namespace
