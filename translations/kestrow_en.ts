@@ -21,6 +21,41 @@
     </message>
 </context>
 <context>
+    <name>BatchSummary</name>
+    <message>
+        <source>列出%1个图集，保存%2个图集、%3张图片，%4个图集失败</source>
+        <translation>%1 albums listed, %2 albums and %3 pictures stored, %4 albums failed</translation>
+    </message>
+    <message>
+        <source>%1；%2</source>
+        <translation>%1; %2</translation>
+    </message>
+    <message>
+        <source>需要验证，批量下载在此停止：%1</source>
+        <translation>verification required, the batch stopped here: %1</translation>
+    </message>
+    <message>
+        <source>已终止</source>
+        <translation>stopped</translation>
+    </message>
+    <message>
+        <source>未开始</source>
+        <translation>not started</translation>
+    </message>
+    <message>
+        <source>上次运行已读过</source>
+        <translation>read by the last run</translation>
+    </message>
+    <message>
+        <source>不是店铺、宝贝或货源地址</source>
+        <translation>not a shop, item or offer address</translation>
+    </message>
+    <message>
+        <source>第%1行 %2：%3</source>
+        <translation>line %1 %2: %3</translation>
+    </message>
+</context>
+<context>
     <name>CAboutDlg</name>
     <message>
         <source>版本号：%1</source>
@@ -896,6 +931,33 @@ Item: %2</translation>
     <message>
         <source>请在窗口的登录菜单里打开以下页面完成验证，然后再次运行：</source>
         <translation>Open the following page from the window&apos;s &lt;Login&gt; menu, pass the check, then run again:</translation>
+    </message>
+</context>
+<context>
+    <name>HeadlessBatch</name>
+    <message>
+        <source>第%1行不是店铺、宝贝或货源地址，已跳过：%2</source>
+        <translation>Line %1 is not a shop, item or offer address, skipped: %2</translation>
+    </message>
+    <message>
+        <source>第%1/%2个店铺：%3</source>
+        <translation>Shop %1/%2: %3</translation>
+    </message>
+    <message>
+        <source>没有找到图集</source>
+        <translation>No albums found</translation>
+    </message>
+    <message>
+        <source>相册列表不完整</source>
+        <translation>Album list incomplete</translation>
+    </message>
+    <message>
+        <source>无法读取批量文件：%1</source>
+        <translation>Cannot read the batch file: %1</translation>
+    </message>
+    <message>
+        <source>无法写入batch.log</source>
+        <translation>Cannot write batch.log</translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "cli/headlessbatch.h"
 #include "cli/headlessport.h"
 #include "cli/helptext.h"
 #include "cli/startoptions.h"
@@ -57,6 +58,8 @@ struct ST_HEADLESSOPTIONS
     std::optional<QString> strSave; // --save
     QList<int> wanted;              // item numbers; empty: all
     bool bListOnly = false;
+    std::optional<QString> strBatch;    // --batch FILE, in place of the address
+    bool bNewOnly = false;              // --new-only
     bool bToday = false;                // --today
     int nThreads = 0;                   // --threads; 0: the slot's
     std::optional<UiLanguage> language; // --lang
@@ -101,21 +104,33 @@ std::optional<ST_HEADLESSOPTIONS> ParseOptions(const QStringList& arguments, QTe
                                          QStringLiteral("FILE"));
     const QCommandLineOption aria2Dir(QStringLiteral("aria2-dir"), QString(),
                                       QStringLiteral("DIR"));
+    const QCommandLineOption batch(QStringLiteral("batch"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption newOnly(QStringLiteral("new-only"));
     parser.addOptions({headless, home, save, items, listOnly, today, threads, lang, pace, aria2,
-                       aria2Secret, aria2Dir});
+                       aria2Secret, aria2Dir, batch, newOnly});
     if (!parser.parse(arguments))
     {
         Usage(err, program, parser.errorText());
         return std::nullopt;
     }
-    if (parser.positionalArguments().size() != 1)
+    if (parser.isSet(batch) &&
+        (!parser.positionalArguments().isEmpty() || parser.isSet(items) || parser.isSet(listOnly)))
+    {
+        Usage(err, program,
+              QStringLiteral("--batch takes the place of ADDRESS, --items and --list-only"));
+        return std::nullopt;
+    }
+    if (!parser.isSet(batch) && parser.positionalArguments().size() != 1)
     {
         Usage(err, program, QStringLiteral("one ADDRESS is needed"));
         return std::nullopt;
     }
     ST_HEADLESSOPTIONS options;
     options.strProgram = program;
-    options.strAddress = parser.positionalArguments().first();
+    options.strAddress = parser.positionalArguments().value(0);
+    if (parser.isSet(batch))
+        options.strBatch = parser.value(batch);
+    options.bNewOnly = parser.isSet(newOnly);
     options.strHome = parser.value(home);
     if (parser.isSet(save))
         options.strSave = parser.value(save);
@@ -227,11 +242,6 @@ QList<int> ParseItemNumbers(const QString& list)
     return numbers;
 }
 
-namespace
-{
-
-// A check the shop asked for ends the run: the page to pass it on is
-// printed for the window's login window.
 int TellCheck(CVantrelCore& core, QTextStream& err)
 {
     const QString check = core.m_strCheckAddress.Get();
@@ -243,6 +253,9 @@ int TellCheck(CVantrelCore& core, QTextStream& err)
         << check << Qt::endl;
     return HEADLESS_CHECK;
 }
+
+namespace
+{
 
 // A list cut short was handled as far as it was read, and is a problem
 // still.
@@ -363,8 +376,11 @@ int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err
     if (options->pace)
         core.SetDataPace(*options->pace);
     core.m_nRunThreads = options->nThreads;
+    core.m_bNewOnly = options->bNewOnly;
     port.SetControlText(IDC_URL, options->strAddress);
     core.m_bReady = 1;
+    if (options->strBatch)
+        return RunBatch({*options->strBatch, SavePath(*options, core)}, core, jobs, port, out, err);
     // SIGINT and SIGTERM stop the jobs as the stop button does, and the run
     // ends once they have cleaned up.
     const CStopOnSignal interrupts([&jobs] { jobs.RequestStop(); });

@@ -20,6 +20,7 @@ enum : int
 class CVantrelCore;
 
 // kestrow --headless [--home DIR] [--save DIR] [--items all|LIST] [--list-only] [--today] ADDRESS
+// kestrow --headless [--home DIR] [--save DIR] [--new-only] [--today] --batch FILE
 // Runs the list job on the address with the settings and switches of the
 // program folder (--home DIR, else as the window chooses it), then prints
 // the list or downloads the chosen items. --today reads the pages as shops serve them today for
@@ -31,6 +32,11 @@ int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err
 // settings and switches the folder keeps, no download started by the list
 // job itself, and today's mode on for this run when bToday (--today).
 void PrepareHeadlessCore(CVantrelCore& core, const QString& appDir, bool bToday);
+
+// A check the shop asked for ends the run: the page to pass it on is
+// printed for the window's login window. HEADLESS_CHECK, or HEADLESS_DONE
+// when no check came.
+int TellCheck(CVantrelCore& core, QTextStream& err);
 
 // The item numbers of a LIST such as "1,3,5-9", in order; empty on a syntax error.
 QList<int> ParseItemNumbers(const QString& list);

@@ -140,6 +140,7 @@ void CHeadlessPort::MessageBox(const QString& text)
 {
     std::lock_guard lock(m_mutex);
     ++m_nMessages;
+    m_strLastMessage = text;
     WriteLine(text);
 }
 
@@ -165,6 +166,12 @@ int CHeadlessPort::MessageCount() const
 {
     std::lock_guard lock(m_mutex);
     return m_nMessages;
+}
+
+QString CHeadlessPort::LastMessage() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_strLastMessage;
 }
 
 QList<int> CHeadlessPort::SelectedGridItems()

@@ -67,6 +67,8 @@ public:
 
     std::vector<Row> Rows() const;
     int MessageCount() const;
+    // The text of the last message box; empty while none came.
+    QString LastMessage() const;
 
 private:
     mutable std::mutex m_mutex;
@@ -84,4 +86,5 @@ private:
     std::vector<Row> m_rows;
     QList<int> m_selected;
     int m_nMessages = 0;
+    QString m_strLastMessage;
 };

@@ -33,6 +33,15 @@ struct OptionLine
 constexpr OptionLine kHeadlessOptions[] = {
     {"ADDRESS", "a Taobao or Tmall shop, a search, category or item in\n"
                 "one, or a 1688 shop or offer: what it lists is taken"},
+    {"--batch FILE", "in place of ADDRESS: list and download the address of\n"
+                     "each line of FILE (UTF-8; blank lines and lines\n"
+                     "starting with # are skipped), one shop after another\n"
+                     "with a pause between two of the same site, and print a\n"
+                     "line for each (also kept in batch.log); a check stops\n"
+                     "the batch, and the next run of FILE goes on from there"},
+    {"--new-only", "read no item whose folder holds its done record: only\n"
+                   "new items cost a page; where the folder rules name no\n"
+                   "folder by the item's title, every item is read"},
     {"--list-only", "print the listed items (number, title, address) and\n"
                     "download nothing"},
     {"--items LIST", "download the items of these numbers in the list, such\n"
@@ -65,6 +74,8 @@ struct Example
 
 constexpr Example kExamples[] = {
     {"http://shop1.taobao.com/", "download every item the shop lists"},
+    {"--batch shops.txt", "download every item of each shop in shops.txt"},
+    {"--new-only --batch shops.txt", "download the items new in each shop since the last run"},
     {"--list-only http://shop1.taobao.com/", "print the shop's items, one line each"},
     {"--items 1,3,5-9 http://shop1.taobao.com/", "download items 1, 3 and 5 to 9 of the list"},
     {"--save ~/Pictures/shop http://shop1.taobao.com/", "download every item into ~/Pictures/shop"},
@@ -96,9 +107,11 @@ QString OptionText(const OptionLine& option)
 QString UsageText(QStringView program)
 {
     if (!IsWindowProgram(program))
-        return QStringLiteral("Usage: kestrow-cli [--home DIR] [OPTION]... ADDRESS\n");
+        return QStringLiteral("Usage: kestrow-cli [--home DIR] [OPTION]... ADDRESS\n"
+                              "  or:  kestrow-cli [--home DIR] [OPTION]... --batch FILE\n");
     return QStringLiteral("Usage: kestrow [--home DIR]\n"
-                          "  or:  kestrow --headless [--home DIR] [OPTION]... ADDRESS\n");
+                          "  or:  kestrow --headless [--home DIR] [OPTION]... ADDRESS\n"
+                          "  or:  kestrow --headless [--home DIR] [OPTION]... --batch FILE\n");
 }
 
 QString HelpText(QStringView program)
@@ -145,13 +158,14 @@ QString HelpText(QStringView program)
         "\nStatus texts and messages go to standard error; on a terminal the picture\n"
         "count of the current item shows as a bar.\n"
         "\nExit status:\n"
-        "  0   the job is done\n"
+        "  0   the job is done (a batch: every address was read, new items or none)\n"
         "  1   a job reported a problem, found nothing, listed only part of a list, or\n"
-        "      pictures could not be stored\n"
+        "      pictures could not be stored (a batch: for any line, or a line named no\n"
+        "      address)\n"
         "  2   bad usage, or the program folder cannot be used\n"
         "  3   a shop asks for a check: open the address printed in the window's login\n"
         "      window, pass the check, and run again (with 不下载以前下载过的图片 the\n"
-        "      download goes on where it stopped)\n"
+        "      download goes on where it stopped; a batch goes on at that shop)\n"
         "  130, 143  stopped by SIGINT or SIGTERM, as the stop button stops a job\n"
         "\nEnvironment:\n"
         "  KESTROW_HOME       the program folder, when --home names none\n"
@@ -166,8 +180,9 @@ QString HelpText(QStringView program)
         "  ~/.local/share/kestrow ($XDG_DATA_HOME/kestrow), readable by you alone.\n"
         "  It holds soft.dat (the settings the window sets: threads, naming rules,\n"
         "  histories), kestrow.ini, 下载器扩展设置.ini (site options), cookies.txt,\n"
-        "  cache/, tmp/, browser/ (the login window's) and log.err (the last page that\n"
-        "  could not be read). Pictures go under the save path.\n");
+        "  cache/, tmp/, browser/ (the login window's), log.err (the last page that\n"
+        "  could not be read) and batch.log (the summary of each batch). Pictures go\n"
+        "  under the save path.\n");
     return text;
 }
 

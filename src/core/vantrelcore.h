@@ -102,6 +102,9 @@ public:
     std::atomic<bool> m_bTodayPages{false};
     // Today's items bring the pictures of their colour and size choices too.
     std::atomic<bool> m_bChoicePictures{false};
+    // A download reads no item whose folder holds its done record (a
+    // batch's only-new); never saved.
+    std::atomic<bool> m_bNewOnly{false};
     // The last list job kept the items of a listing it could not read to
     // its end.
     std::atomic<bool> m_bListCut{false};

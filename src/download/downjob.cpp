@@ -141,6 +141,7 @@ ST_DOWNINPUTS TakeInputs(CVantrelCore& window, const ST_SLOTSETTINGS& slot,
     }
     inputs.bChoicePictures = window.m_bChoicePictures;
     inputs.bTodayPages = window.m_bTodayPages;
+    inputs.bNewOnly = window.m_bNewOnly;
     inputs.eReader = ReaderOf(window);
     inputs.strAppKey = window.m_strDataAppKey.Get();
     inputs.strLogFile = window.LogFile();
@@ -209,6 +210,8 @@ ST_DOWNOUTCOME Outcome(CDownRun& run, const CDownReport& report, const ST_ITEMSD
     outcome.nQueuedItems = done.nQueued;
     outcome.nFailedItems = report.FailedItems();
     outcome.nUnstored = report.Unstored();
+    outcome.nStoredItems = report.StoredItems();
+    outcome.nStoredPictures = report.StoredPictures();
     return outcome;
 }
 

@@ -20,10 +20,12 @@ struct ST_DOWNOUTCOME
     // daemon that does not answer.
     bool bRefused = false;
     bool bNothingSelected = false;
-    bool bListsOnly = false;        // items go into download managers' lists
-    std::uint32_t nQueuedItems = 0; // items whose pictures went to the pool or daemon
-    std::uint32_t nFailedItems = 0; // items left without their done record for a failure
-    std::uint32_t nUnstored = 0;    // pictures that could not be stored on this machine
+    bool bListsOnly = false;           // items go into download managers' lists
+    std::uint32_t nQueuedItems = 0;    // items whose pictures went to the pool or daemon
+    std::uint32_t nFailedItems = 0;    // items left without their done record for a failure
+    std::uint32_t nUnstored = 0;       // pictures that could not be stored on this machine
+    std::uint32_t nStoredItems = 0;    // items stored whole or written into a list
+    std::uint32_t nStoredPictures = 0; // pictures stored or listed, of failed items too
 };
 
 // The download job: takes the job's settings, save folders and selection

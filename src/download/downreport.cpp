@@ -150,6 +150,18 @@ std::uint32_t CDownReport::Unstored() const
     return m_nUnstored;
 }
 
+std::uint32_t CDownReport::StoredItems() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_nItems;
+}
+
+std::uint32_t CDownReport::StoredPictures() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_nPictures;
+}
+
 bool CDownReport::Listed() const
 {
     std::lock_guard lock(m_mutex);

@@ -51,6 +51,10 @@ public:
     // Items that ended without their done record.
     std::uint32_t FailedItems() const;
     std::uint32_t Unstored() const;
+    // Items stored whole or listed, and every picture stored or listed,
+    // those of failed items too.
+    std::uint32_t StoredItems() const;
+    std::uint32_t StoredPictures() const;
     // True once an item was written into a download manager's list.
     bool Listed() const;
 

@@ -38,6 +38,7 @@ struct ST_DOWNINPUTS
     std::int32_t nPriceAdjust = 0;
     bool bChoicePictures = false; // today's items bring their choices' pictures
     bool bTodayPages = false;
+    bool bNewOnly = false; // items whose folder holds their done record are not read
     ItemReader eReader = ItemReader::Items;
     QString strAppKey;               // what the data calls name the program's pages with
     QString strSaveRoot;             // every folder and file of the job lies inside it

@@ -14,6 +14,7 @@
 #include "download/downreport.h"
 #include "download/downrun.h"
 #include "download/itemfinisher.h"
+#include "download/itemfolder.h"
 #include "download/itempagereader.h"
 #include "download/itempagefetch.h"
 #include "download/readahead.h"
@@ -33,6 +34,11 @@ constexpr int kMostReaders = 8;
 
 void ReadPictures(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& task)
 {
+    if (IsStoredBefore(run, task))
+    {
+        task.bClosed = true;
+        return;
+    }
     switch (run.Inputs().eReader)
     {
     case ItemReader::Items:

@@ -11,6 +11,7 @@
 
 #include "core/controlids.h"
 #include "download/downrun.h"
+#include "download/itemfolder.h"
 #include "download/itemtask.h"
 #include "download/nofollowfile.h"
 #include "download/savepathguard.h"
@@ -28,7 +29,6 @@ constexpr qsizetype kMaxPathChars = 250;
 
 constexpr std::uint8_t kNameFromText = 0;
 constexpr std::uint8_t kNameFromAddress = 2;
-constexpr std::uint8_t kAlbumFromTitle = 0;
 
 // Values of the escape codes ?1 to ?9 for a picture of an item.
 std::array<QString, 9> EscapeValues(const ST_DOWNINPUTS& inputs, const ST_PERLISTRECORD& record,
@@ -70,16 +70,9 @@ QString NameBase(std::uint8_t mode, const QString& nameText, const QString& addr
 
 // The item's first picture makes the item folder under the save folder,
 // stamps it and reads what an earlier download left in it.
-void OpenItemFolder(ST_ITEMTASK& task, const ST_SAVESET& rules, const ST_PERLISTRECORD& record,
-                    const std::array<QString, 9>& values)
+void OpenItemFolder(ST_ITEMTASK& task, const ST_SAVESET& rules, const ST_PERLISTRECORD& record)
 {
-    QString folder = FieldText(rules.szAlbumPrefix) +
-                     (rules.nAlbumMode == kAlbumFromTitle ? record.strTitle : QString()) +
-                     FieldText(rules.szAlbumSuffix);
-    for (const int code : {1, 3, 9})
-        ReplaceEscape(folder, code, values);
-    CleanFileName(folder, false);
-    FitNameBytes(folder, 0);
+    const QString folder = ItemFolderName(rules, record);
     if (!folder.isEmpty())
         task.strFolder += folder + u'/';
     // A folder outside the save path is neither made nor read; the pool
@@ -179,7 +172,7 @@ void AddPictureInfo(const CDownRun& run, ST_ITEMTASK& task, const QString& addre
     const QString fetched = FetchedAddress(address);
     const std::array<QString, 9> values = EscapeValues(run.Inputs(), record, sequence);
     if (bFirst)
-        OpenItemFolder(task, rules, record, values);
+        OpenItemFolder(task, rules, record);
     const QString name = BuildPictureName(
         rules, {nameText, fetched, record.strTitle, sequence, values, task.strFolder.size()},
         task.takenNames);

@@ -2,6 +2,8 @@
 
 #include "settings/programoptions.h"
 
+#include <utility>
+
 #include <QFileInfo>
 #include <QStringList>
 
@@ -19,6 +21,9 @@ constexpr QStringView kGapKey = u"间隔毫秒";
 constexpr QStringView kJitterKey = u"随机毫秒";
 constexpr QStringView kAppKeyKey = u"appKey";
 constexpr QStringView kUserAgentKey = u"浏览器标识";
+constexpr QStringView kBatchSection = u"批量下载";
+constexpr QStringView kBatchPauseKey = u"店铺间隔毫秒";
+constexpr QStringView kBatchJitterKey = u"店铺随机毫秒";
 constexpr QStringView kWindowSection = u"界面";
 constexpr QStringView kLanguageKey = u"语言";
 constexpr QStringView kAria2Section = u"aria2";
@@ -28,6 +33,8 @@ constexpr QStringView kAria2SecretKey = u"令牌";
 constexpr QStringView kAria2SaveDirKey = u"保存路径";
 // A pace beyond a minute between calls would stall a shop for hours.
 constexpr int kLongestGapMs = 60000;
+// Nor is a pause between shops longer than an hour meant.
+constexpr int kLongestBatchPauseMs = 3600000;
 
 int Within(std::uint32_t value, int fallback)
 {
@@ -73,6 +80,14 @@ ST_PROGRAMOPTIONS ReadProgramOptions(const QString& strAppDir)
     if (const QString agent = ini.GetString(kPagesSection, kUserAgentKey, QString()).trimmed();
         !agent.isEmpty())
         options.strUserAgent = agent;
+    for (auto [key, value] : {std::pair{kBatchPauseKey, &options.nBatchPauseMs},
+                              std::pair{kBatchJitterKey, &options.nBatchJitterMs}})
+    {
+        if (const std::uint32_t kept =
+                ini.GetInt(kBatchSection, key, static_cast<std::uint32_t>(*value));
+            kept <= static_cast<std::uint32_t>(kLongestBatchPauseMs))
+            *value = static_cast<int>(kept);
+    }
     options.uiLanguage = UiLanguageNamed(ini.GetString(kWindowSection, kLanguageKey, QString()))
                              .value_or(options.uiLanguage);
     options.aria2.bEnabled = ini.GetInt(kAria2Section, kAria2EnabledKey, 0) != 0;
@@ -94,6 +109,9 @@ bool SaveProgramOptions(const ST_PROGRAMOPTIONS& options, const QString& strAppD
         QStringLiteral("%1=%2").arg(kGapKey).arg(options.nDataGapMs),
         QStringLiteral("%1=%2").arg(kJitterKey).arg(options.nDataJitterMs),
         QStringLiteral("%1=%2").arg(kAppKeyKey, options.strDataAppKey),
+        QStringLiteral("[%1]").arg(kBatchSection),
+        QStringLiteral("%1=%2").arg(kBatchPauseKey).arg(options.nBatchPauseMs),
+        QStringLiteral("%1=%2").arg(kBatchJitterKey).arg(options.nBatchJitterMs),
         QStringLiteral("[%1]").arg(kWindowSection),
         QStringLiteral("%1=%2").arg(kLanguageKey, UiLanguageName(options.uiLanguage)),
         QStringLiteral("[%1]").arg(kAria2Section),

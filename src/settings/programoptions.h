@@ -35,6 +35,10 @@ struct ST_PROGRAMOPTIONS
     // keeps the fast one, the only pace of the program that wrote it.
     int nDataGapMs = DataPaceGapMs(DataPace::Normal);
     int nDataJitterMs = DataPaceGapMs(DataPace::Normal);
+    // A batch waits between two shops of the same site at least
+    // nBatchPauseMs, plus up to nBatchJitterMs chosen at random.
+    int nBatchPauseMs = 20000;
+    int nBatchJitterMs = 10000;
     // The key the sites' web pages name themselves with to the data service.
     QString strDataAppKey = QStringLiteral("12574478");
     // The identity that today's fetches and the login window's browser both

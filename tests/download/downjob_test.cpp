@@ -1132,4 +1132,88 @@ TEST_F(DownJobTest, SlotsWithoutAReaderAreSkippedSilently)
     EXPECT_TRUE(FilesBelowSaveFolder().isEmpty());
 }
 
+// With only-new an item whose folder holds its done record is not read at
+// all, where the folder rules name the folder by the item's title: the
+// listing then tells which folder is the item's. A folder named by the
+// item's place in the list, or no folder of its own, may hold another
+// item's record, and the item is read as before. An item whose record is
+// gone is read again.
+TEST_F(DownJobTest, OnlyNewReadsNoItemWhoseFolderTheListingNamesHoldsItsRecord)
+{
+    const struct
+    {
+        const char* label;
+        std::uint8_t albumMode;
+        const char16_t* albumPrefix;
+        bool bNewOnly;
+        bool bRecordGone; // the second item's record is removed before the second run
+        int pageReads;    // of the two items in the second run
+    } cases[] = {
+        {"folder by title", 0, u"", true, false, 0},
+        {"title by the code ?1", 1, u"款_?1", true, false, 0},
+        {"one record gone", 0, u"", true, true, 1},
+        {"folder by place", 1, u"?9_", true, false, 2},
+        {"no item folder", 1, u"", true, false, 2},
+        {"without only-new", 0, u"", false, false, 2},
+    };
+    ListShop();
+    const auto pageReads = [this]
+    {
+        return m_server.Requests("http://item.taobao.com/item.htm?id=11") +
+               m_server.Requests("http://item.taobao.com/item.htm?id=12");
+    };
+    for (const auto& c : cases)
+    {
+        SaveSet().nAlbumMode = c.albumMode;
+        SetFieldText(SaveSet().szAlbumPrefix, QStringView(c.albumPrefix));
+        m_core.m_bNewOnly = false;
+        Download({0, 1});
+        ASSERT_EQ(EndPhase(), QStringLiteral("下载完毕")) << c.label;
+        if (c.bRecordGone)
+            ASSERT_TRUE(
+                QFile::remove(ItemFolder(QStringLiteral("毛衣")) + QStringLiteral("pic.xaj")));
+        const int before = pageReads();
+        m_core.m_bNewOnly = c.bNewOnly;
+        Download({0, 1});
+        EXPECT_EQ(pageReads() - before, c.pageReads) << c.label;
+        EXPECT_EQ(EndPhase(), QStringLiteral("下载完毕")) << c.label;
+    }
+}
+
+// Two items of one title are told apart by the order of the listing ("裙"
+// and "裙 (1)"): once the shop lists them the other way round, each one's
+// folder holds the other's done record. With only-new both are read again;
+// an item of a title of its own is not.
+TEST_F(DownJobTest, OnlyNewReadsItemsOfOneTitleAgain)
+{
+    const auto listOf = [this](const std::vector<ListingItem>& items)
+    {
+        ServeGbk(kListing + "1", ListingPage(items, false));
+        m_port.SetControlText(IDC_URL, QStringLiteral("http://shop123.taobao.com/"));
+        m_jobs.OnGetList();
+        m_jobs.WaitForJobs();
+        ASSERT_EQ(m_core.m_itemList.Count(), 3);
+    };
+    ServeItemPages({{"21", {QStringLiteral("http://img1.example/s1.jpg")}}});
+    const ListingItem dress1{QStringLiteral("11"), QStringLiteral("裙"), QStringLiteral("1")};
+    const ListingItem dress2{QStringLiteral("12"), QStringLiteral("裙"), QStringLiteral("1")};
+    const ListingItem coat{QStringLiteral("21"), QStringLiteral("外套"), QStringLiteral("1")};
+    listOf({dress1, dress2, coat});
+    Download({0, 1, 2});
+    ASSERT_EQ(EndPhase(), QStringLiteral("下载完毕"));
+    ASSERT_TRUE(QFile::exists(ItemFolder(QStringLiteral("裙 (1)")) + QStringLiteral("pic.xaj")));
+
+    listOf({dress2, dress1, coat});
+    const auto reads = [this](const std::string& id)
+    { return m_server.Requests("http://item.taobao.com/item.htm?id=" + id); };
+    const int dress1Reads = reads("11");
+    const int dress2Reads = reads("12");
+    const int coatReads = reads("21");
+    m_core.m_bNewOnly = true;
+    Download({0, 1, 2});
+    EXPECT_EQ(reads("11"), dress1Reads + 1);
+    EXPECT_EQ(reads("12"), dress2Reads + 1);
+    EXPECT_EQ(reads("21"), coatReads);
+}
+
 } // namespace

@@ -46,6 +46,8 @@ TEST_F(ProgramOptionsTest, EveryOptionIsKeptAsSaved)
     options.strDataAppKey = QStringLiteral("24679788");
     options.strUserAgent = QStringLiteral("Mozilla/5.0 (X11; Linux x86_64) Firefox/128.0");
     options.uiLanguage = UiLanguage::English;
+    options.nBatchPauseMs = 0;
+    options.nBatchJitterMs = 1500;
     options.aria2 = {true, QStringLiteral("http://nas:6800/jsonrpc"), QStringLiteral("s=cret;x"),
                      QStringLiteral("/volume1/图片")};
     ASSERT_TRUE(SaveProgramOptions(options, AppDir()));
@@ -57,6 +59,8 @@ TEST_F(ProgramOptionsTest, EveryOptionIsKeptAsSaved)
     EXPECT_EQ(read.strDataAppKey, QStringLiteral("24679788"));
     EXPECT_EQ(read.strUserAgent, options.strUserAgent);
     EXPECT_EQ(read.uiLanguage, UiLanguage::English);
+    EXPECT_EQ(read.nBatchPauseMs, 0);
+    EXPECT_EQ(read.nBatchJitterMs, 1500);
     EXPECT_TRUE(read.aria2.bEnabled);
     EXPECT_EQ(read.aria2.strAddress, options.aria2.strAddress);
     EXPECT_EQ(read.aria2.strSecret, options.aria2.strSecret);
@@ -137,6 +141,18 @@ TEST_F(ProgramOptionsTest, AFolderThatCannotBeWrittenIsReported)
     ST_PROGRAMOPTIONS options;
     options.bTodayPages = true;
     EXPECT_FALSE(SaveProgramOptions(options, AppDir() + QStringLiteral("missing/")));
+}
+
+// A batch pauses 20 s plus up to 10 s between two shops of a site until
+// the file says otherwise; a pause beyond an hour is taken for a mistake and
+// the default holds.
+TEST_F(ProgramOptionsTest, TheBatchPauseIsTheDefaultUnlessTheFileNamesAReasonableOne)
+{
+    EXPECT_EQ(ReadProgramOptions(AppDir()).nBatchPauseMs, 20000);
+    EXPECT_EQ(ReadProgramOptions(AppDir()).nBatchJitterMs, 10000);
+    Write(QStringLiteral("[批量下载]\n店铺间隔毫秒=3600001\n店铺随机毫秒=3600000\n").toUtf8());
+    EXPECT_EQ(ReadProgramOptions(AppDir()).nBatchPauseMs, 20000);
+    EXPECT_EQ(ReadProgramOptions(AppDir()).nBatchJitterMs, 3600000);
 }
 
 } // namespace
