@@ -91,7 +91,7 @@ TEST(HelpText, ListsEveryHeadlessOptionWithAnExample)
                                                       : QStringLiteral("  kestrow-cli ");
         const auto examples = std::find(lines.begin(), lines.end(), QStringLiteral("Examples:"));
         ASSERT_NE(examples, lines.end()) << program.toStdString();
-        for (const char* option : {"--list-only", "--items", "--save", "--today"})
+        for (const char* option : {"--list-only", "--items", "--save", "--today", "--videos"})
         {
             const QString name = QString::fromUtf8(option);
             EXPECT_TRUE(std::any_of(lines.begin(), examples,
