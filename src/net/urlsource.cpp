@@ -99,7 +99,8 @@ bool NeedsValidation(const ST_HTTPREQUEST& request)
 // than a page or a file may be.
 qint64 MaxBodyBytes(const ST_HTTPREQUEST& request)
 {
-    const qint64 ceiling = request.strFilePath.isEmpty() ? kMaxPageBytes : kMaxFileBytes;
+    const qint64 fileCeiling = request.nMostFileBytes > 0 ? request.nMostFileBytes : kMaxFileBytes;
+    const qint64 ceiling = request.strFilePath.isEmpty() ? kMaxPageBytes : fileCeiling;
     if (request.nMaxSizeKB == 0)
         return ceiling;
     return std::min(qint64(request.nMaxSizeKB) * 1024, ceiling);
