@@ -9,6 +9,8 @@
 #include "tests/support/httpsshops.h"
 #include "tests/support/quickpace.h"
 #include "text/dataanswers.h"
+#include "text/scriptdata.h"
+#include "text/videoaddress.h"
 
 namespace
 {
@@ -139,6 +141,40 @@ TEST_F(MainVideoTest, AnItemsMainVideoIsStoredAfterItsPicturesByItsOwnLimits)
         EXPECT_EQ(QDir(SaveDir()).entryList(QDir::Files).filter(QStringLiteral(".mp4")).size(),
                   c.bStored ? 1 : 0);
     }
+}
+
+// A 1688 offer page of 2024 names its main video in its script data: the
+// whole offer is stored, its main pictures and then its video, with its done
+// record.
+TEST_F(MainVideoTest, AnOffersMainVideoIsStoredAfterItsMainPictures)
+{
+    const QString offer = QStringLiteral("https://detail.1688.com/offer/597090034012.html");
+    const QString page =
+        QStringLiteral("<html><script>window.__INIT_DATA=") +
+        QString::fromUtf8(ReadRealPage(QStringLiteral("1688-offer-initdata-2024-1.json"))) +
+        QStringLiteral("</script></html>");
+    m_https.Server().Route(offer.toStdString(),
+                           TestHttpServer::Body(page.toStdString(), "text/html; charset=utf-8"));
+    const QStringList pictures = ScriptStringArray(page, u"offerImgList");
+    ASSERT_FALSE(pictures.isEmpty());
+    for (const QString& picture : pictures)
+        Serve(picture);
+    const QString video = OfferVideoAddress(page);
+    ASSERT_FALSE(video.isEmpty());
+    const std::string bytes = FileBytes(video, 2048);
+    m_https.Server().Route(video.toStdString(), TestHttpServer::Body(bytes, "video/mp4"));
+    FreeListRecords(m_core.m_itemList);
+    AddItem(offer, QStringLiteral("男士五件套"));
+    m_core.m_nListType = 2;
+    m_core.m_bMainVideos = true;
+    SaveSet().wFlags = SAVE_MAINONLY;
+    Download();
+
+    EXPECT_EQ(ReadBytes(SaveDir() + kVideoFile), QByteArray::fromStdString(bytes));
+    EXPECT_TRUE(QFile::exists(SaveDir() + QStringLiteral("主图_%1.jpg").arg(pictures.size())));
+    EXPECT_TRUE(QFile::exists(SaveDir() + QStringLiteral("pic.xaj")));
+    EXPECT_EQ(m_port.Text(IDC_STATE1),
+              QStringLiteral("下载完毕：已保存1个图集，%1张图片").arg(pictures.size() + 1));
 }
 
 } // namespace
