@@ -685,6 +685,10 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
         <source>快</source>
         <translation>Fast</translation>
     </message>
+    <message>
+        <source>下载主图视频</source>
+        <translation>Download main videos</translation>
+    </message>
 </context>
 <context>
     <name>DataListing</name>

@@ -51,11 +51,12 @@ enum : int
     ID_PACESLOW = 32821,     // "慢", under "访问速度"
     ID_PACENORMAL = 32822,   // "中", under "访问速度"
     ID_PACEFAST = 32823,     // "快", under "访问速度"
-    ID_LASTCOMMAND = 32823,
+    ID_MAINVIDEOS = 32824,   // "下载主图视频"
+    ID_LASTCOMMAND = 32824,
 };
 
 // The option switches: each command flips one bit of the current slot's
-// wFlags. ID_TODAYPAGES and ID_CHOICEPICTURES are switches of the program,
+// wFlags. ID_TODAYPAGES, ID_CHOICEPICTURES and ID_MAINVIDEOS are switches of the program,
 // not of a slot: they are kept in kestrow.ini and have no bit here.
 struct ST_SWITCHCOMMAND
 {

@@ -170,6 +170,7 @@ private:
     // when the file could not be written.
     void ToggleTodayPages();
     void ToggleChoicePictures();
+    void ToggleMainVideos();
     // The aria2 dialog: what it accepts holds at once and is kept.
     void OnAria2();
     // Keeps the language for the next start, and says when it changes then.

@@ -54,7 +54,8 @@ void CVantrelDlg::PrepareMenu()
         std::lock_guard lock(m_core.m_settingsMutex);
         flags = m_core.m_settings.saveSet[site].wFlags;
     }
-    m_pMenu->PrepareSwitches(flags, site, m_core.m_bTodayPages, m_core.m_bChoicePictures);
+    m_pMenu->PrepareSwitches(flags, site, m_core.m_bTodayPages, m_core.m_bChoicePictures,
+                             m_core.m_bMainVideos);
     m_pMenu->PrepareLanguage(m_chosenLanguage.value_or(CurrentUiLanguage()));
     m_pMenu->PreparePace(m_core.CurrentDataPace());
     OfferOwnPages();
@@ -130,6 +131,9 @@ void CVantrelDlg::OnMenuCommand(int command)
     case ID_CHOICEPICTURES:
         ToggleChoicePictures();
         break;
+    case ID_MAINVIDEOS:
+        ToggleMainVideos();
+        break;
     case ID_ARIA2:
         OnAria2();
         break;
@@ -175,6 +179,11 @@ void CVantrelDlg::ToggleTodayPages()
 void CVantrelDlg::ToggleChoicePictures()
 {
     TellSwitchNotKept(m_core.SetChoicePictures(!m_core.m_bChoicePictures));
+}
+
+void CVantrelDlg::ToggleMainVideos()
+{
+    TellSwitchNotKept(m_core.SetMainVideos(!m_core.m_bMainVideos));
 }
 
 void CVantrelDlg::OnAria2()

@@ -58,6 +58,7 @@ CVantrelMenu::CVantrelMenu(QWidget* parent) : QMenuBar(parent)
     settings->addSeparator();
     AddCommand(settings, ID_TODAYPAGES, tr("读取新版页面"));
     AddCommand(settings, ID_CHOICEPICTURES, tr("下载颜色分类图片"));
+    AddCommand(settings, ID_MAINVIDEOS, tr("下载主图视频"));
     AddCommand(settings, ID_ARIA2, tr("下载到aria2"));
     QMenu* pace = settings->addMenu(tr("访问速度"));
     AddCommand(pace, ID_PACESLOW, tr("慢"));
@@ -75,6 +76,7 @@ CVantrelMenu::CVantrelMenu(QWidget* parent) : QMenuBar(parent)
         m_actions.at(entry.command)->setCheckable(true);
     m_actions.at(ID_TODAYPAGES)->setCheckable(true);
     m_actions.at(ID_CHOICEPICTURES)->setCheckable(true);
+    m_actions.at(ID_MAINVIDEOS)->setCheckable(true);
     // Each language is named in its own words, so that the entry is found
     // whatever language the window speaks.
     settings->addSeparator();
@@ -133,12 +135,13 @@ QAction* CVantrelMenu::Action(int command) const
 }
 
 void CVantrelMenu::PrepareSwitches(std::uint16_t wFlags, int site, bool bTodayPages,
-                                   bool bChoicePictures)
+                                   bool bChoicePictures, bool bMainVideos)
 {
     for (const ST_SWITCHCOMMAND& entry : kSwitchCommands)
         m_actions.at(entry.command)->setChecked((wFlags & entry.bit) != 0);
     m_actions.at(ID_TODAYPAGES)->setChecked(bTodayPages);
     m_actions.at(ID_CHOICEPICTURES)->setChecked(bChoicePictures);
+    m_actions.at(ID_MAINVIDEOS)->setChecked(bMainVideos);
     m_actions.at(ID_YUPOOBIG)->setEnabled(site == kSiteYupoo);
     m_actions.at(ID_MAINONLY)->setEnabled(site == kSiteTaobao);
     m_actions.at(ID_DESCONLY)->setEnabled(site == kSiteTaobao);

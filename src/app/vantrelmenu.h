@@ -28,10 +28,10 @@ public:
 
     // Pop-up preparation: each option switch gets its check mark exactly when
     // its bit is set in flags; the switches of other sites are greyed. The
-    // today's-pages and choice-pictures switches show the program's own
-    // switches and serve every site.
+    // today's-pages, choice-pictures and main-video switches show the
+    // program's own switches and serve every site.
     void PrepareSwitches(std::uint16_t wFlags, int site, bool bTodayPages,
-                         bool bChoicePictures = false);
+                         bool bChoicePictures = false, bool bMainVideos = false);
     // The language entry marks the language given: the one chosen for the
     // next start, or the one the window speaks.
     void PrepareLanguage(UiLanguage chosen);

@@ -61,6 +61,7 @@ struct ST_HEADLESSOPTIONS
     std::optional<QString> strBatch;    // --batch FILE, in place of the address
     bool bNewOnly = false;              // --new-only
     bool bToday = false;                // --today
+    bool bVideos = false;               // --videos
     int nThreads = 0;                   // --threads; 0: the slot's
     std::optional<UiLanguage> language; // --lang
     std::optional<DataPace> pace;       // --pace; none: the one kestrow.ini keeps
@@ -95,6 +96,7 @@ std::optional<ST_HEADLESSOPTIONS> ParseOptions(const QStringList& arguments, QTe
                                    QStringLiteral("all"));
     const QCommandLineOption listOnly(QStringLiteral("list-only"));
     const QCommandLineOption today(QStringLiteral("today"));
+    const QCommandLineOption videos(QStringLiteral("videos"));
     const QCommandLineOption threads(QStringLiteral("threads"), QString(), QStringLiteral("N"));
     const QCommandLineOption lang(QStringLiteral("lang"), QString(), QStringLiteral("zh|en"));
     const QCommandLineOption pace(QStringLiteral("pace"), QString(),
@@ -106,8 +108,8 @@ std::optional<ST_HEADLESSOPTIONS> ParseOptions(const QStringList& arguments, QTe
                                       QStringLiteral("DIR"));
     const QCommandLineOption batch(QStringLiteral("batch"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption newOnly(QStringLiteral("new-only"));
-    parser.addOptions({headless, home, save, items, listOnly, today, threads, lang, pace, aria2,
-                       aria2Secret, aria2Dir, batch, newOnly});
+    parser.addOptions({headless, home, save, items, listOnly, today, videos, threads, lang, pace,
+                       aria2, aria2Secret, aria2Dir, batch, newOnly});
     if (!parser.parse(arguments))
     {
         Usage(err, program, parser.errorText());
@@ -136,6 +138,7 @@ std::optional<ST_HEADLESSOPTIONS> ParseOptions(const QStringList& arguments, QTe
         options.strSave = parser.value(save);
     options.bListOnly = parser.isSet(listOnly);
     options.bToday = parser.isSet(today);
+    options.bVideos = parser.isSet(videos);
     if (parser.isSet(threads))
     {
         bool bNumber = false;
@@ -334,7 +337,7 @@ int Download(const ST_HEADLESSOPTIONS& options, CVantrelCore& core, CJobControl&
 
 } // namespace
 
-void PrepareHeadlessCore(CVantrelCore& core, const QString& appDir, bool bToday)
+void PrepareHeadlessCore(CVantrelCore& core, const QString& appDir, bool bToday, bool bVideos)
 {
     core.m_strAppDir = appDir;
     core.m_bAutoDownload = false;
@@ -347,6 +350,9 @@ void PrepareHeadlessCore(CVantrelCore& core, const QString& appDir, bool bToday)
         core.m_bTodayPages = true;
         SetFetchAgent(ReadProgramOptions(appDir).strUserAgent);
     }
+    // --videos, too, holds for this run only.
+    if (bVideos)
+        core.m_bMainVideos = true;
 }
 
 int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -370,7 +376,7 @@ int RunHeadless(const QStringList& arguments, QTextStream& out, QTextStream& err
     CHeadlessPort port(err, IsTerminal(stderr));
     CVantrelCore core(port);
     CJobControl jobs(core);
-    PrepareHeadlessCore(core, appDir, options->bToday);
+    PrepareHeadlessCore(core, appDir, options->bToday, options->bVideos);
     if (options->aria2)
         core.SetAria2Target(*options->aria2);
     if (options->pace)

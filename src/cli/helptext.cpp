@@ -52,6 +52,9 @@ constexpr OptionLine kHeadlessOptions[] = {
     {"--today", "read the pages as shops serve them today (https\n"
                 "addresses, script data) for this run, as the window's\n"
                 "switch 读取新版页面 does for every run"},
+    {"--videos", "store each item's main video as 视频_1.mp4 beside its\n"
+                 "pictures in this run, as the window's switch\n"
+                 "下载主图视频 does for every run"},
     {"--threads N", "download with N threads (1 to 15) in this run, in place\n"
                     "of the number the settings keep for the site"},
     {"--pace slow|normal|fast", "call a shop's host at most once every 6, 3 or 1.5 s\n"
@@ -80,6 +83,7 @@ constexpr Example kExamples[] = {
     {"--items 1,3,5-9 http://shop1.taobao.com/", "download items 1, 3 and 5 to 9 of the list"},
     {"--save ~/Pictures/shop http://shop1.taobao.com/", "download every item into ~/Pictures/shop"},
     {"--today https://shop1.taobao.com/", "download every item, read as the shop serves it today"},
+    {"--videos --today https://shop1.taobao.com/", "download every item with its main video"},
     {"--threads 15 http://shop1.taobao.com/", "download every item with 15 threads"},
     {"--pace slow --today https://shop1.taobao.com/",
      "download every item, calling the shop's hosts slowly"},

@@ -11,6 +11,7 @@ void CVantrelCore::LoadSettings()
     const ST_PROGRAMOPTIONS options = ReadProgramOptions(m_strAppDir);
     m_bTodayPages = options.bTodayPages;
     m_bChoicePictures = options.bChoicePictures;
+    m_bMainVideos = options.bMainVideos;
     m_strDataAppKey.Set(options.strDataAppKey);
     ST_PACE pace;
     pace.gap = std::chrono::milliseconds(options.nDataGapMs);
@@ -91,6 +92,12 @@ bool CVantrelCore::SetChoicePictures(bool bChoices)
 {
     m_bChoicePictures = bChoices;
     return SaveProgramSwitch(m_strAppDir, &ST_PROGRAMOPTIONS::bChoicePictures, bChoices);
+}
+
+bool CVantrelCore::SetMainVideos(bool bVideos)
+{
+    m_bMainVideos = bVideos;
+    return SaveProgramSwitch(m_strAppDir, &ST_PROGRAMOPTIONS::bMainVideos, bVideos);
 }
 
 bool CVantrelCore::SaveUiLanguage(UiLanguage language)

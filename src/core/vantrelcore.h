@@ -58,6 +58,8 @@ public:
     bool SetTodayPages(bool bToday);
     // The same for the pictures of the items' choices.
     bool SetChoicePictures(bool bChoices);
+    // The same for the items' main videos.
+    bool SetMainVideos(bool bVideos);
     // Keeps the language the program speaks from the next start on; false
     // when it could not be kept. This run keeps its language.
     bool SaveUiLanguage(UiLanguage language);
@@ -105,6 +107,8 @@ public:
     // A download reads no item whose folder holds its done record (a
     // batch's only-new); never saved.
     std::atomic<bool> m_bNewOnly{false};
+    // Each item's main video is stored beside its pictures.
+    std::atomic<bool> m_bMainVideos{false};
     // The last list job kept the items of a listing it could not read to
     // its end.
     std::atomic<bool> m_bListCut{false};

@@ -140,6 +140,7 @@ ST_DOWNINPUTS TakeInputs(CVantrelCore& window, const ST_SLOTSETTINGS& slot,
         inputs.nPriceAdjust = window.m_ext.nPriceAdjust;
     }
     inputs.bChoicePictures = window.m_bChoicePictures;
+    inputs.bMainVideos = window.m_bMainVideos;
     inputs.bTodayPages = window.m_bTodayPages;
     inputs.bNewOnly = window.m_bNewOnly;
     inputs.eReader = ReaderOf(window);

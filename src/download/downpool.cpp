@@ -29,6 +29,7 @@ struct ST_PICTUREJOB
     QString strAlternative; // tried when the first address yields nothing
     QString strHeaders;
     QString strFilePath;
+    bool bVideo = false; // limited as a video, not by the slot's picture sizes
 };
 
 // The pictures of one item in the queue, their settings, and how far the
@@ -159,8 +160,15 @@ void FetchPicture(ST_POOLRUN& run, const ST_PICTUREJOB& picture, CUrlSource& sou
     }
     ST_HTTPREQUEST request(QString(), picture.strFilePath, kPictureConnectMs);
     request.nReadTimeout = static_cast<std::uint32_t>(run.settings.nTimeout) * 1000;
-    request.nMinSizeKB = static_cast<std::uint32_t>(run.settings.nMinKB);
-    request.nMaxSizeKB = static_cast<std::uint32_t>(run.settings.nMaxKB);
+    if (picture.bVideo)
+    {
+        request.nMostFileBytes = kMostVideoBytes;
+    }
+    else
+    {
+        request.nMinSizeKB = static_cast<std::uint32_t>(run.settings.nMinKB);
+        request.nMaxSizeKB = static_cast<std::uint32_t>(run.settings.nMaxKB);
+    }
     request.byAttempts = 2;
     request.byRetryDelay = 1;
     request.strHeaders = picture.strHeaders;
@@ -214,6 +222,7 @@ std::shared_ptr<ST_POOLRUN> TakeTask(const ST_ITEMTASK& task, const ST_POOLSETTI
         if (!task.arrHeaders.isEmpty())
             picture.strHeaders = task.arrHeaders.value(i);
         picture.strFilePath = PicturePath(task, i);
+        picture.bVideo = task.arrVideos.contains(i);
         run->pictures.push_back(std::move(picture));
     }
     run->pNotify = pNotify;

@@ -37,6 +37,7 @@ struct ST_DOWNINPUTS
     bool bPriceInName = false;
     std::int32_t nPriceAdjust = 0;
     bool bChoicePictures = false; // today's items bring their choices' pictures
+    bool bMainVideos = false;     // each item's main video is stored after its pictures
     bool bTodayPages = false;
     bool bNewOnly = false; // items whose folder holds their done record are not read
     ItemReader eReader = ItemReader::Items;

@@ -95,6 +95,9 @@ ItemDataResult ReadItemData(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& t
     task.strPricePrefix.clear();
     task.strNamedBy = data.strFinalAddress;
     const std::uint16_t flags = run.Rules().wFlags;
+    // The main video belongs to the main pictures.
+    if (run.Inputs().bMainVideos && (flags & SAVE_DESCONLY) == 0)
+        task.strVideoFound = ReadItemVideo(data.body);
     if ((flags & SAVE_DESCONLY) == 0)
     {
         int main = 0;

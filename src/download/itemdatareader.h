@@ -19,7 +19,8 @@ enum class ItemDataResult
 // does: the item's data call gives its main pictures, with the switch on the
 // pictures of its colour and size choices as well, and the description's
 // data call its description pictures, named and added to the item's task as the
-// page reader adds them ("主图_N", the choice's name, "描述_N"). The calls
+// page reader adds them ("主图_N", the choice's name, "描述_N"); with the
+// switch on, the item's main video is noted in the task as well. The calls
 // are paced with every other call to their host, and the job's stop ends
 // them at once. Called on the thread that reads the item.
 ItemDataResult ReadItemData(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& task);

@@ -20,6 +20,7 @@
 #include "download/readahead.h"
 #include "download/itemtask.h"
 #include "download/offerpagereader.h"
+#include "download/picturenaming.h"
 #include "download/savepathguard.h"
 #include "download/sidefiles.h"
 #include "text/filename.h"
@@ -53,6 +54,9 @@ void ReadPictures(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& task)
     case ItemReader::None:
         break;
     }
+    // The item's main video comes after all of its pictures.
+    if (!task.strVideoFound.isEmpty() && !IsItemClosed(run, task))
+        AddVideoInfo(run, task, task.strVideoFound);
 }
 
 // An item read for the download manager's list only: its addresses go to

@@ -44,6 +44,12 @@ struct ST_ITEMTASK
     CTakenNames takenNames;
     // Extra request header lines sent with each picture; may be empty.
     QStringList arrHeaders;
+    // The positions in arrUrls of the item's videos, which come after its
+    // pictures and have limits of their own.
+    QList<qsizetype> arrVideos;
+    // The item's main video as its reader found it, stored after its
+    // pictures; empty when there is none or videos are not wanted.
+    QString strVideoFound;
     // Where the page or answer that named the pictures came from; empty
     // when the user gave them.
     QString strNamedBy;
@@ -85,6 +91,10 @@ bool IsAbsolutePictureName(const QString& name);
 // absolute path it names; and the same for picture number picture of a task.
 QString PicturePath(const QString& folder, const QString& name);
 QString PicturePath(const ST_ITEMTASK& task, qsizetype picture);
+
+// The most bytes one video may have; the slot's picture sizes do not hold
+// for videos.
+inline constexpr qint64 kMostVideoBytes = qint64(512) * 1024 * 1024;
 
 // An entry of arrUrls: the address fetched first, and the alternative behind
 // "\r\n" (empty when there is none).

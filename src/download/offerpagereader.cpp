@@ -18,6 +18,7 @@
 #include "text/markertext.h"
 #include "text/pageforms.h"
 #include "text/scriptdata.h"
+#include "text/videoaddress.h"
 
 namespace
 {
@@ -119,6 +120,9 @@ void ReadOfferPage(CDownRun& run, CItemPageFetch& pages, ST_ITEMTASK& task)
     // The options choose the stages for offers as they do for items: only
     // the description, or only the main pictures.
     const std::uint16_t flags = run.Rules().wFlags;
+    // The main video belongs to the main pictures.
+    if (run.Inputs().bMainVideos && (flags & SAVE_DESCONLY) == 0)
+        task.strVideoFound = OfferVideoAddress(page);
     if ((flags & SAVE_DESCONLY) == 0 &&
         !AddNumberedPictures(run, task, pictures, QStringLiteral("主图_")))
         return;

@@ -100,6 +100,71 @@ void WriteNameText(const QString& fileName, const QString& nameText, bool bFirst
         file.write(Utf16LeBytes(nameText + QStringLiteral("\r\n"), bFirst));
 }
 
+// The name of a file of the item: folderPart, stem and extension, the stem
+// cut to the bytes a name may hold, and marked "(n)" where a name of
+// takenNames has it already.
+QString FreeName(const QString& folderPart, QString stem, const QString& extension,
+                 CTakenNames& takenNames)
+{
+    const int extensionBytes = static_cast<int>(extension.toUtf8().size());
+    FitNameBytes(stem, extensionBytes);
+
+    const QString unmarked = folderPart + stem + extension;
+    if (!takenNames.Contains(unmarked))
+        return unmarked;
+    for (unsigned n = takenNames.FirstMark(unmarked);; ++n)
+    {
+        const QString mark = QStringLiteral("(%1)").arg(n);
+        QString marked = stem;
+        FitNameBytes(marked, extensionBytes + static_cast<int>(mark.toUtf8().size()));
+        QString name = folderPart + marked + mark + extension;
+        if (!takenNames.Contains(name))
+        {
+            takenNames.SetFreeMark(unmarked, n);
+            return name;
+        }
+    }
+}
+
+// Appends a named entry to the item's task, unless an earlier download had
+// its address as its first one (SAVE_SKIPDONE), which closes the item.
+// False when the entry was not added.
+bool AppendEntry(const CDownRun& run, ST_ITEMTASK& task, const QString& address,
+                 const QString& name, const QString& nameText, const QString& headerText)
+{
+    const ST_SAVESET& rules = run.Rules();
+    const bool bFirst = task.arrUrls.isEmpty();
+    if (rules.wFlags & SAVE_SKIPDONE)
+    {
+        // No record means no earlier download, so nothing is skipped.
+        if (!task.strDoneFirst.isEmpty() && FetchedAddress(address) == task.strDoneFirst)
+        {
+            task.bClosed = true;
+            return false;
+        }
+    }
+
+    task.arrUrls.append(address);
+    task.arrNames.append(name);
+    task.takenNames.Add(name);
+    task.arrHeaders.append(headerText);
+    if (!task.bQuiet)
+        run.ShowStatus(IDC_STATE2,
+                       QCoreApplication::translate("PictureNaming", "已获取到%1张图片信息")
+                           .arg(task.arrUrls.size()));
+
+    if (rules.wFlags & SAVE_ORIGNAMEFILE)
+    {
+        const QString suffix = QStringLiteral(".txt");
+        QString title = run.Record(task).strTitle;
+        FitNameBytes(title, static_cast<int>(suffix.toUtf8().size()));
+        const QString nameTextFile = task.strFolder + title + suffix;
+        if (GuardSavePath(task.strSaveRoot, task.strLogFile, nameTextFile))
+            WriteNameText(nameTextFile, nameText, bFirst);
+    }
+    return true;
+}
+
 } // namespace
 
 QString BuildPictureName(const ST_SAVESET& rules, const ST_PICTURENAMING& picture,
@@ -132,25 +197,15 @@ QString BuildPictureName(const ST_SAVESET& rules, const ST_PICTURENAMING& pictur
         extension = stem.mid(dot);
         stem.truncate(dot);
     }
-    const int extensionBytes = static_cast<int>(extension.toUtf8().size());
-    FitNameBytes(stem, extensionBytes);
+    return FreeName(folderPart, stem, extension, takenNames);
+}
 
-    name = folderPart + stem;
-    const QString unmarked = name + extension;
-    if (!takenNames.Contains(unmarked))
-        return unmarked;
-    for (unsigned n = takenNames.FirstMark(unmarked);; ++n)
-    {
-        const QString mark = QStringLiteral("(%1)").arg(n);
-        QString marked = stem;
-        FitNameBytes(marked, extensionBytes + static_cast<int>(mark.toUtf8().size()));
-        name = folderPart + marked + mark + extension;
-        if (!takenNames.Contains(name))
-        {
-            takenNames.SetFreeMark(unmarked, n);
-            return name;
-        }
-    }
+QString BuildVideoName(int number, qsizetype nFolderChars, CTakenNames& takenNames)
+{
+    QString stem = QStringLiteral("视频_%1").arg(number);
+    CleanFileName(stem, true);
+    CutWholeChars(stem, kMaxPathChars - nFolderChars);
+    return FreeName(QString(), stem, QStringLiteral(".mp4"), takenNames);
 }
 
 QString BuildPictureName(const ST_SAVESET& rules, const ST_PICTURENAMING& picture,
@@ -176,35 +231,20 @@ void AddPictureInfo(const CDownRun& run, ST_ITEMTASK& task, const QString& addre
     const QString name = BuildPictureName(
         rules, {nameText, fetched, record.strTitle, sequence, values, task.strFolder.size()},
         task.takenNames);
+    AppendEntry(run, task, address, name, nameText, headerText);
+}
 
-    if (rules.wFlags & SAVE_SKIPDONE)
-    {
-        // No record means no earlier download, so nothing is skipped.
-        if (!task.strDoneFirst.isEmpty() && fetched == task.strDoneFirst)
-        {
-            task.bClosed = true;
-            return;
-        }
-    }
-
-    task.arrUrls.append(address);
-    task.arrNames.append(name);
-    task.takenNames.Add(name);
-    task.arrHeaders.append(headerText);
-    if (!task.bQuiet)
-        run.ShowStatus(IDC_STATE2,
-                       QCoreApplication::translate("PictureNaming", "已获取到%1张图片信息")
-                           .arg(task.arrUrls.size()));
-
-    if (rules.wFlags & SAVE_ORIGNAMEFILE)
-    {
-        const QString suffix = QStringLiteral(".txt");
-        QString title = record.strTitle;
-        FitNameBytes(title, static_cast<int>(suffix.toUtf8().size()));
-        const QString nameTextFile = task.strFolder + title + suffix;
-        if (GuardSavePath(task.strSaveRoot, task.strLogFile, nameTextFile))
-            WriteNameText(nameTextFile, nameText, bFirst);
-    }
+void AddVideoInfo(const CDownRun& run, ST_ITEMTASK& task, const QString& address)
+{
+    const ST_PERLISTRECORD& record = run.Record(task);
+    // An item of a video alone makes its folder as a first picture does.
+    if (task.arrUrls.isEmpty())
+        OpenItemFolder(task, run.Rules(), record,
+                       EscapeValues(run.Inputs(), record, QStringLiteral("1")));
+    const int number = static_cast<int>(task.arrVideos.size()) + 1;
+    const QString name = BuildVideoName(number, task.strFolder.size(), task.takenNames);
+    if (AppendEntry(run, task, address, name, QStringLiteral("视频_%1").arg(number), QString()))
+        task.arrVideos.append(task.arrUrls.size() - 1);
 }
 
 bool IsItemClosed(const CDownRun& run, const ST_ITEMTASK& task)

@@ -22,6 +22,14 @@ struct ST_SAVESET;
 void AddPictureInfo(const CDownRun& run, ST_ITEMTASK& task, const QString& address,
                     const QString& nameText, const QString& headerText);
 
+// Names an item's video as its own file "视频_N.mp4" in the item folder (N
+// counting the item's videos from 1, whatever the naming rules) and appends
+// it to the task as AddPictureInfo appends a picture: the item's first
+// entry makes the item folder, an address an earlier download had first
+// closes the item, and the name keeps to the same limits. Its position goes
+// into the task's arrVideos.
+void AddVideoInfo(const CDownRun& run, ST_ITEMTASK& task, const QString& address);
+
 // True when the reader of the item stops collecting it: an earlier download
 // stored it, or the job was stopped.
 bool IsItemClosed(const CDownRun& run, const ST_ITEMTASK& task);
@@ -54,6 +62,11 @@ QString BuildPictureName(const ST_SAVESET& rules, const ST_PICTURENAMING& pictur
 // The same against a list of the names taken.
 QString BuildPictureName(const ST_SAVESET& rules, const ST_PICTURENAMING& picture,
                          const QStringList& takenNames);
+
+// The name of an item's video number: "视频_number.mp4", cleaned, cut to
+// the path and name limits, and marked "(n)" where a name of takenNames has
+// it already.
+QString BuildVideoName(int number, qsizetype nFolderChars, CTakenNames& takenNames);
 
 // Position in names of the first name equal to name, ignoring letter case;
 // -1 when there is none.

@@ -56,6 +56,9 @@ struct ST_HTTPREQUEST
     std::uint32_t nConnectTimeout;       // ms for connecting and for the answer to begin
     std::uint32_t nMinSizeKB = 0;        // smallest accepted body, KB
     std::uint32_t nMaxSizeKB = 0;        // largest accepted body, KB; 0: no limit
+    // The most a body that goes to a file may ever be; 0: the client's own
+    // ceiling for a picture.
+    qint64 nMostFileBytes = 0;
     std::uint32_t nMinLength = 0;        // validation: the body must be longer than this
     std::uint8_t byAttempts = 1;
     std::uint8_t byRetryDelay = 1; // seconds after a failed attempt

@@ -99,7 +99,8 @@ bool NeedsValidation(const ST_HTTPREQUEST& request)
 // than a page or a file may be.
 qint64 MaxBodyBytes(const ST_HTTPREQUEST& request)
 {
-    const qint64 ceiling = request.strFilePath.isEmpty() ? kMaxPageBytes : kMaxFileBytes;
+    const qint64 fileCeiling = request.nMostFileBytes > 0 ? request.nMostFileBytes : kMaxFileBytes;
+    const qint64 ceiling = request.strFilePath.isEmpty() ? kMaxPageBytes : fileCeiling;
     if (request.nMaxSizeKB == 0)
         return ceiling;
     return std::min(qint64(request.nMaxSizeKB) * 1024, ceiling);
@@ -111,6 +112,17 @@ bool WithinLimits(qint64 size, const ST_HTTPREQUEST& request)
 }
 
 } // namespace
+
+std::int64_t WholeFetchLimitMs(const ST_HTTPREQUEST& request)
+{
+    const std::int64_t longest = std::max(request.nConnectTimeout, request.nReadTimeout);
+    const std::int64_t whole = kTimeOutsPerFetch * longest;
+    if (request.strFilePath.isEmpty() || request.nMostFileBytes <= kMaxFileBytes)
+        return whole;
+    // A file larger than a picture may take as long for each picture's
+    // ceiling it holds: it needs no faster line than a picture does.
+    return whole * ((request.nMostFileBytes + kMaxFileBytes - 1) / kMaxFileBytes);
+}
 
 // What one transfer's callbacks share with the attempt.
 struct ST_TRANSFER
@@ -353,8 +365,7 @@ void ConfigureHandle(CURL* curl, const ST_HTTPREQUEST& request, const QByteArray
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.nConnectTimeout));
-    const std::int64_t longest = std::max(request.nConnectTimeout, request.nReadTimeout);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(kTimeOutsPerFetch * longest));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(WholeFetchLimitMs(request)));
     // A body that goes to a file is decoded as it arrives, whatever encoding
     // the server chose; the request's own lines say what is asked for.
     if (!request.strFilePath.isEmpty())

@@ -44,6 +44,11 @@ struct ST_FETCHOUTCOME
     QString strFinalAddress;
 };
 
+// The longest one attempt of the request may take, from its start to the
+// end of its body: ten of its longest time-outs, and for a file allowed
+// beyond a picture's ceiling as many times that as the ceiling is larger.
+std::int64_t WholeFetchLimitMs(const ST_HTTPREQUEST& request);
+
 // The HTTP client. A job owns one client and one request record and reuses
 // them for every fetch. The client keeps its transfer handle from one fetch
 // to the next, and with it the connections a server left open, so a client

@@ -16,6 +16,7 @@ namespace
 constexpr QStringView kPagesSection = u"页面";
 constexpr QStringView kTodayPagesKey = u"读取新版页面";
 constexpr QStringView kChoicePicturesKey = u"下载颜色分类图片";
+constexpr QStringView kMainVideosKey = u"下载主图视频";
 constexpr QStringView kDataSection = u"数据服务";
 constexpr QStringView kGapKey = u"间隔毫秒";
 constexpr QStringView kJitterKey = u"随机毫秒";
@@ -71,6 +72,7 @@ ST_PROGRAMOPTIONS ReadProgramOptions(const QString& strAppDir)
     CIni ini(path);
     options.bTodayPages = ini.GetInt(kPagesSection, kTodayPagesKey, 0) != 0;
     options.bChoicePictures = ini.GetInt(kPagesSection, kChoicePicturesKey, 0) != 0;
+    options.bMainVideos = ini.GetInt(kPagesSection, kMainVideosKey, 0) != 0;
     const int earlierMs = DataPaceGapMs(DataPace::Fast);
     options.nDataGapMs = Within(ini.GetInt(kDataSection, kGapKey, earlierMs), earlierMs);
     options.nDataJitterMs = Within(ini.GetInt(kDataSection, kJitterKey, earlierMs), earlierMs);
@@ -104,6 +106,7 @@ bool SaveProgramOptions(const ST_PROGRAMOPTIONS& options, const QString& strAppD
         QStringLiteral("[%1]").arg(kPagesSection),
         QStringLiteral("%1=%2").arg(kTodayPagesKey, Flag(options.bTodayPages)),
         QStringLiteral("%1=%2").arg(kChoicePicturesKey, Flag(options.bChoicePictures)),
+        QStringLiteral("%1=%2").arg(kMainVideosKey, Flag(options.bMainVideos)),
         QStringLiteral("%1=%2").arg(kUserAgentKey, options.strUserAgent),
         QStringLiteral("[%1]").arg(kDataSection),
         QStringLiteral("%1=%2").arg(kGapKey).arg(options.nDataGapMs),

@@ -29,6 +29,8 @@ struct ST_PROGRAMOPTIONS
     bool bTodayPages = false;
     // Today's items bring the pictures of their colour and size choices too.
     bool bChoicePictures = false;
+    // Each item's main video is stored beside its pictures.
+    bool bMainVideos = false;
     // The pace of the calls to the sites' hosts: at least nDataGapMs between
     // two calls to a host, plus up to nDataJitterMs chosen at random. A new
     // program folder goes at the normal pace; a file that names no pace

@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include "text/pageforms.h"
+#include "text/videoaddress.h"
 
 namespace
 {
@@ -218,6 +219,23 @@ QList<ST_ITEMPICTURE> ReadItemPictures(QByteArrayView json, bool bChoices)
         }
     }
     return pictures;
+}
+
+QString ReadItemVideo(QByteArrayView json)
+{
+    const QJsonObject data = DataOf(json);
+    const QJsonValue holders[] = {At(data, {u"item", u"videos"}),
+                                  At(data, {u"componentsVO", u"headImageVO", u"videos"})};
+    for (const QJsonValue& videos : holders)
+    {
+        for (const QJsonValue& video : videos.toArray())
+        {
+            const QString address = MainVideoAddress(video.toObject().value(u"url").toString());
+            if (!address.isEmpty())
+                return address;
+        }
+    }
+    return {};
 }
 
 QStringList ReadDescriptionPictures(QByteArrayView json)

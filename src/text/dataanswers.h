@@ -62,6 +62,11 @@ struct ST_ITEMPICTURE
 // size choices (data.skuBase.props[].values[].image), each once.
 QList<ST_ITEMPICTURE> ReadItemPictures(QByteArrayView json, bool bChoices);
 
+// An item's main video (mtop.taobao.pcdetail.data.get): the first of
+// data.item.videos[].url, then of data.componentsVO.headImageVO.videos[].url,
+// that MainVideoAddress takes; empty when the answer names none.
+QString ReadItemVideo(QByteArrayView json);
+
 // A description's pictures in the order the page shows them
 // (mtop.taobao.detail.getdesc): version 7 lays out componentData blocks by
 // data.components.layout (the pictures of an HTML fragment in model.text,

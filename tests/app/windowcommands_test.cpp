@@ -233,29 +233,48 @@ TEST_F(WindowCommandsTest, TodayPagesSwitchFlipsTheModeAndKeepsItOutOfSoftDat)
     EXPECT_EQ(SoftDat(), softDat);
 }
 
-// The pictures of the items' choices are a switch of the program as well,
-// kept beside today's mode.
-TEST_F(WindowCommandsTest, ChoicePicturesSwitchIsKeptBesideTodaysMode)
+// The pictures of the items' choices and the items' main videos are
+// switches of the program as well, each kept beside today's mode and apart
+// from the other.
+TEST_F(WindowCommandsTest, ChoicePicturesAndMainVideoSwitchesAreKeptBesideTodaysMode)
 {
-    QAction* choices = m_window.Menu().Action(ID_CHOICEPICTURES);
-    ASSERT_NE(choices, nullptr);
-    EXPECT_EQ(choices->text(), QStringLiteral("下载颜色分类图片"));
-    EXPECT_TRUE(choices->isCheckable());
+    const struct
+    {
+        int command;
+        const char16_t* text;
+        std::atomic<bool> CVantrelCore::*current;
+        bool ST_PROGRAMOPTIONS::*kept;
+    } switches[] = {
+        {ID_CHOICEPICTURES, u"下载颜色分类图片", &CVantrelCore::m_bChoicePictures,
+         &ST_PROGRAMOPTIONS::bChoicePictures},
+        {ID_MAINVIDEOS, u"下载主图视频", &CVantrelCore::m_bMainVideos,
+         &ST_PROGRAMOPTIONS::bMainVideos},
+    };
     CVantrelCore& core = m_window.Core();
     Choose(ID_TODAYPAGES);
-    for (const bool expected : {true, false, true})
+    for (const auto& entry : switches)
     {
-        Choose(ID_CHOICEPICTURES);
-        EXPECT_EQ(core.m_bChoicePictures, expected);
-        const ST_PROGRAMOPTIONS kept = ReadProgramOptions(core.m_strAppDir);
-        EXPECT_EQ(kept.bChoicePictures, expected);
-        EXPECT_TRUE(kept.bTodayPages);
+        QAction* action = m_window.Menu().Action(entry.command);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text(), QString::fromUtf16(entry.text));
+        EXPECT_TRUE(action->isCheckable());
         OpenSettingsPopup();
-        EXPECT_EQ(choices->isChecked(), expected);
+        EXPECT_FALSE(action->isChecked());
+        for (const bool expected : {true, false, true})
+        {
+            Choose(entry.command);
+            EXPECT_EQ(core.*entry.current, expected);
+            const ST_PROGRAMOPTIONS kept = ReadProgramOptions(core.m_strAppDir);
+            EXPECT_EQ(kept.*entry.kept, expected);
+            EXPECT_TRUE(kept.bTodayPages);
+            OpenSettingsPopup();
+            EXPECT_EQ(action->isChecked(), expected);
+        }
     }
     CVantrelDlg restarted;
     restarted.OnInitDialog(m_dir.path());
     EXPECT_TRUE(restarted.Core().m_bChoicePictures);
+    EXPECT_TRUE(restarted.Core().m_bMainVideos);
 }
 
 TEST_F(WindowCommandsTest, TodayPagesSwitchTellsWhenKestrowIniCannotBeWritten)
@@ -415,7 +434,7 @@ TEST_F(WindowCommandsTest, EveryPopupHasAnAcceleratorAndItsCommandsInOrder)
     const QList<QList<int>> expected{
         {32781, 32782, 32789, 32790, 32791, 32792, 32793, 32794, 32803, 32813, 32815, 32795},
         {32778, 32779, 32802, 32804, 32799, 32800, 32774, 32812, 32808, 32814, 32776, 32816, 32817,
-         32820},
+         32824, 32820},
         {32811, 32809, 32810},
         {32807},
         {},

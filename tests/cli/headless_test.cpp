@@ -164,37 +164,56 @@ TEST_F(HeadlessTest, ThreadsHoldForTheRunAndLeaveSoftDat)
 }
 
 // --today turns today's mode on for the run on top of what kestrow.ini
-// keeps, and the file stays as it was.
-TEST_F(HeadlessTest, TodayHoldsForTheRunAndLeavesKestrowIni)
+// keeps, and --videos the items' main videos; the file stays as it was, and
+// each option leaves the other switch as the file has it.
+TEST_F(HeadlessTest, TodayAndVideosHoldForTheRunAndLeaveKestrowIni)
 {
     const QString ini = ProgramOptionsPath(AppDir());
     struct Case
     {
-        const char* kept; // kestrow.ini's mode; nullptr: no file
-        bool today;       // --today
+        const char* kept; // kestrow.ini's switch; nullptr: no file
+        bool given;       // the option
         bool expected;
     } cases[] = {
         {nullptr, false, false}, {nullptr, true, true}, {"0", false, false},
         {"0", true, true},       {"1", false, true},    {"1", true, true},
     };
-    for (const Case& c : cases)
+    const struct
     {
-        QFile::remove(ini);
-        if (c.kept != nullptr)
+        const char* option;
+        bool ST_PROGRAMOPTIONS::*kept;
+        std::atomic<bool> CVantrelCore::*current;
+        std::atomic<bool> CVantrelCore::*other;
+    } switches[] = {
+        {"--today", &ST_PROGRAMOPTIONS::bTodayPages, &CVantrelCore::m_bTodayPages,
+         &CVantrelCore::m_bMainVideos},
+        {"--videos", &ST_PROGRAMOPTIONS::bMainVideos, &CVantrelCore::m_bMainVideos,
+         &CVantrelCore::m_bTodayPages},
+    };
+    for (const auto& entry : switches)
+    {
+        const bool bToday = entry.current == &CVantrelCore::m_bTodayPages;
+        for (const Case& c : cases)
         {
-            ST_PROGRAMOPTIONS options;
-            options.bTodayPages = *c.kept == '1';
-            ASSERT_TRUE(SaveProgramOptions(options, AppDir()));
+            QFile::remove(ini);
+            if (c.kept != nullptr)
+            {
+                ST_PROGRAMOPTIONS options;
+                options.*entry.kept = *c.kept == '1';
+                ASSERT_TRUE(SaveProgramOptions(options, AppDir()));
+            }
+            const QByteArray before = ReadBytes(ini);
+            QTextStream err(&m_err);
+            CHeadlessPort port(err, false);
+            CVantrelCore core(port);
+            PrepareHeadlessCore(core, AppDir(), bToday && c.given, !bToday && c.given);
+            EXPECT_EQ(core.*entry.current, c.expected)
+                << c.kept << ' ' << entry.option << ' ' << c.given;
+            EXPECT_FALSE(core.*entry.other) << c.kept << ' ' << entry.option << ' ' << c.given;
+            EXPECT_FALSE(core.m_bAutoDownload);
+            EXPECT_EQ(QFile::exists(ini), c.kept != nullptr);
+            EXPECT_EQ(ReadBytes(ini), before);
         }
-        const QByteArray before = ReadBytes(ini);
-        QTextStream err(&m_err);
-        CHeadlessPort port(err, false);
-        CVantrelCore core(port);
-        PrepareHeadlessCore(core, AppDir(), c.today);
-        EXPECT_EQ(core.m_bTodayPages, c.expected) << c.kept << " --today " << c.today;
-        EXPECT_FALSE(core.m_bAutoDownload);
-        EXPECT_EQ(QFile::exists(ini), c.kept != nullptr);
-        EXPECT_EQ(ReadBytes(ini), before);
     }
 }
 
@@ -254,16 +273,20 @@ TEST_F(HeadlessTest, PaceHoldsForTheRunAndAWrongOneIsRefused)
     SetHostPace({});
 }
 
-TEST_F(HeadlessTest, TodayIsAnOptionOfTheRun)
+TEST_F(HeadlessTest, TodayAndVideosAreOptionsOfTheRun)
 {
     ServeShopOfTwo();
-    EXPECT_EQ(Run({QStringLiteral("--today"), QStringLiteral("--list-only"),
-                   QStringLiteral("http://shop3.taobao.com/")}),
-              HEADLESS_DONE)
-        << m_err.toStdString();
-    EXPECT_EQ(m_out, QStringLiteral("0001\t围巾\thttp://item.taobao.com/item.htm?id=31\n"
-                                    "0002\t手套\thttp://item.taobao.com/item.htm?id=32\n"));
-    EXPECT_FALSE(QFile::exists(ProgramOptionsPath(AppDir())));
+    for (const char* option : {"--today", "--videos"})
+    {
+        EXPECT_EQ(Run({QString::fromLatin1(option), QStringLiteral("--list-only"),
+                       QStringLiteral("http://shop3.taobao.com/")}),
+                  HEADLESS_DONE)
+            << option << m_err.toStdString();
+        EXPECT_EQ(m_out, QStringLiteral("0001\t围巾\thttp://item.taobao.com/item.htm?id=31\n"
+                                        "0002\t手套\thttp://item.taobao.com/item.htm?id=32\n"))
+            << option;
+        EXPECT_FALSE(QFile::exists(ProgramOptionsPath(AppDir()))) << option;
+    }
 }
 
 TEST_F(HeadlessTest, ListOnlyPrintsOneLinePerItem)

@@ -91,8 +91,8 @@ TEST(HelpText, ListsEveryHeadlessOptionWithAnExample)
                                                       : QStringLiteral("  kestrow-cli ");
         const auto examples = std::find(lines.begin(), lines.end(), QStringLiteral("Examples:"));
         ASSERT_NE(examples, lines.end()) << program.toStdString();
-        for (const char* option :
-             {"--list-only", "--items", "--save", "--today", "--batch", "--new-only"})
+        for (const char* option : {"--list-only", "--items", "--save", "--today", "--videos",
+                                   "--batch", "--new-only"})
         {
             const QString name = QString::fromUtf8(option);
             EXPECT_TRUE(std::any_of(lines.begin(), examples,

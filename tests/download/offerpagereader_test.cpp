@@ -101,6 +101,40 @@ TEST_F(OfferPageTest, DescriptionOnlyLeavesTheMainPicturesOut)
     EXPECT_EQ(m_task.arrUrls, QStringList{QStringLiteral("http://img.example/od1.jpg")});
 }
 
+// The main video an offer page of 2024 names in its script data is noted
+// for the job, which stores it after the pictures; only with the switch on,
+// and only where the main pictures are wanted.
+TEST_F(OfferPageTest, TheMainVideoIsNotedWithTheSwitchAndTheMainPictures)
+{
+    const QString page = OfferPage(
+        QStringLiteral("<script>window.__INIT_DATA=") +
+        QString::fromUtf8(ReadRealPage(QStringLiteral("1688-offer-initdata-2024-1.json"))) +
+        QStringLiteral("</script>"));
+    ServeUtf8(kOffer, page);
+    const QString video = QStringLiteral(
+        "https://cloud.video.taobao.com/play/u/2926666289/p/2/e/6/t/1/343279347174.mp4");
+    const struct
+    {
+        bool bVideos;
+        std::uint16_t flags;
+        QString expected;
+    } cases[] = {
+        {false, 0, QString()},
+        {true, 0, video},
+        {true, SAVE_MAINONLY, video},
+        {true, SAVE_DESCONLY, QString()},
+    };
+    for (const auto& c : cases)
+    {
+        ResetTask();
+        m_core.m_bMainVideos = c.bVideos;
+        SaveSet().wFlags = c.flags;
+        Read();
+        EXPECT_EQ(m_task.strVideoFound, c.expected) << c.bVideos << ' ' << c.flags;
+        EXPECT_TRUE(m_task.arrVideos.isEmpty());
+    }
+}
+
 // As the item reader: the offer reader ends right after the picture that
 // closed the item or that was being added when the user stopped.
 TEST_F(OfferPageTest, AClosedOrStoppedOfferEndsTheReaderAfterThePictureBeingAdded)

@@ -464,6 +464,94 @@ TEST_F(NamingTest, AddPictureInfo_SkipDoneClosesTheItemAtTheRecordedPicture)
     }
 }
 
+// An item's video takes its own name after the pictures, whatever the
+// naming rules make of the pictures' names: "视频_N.mp4" in the item folder
+// (which a video alone makes), cut to the path limit, kept apart from the
+// names taken, and skipped as a picture is when an earlier download had it
+// first.
+TEST_F(NamingTest, AddVideoInfo_NamesTheVideoApartFromTheRules)
+{
+    const QString video =
+        QStringLiteral("https://cloud.video.taobao.com/play/u/1/p/2/e/6/t/1/7.mp4");
+    const struct
+    {
+        const char* what;
+        qsizetype folderChars; // 0: the save folder
+        std::uint8_t albumMode;
+        std::uint16_t flags;
+        int pictures;               // pictures read before the video
+        int videos;                 // videos added
+        QString doneFirst;          // the item folder's done record
+        QStringList expected;       // the task's names
+        QList<qsizetype> positions; // arrVideos
+    } cases[] = {
+        {"after the pictures",
+         0,
+         1,
+         0,
+         2,
+         1,
+         {},
+         {QStringLiteral("abc_1.jpg"), QStringLiteral("abc_2.jpg"), QStringLiteral("视频_1.mp4")},
+         {2}},
+        {"two videos",
+         0,
+         1,
+         0,
+         1,
+         2,
+         {},
+         {QStringLiteral("abc_1.jpg"), QStringLiteral("视频_1.mp4"), QStringLiteral("视频_2.mp4")},
+         {1, 2}},
+        {"alone, in the item folder", 0, 0, 0, 0, 1, {}, {QStringLiteral("视频_1.mp4")}, {0}},
+        {"a long folder", 248, 1, 0, 0, 1, {}, {QStringLiteral("视频.mp4")}, {0}},
+        {"skipped as done", 0, 1, SAVE_SKIPDONE, 1, 1, video, {QStringLiteral("abc_1.jpg")}, {}},
+        {"kept without the switch",
+         0,
+         1,
+         0,
+         1,
+         1,
+         video,
+         {QStringLiteral("abc_1.jpg"), QStringLiteral("视频_1.mp4")},
+         {1}},
+    };
+    Rules().nNameMode = 1;
+    SetFieldText(Rules().szPrefix, QStringLiteral("?1_"));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const QString folder =
+            c.folderChars == 0
+                ? SaveFolder()
+                : SaveFolder() + QString(c.folderChars - SaveFolder().size() - 1, u'd') + u'/';
+        QDir().mkpath(folder);
+        QFile::remove(folder + QStringLiteral("pic.xaj"));
+        if (!c.doneFirst.isEmpty())
+            WriteDoneRecord(c.doneFirst, folder);
+        ResetTask(folder);
+        Rules().nAlbumMode = c.albumMode;
+        Rules().wFlags = c.flags;
+        std::vector<Picture> pictures;
+        for (int n = 1; n <= c.pictures; ++n)
+            pictures.push_back({QStringLiteral("http://img.example/%1.jpg").arg(n), {}});
+        Read(0, pictures);
+        CDownStop stop(m_state);
+        const CDownRun run(m_inputs, m_port, {}, stop);
+        for (int n = 0; n < c.videos && !IsItemClosed(run, m_task); ++n)
+            AddVideoInfo(run, m_task, video);
+        EXPECT_EQ(Show(m_task.arrNames), Show(c.expected));
+        EXPECT_EQ(m_task.arrVideos, c.positions);
+        EXPECT_EQ(m_task.arrUrls.size(), m_task.arrNames.size());
+        EXPECT_EQ(m_task.bClosed, (c.flags & SAVE_SKIPDONE) != 0);
+        if (c.albumMode == 0)
+            EXPECT_TRUE(QDir(SaveFolder() + QStringLiteral("abc")).exists());
+    }
+    CTakenNames taken(QStringList{QStringLiteral("视频_1.MP4")});
+    EXPECT_EQ(BuildVideoName(1, 10, taken), QStringLiteral("视频_1(1).mp4"));
+    EXPECT_EQ(BuildVideoName(2, 10, taken), QStringLiteral("视频_2.mp4"));
+}
+
 TEST_F(NamingTest, AddPictureInfo_SkipDoneWithoutRecordSkipsNothing)
 {
     Rules().wFlags = SAVE_SKIPDONE;

@@ -35,6 +35,7 @@ private:
         inputs.bPriceInName = core.m_ext.bPriceInName != 0;
         inputs.nPriceAdjust = core.m_ext.nPriceAdjust;
         inputs.bChoicePictures = core.m_bChoicePictures;
+        inputs.bMainVideos = core.m_bMainVideos;
         inputs.bTodayPages = core.m_bTodayPages;
         inputs.strSaveRoot = saveFolder;
         inputs.strSaveFolder = saveFolder;

@@ -230,6 +230,40 @@ TEST_F(UrlSourceTest, StalledBodyFailsAfterTheReadTimeOut)
     EXPECT_EQ(source.GetBodySize(), 1000);
 }
 
+// A fetch may take ten of its longest time-outs in all; one whose file may
+// be larger than a picture's ceiling (a video) as much longer as its ceiling
+// is larger, so that it needs no faster line than a picture. Pages and
+// pictures keep their limit.
+TEST(WholeFetchLimit, GrowsWithTheCeilingOfTheFile)
+{
+    constexpr qint64 kMB = 1024 * 1024;
+    const struct
+    {
+        const char* what;
+        const char* file;
+        std::uint32_t connectMs;
+        std::uint32_t readMs;
+        qint64 mostFileBytes;
+        std::int64_t expected;
+    } cases[] = {
+        {"a page", "", 20000, 10000, 0, 200000},
+        {"a picture", "/tmp/p.jpg", 20000, 30000, 0, 300000},
+        {"a file of a picture's ceiling", "/tmp/p.jpg", 20000, 10000, 64 * kMB, 200000},
+        {"a file below it", "/tmp/p.jpg", 20000, 10000, 10 * kMB, 200000},
+        {"a video", "/tmp/v.mp4", 20000, 10000, 512 * kMB, 1600000},
+        {"a ceiling a little above", "/tmp/v.mp4", 20000, 10000, 64 * kMB + 1, 400000},
+        {"a page never grows", "", 20000, 10000, 512 * kMB, 200000},
+    };
+    for (const auto& c : cases)
+    {
+        ST_HTTPREQUEST request(QStringLiteral("https://cloud.video.taobao.com/v.mp4"),
+                               QString::fromLatin1(c.file), c.connectMs);
+        request.nReadTimeout = c.readMs;
+        request.nMostFileBytes = c.mostFileBytes;
+        EXPECT_EQ(WholeFetchLimitMs(request), c.expected) << c.what;
+    }
+}
+
 TEST_F(UrlSourceTest, AnswerThatNeverBeginsFailsAfterTheConnectTimeOut)
 {
     m_server.Route("/silent",

@@ -41,6 +41,7 @@ TEST_F(ProgramOptionsTest, EveryOptionIsKeptAsSaved)
 {
     ST_PROGRAMOPTIONS options;
     options.bChoicePictures = true;
+    options.bMainVideos = true;
     options.nDataGapMs = 0;
     options.nDataJitterMs = 250;
     options.strDataAppKey = QStringLiteral("24679788");
@@ -54,6 +55,7 @@ TEST_F(ProgramOptionsTest, EveryOptionIsKeptAsSaved)
     const ST_PROGRAMOPTIONS read = ReadProgramOptions(AppDir());
     EXPECT_FALSE(read.bTodayPages);
     EXPECT_TRUE(read.bChoicePictures);
+    EXPECT_TRUE(read.bMainVideos);
     EXPECT_EQ(read.nDataGapMs, 0);
     EXPECT_EQ(read.nDataJitterMs, 250);
     EXPECT_EQ(read.strDataAppKey, QStringLiteral("24679788"));
@@ -81,6 +83,25 @@ TEST_F(ProgramOptionsTest, TheSecretStaysTheOwnersAndOnItsLine)
     EXPECT_EQ(read.aria2.strSecret, QStringLiteral("abc[aria2]启用=1"));
 }
 
+// The main videos' switch is off unless the file turns it on by its key.
+TEST_F(ProgramOptionsTest, TheMainVideoSwitchIsReadByItsKey)
+{
+    const struct
+    {
+        const char* file;
+        bool expected;
+    } cases[] = {
+        {"[页面]\n读取新版页面=1\n", false},     {"[页面]\n下载主图视频=1\n", true},
+        {"[页面]\n下载主图视频 = 1\n", true},    {"[页面]\n下载主图视频=0\n", false},
+        {"[页面]\n下载颜色分类图片=1\n", false}, {"[数据服务]\n下载主图视频=1\n", false},
+    };
+    for (const auto& c : cases)
+    {
+        Write(c.file);
+        EXPECT_EQ(ReadProgramOptions(AppDir()).bMainVideos, c.expected) << c.file;
+    }
+}
+
 // A pace out of range, or a file of the earlier form, gives the defaults of
 // what it lacks; the pace of such a file is the one it was written with.
 TEST_F(ProgramOptionsTest, MissingOrWrongValuesGiveTheirDefaults)
@@ -90,6 +111,7 @@ TEST_F(ProgramOptionsTest, MissingOrWrongValuesGiveTheirDefaults)
     const ST_PROGRAMOPTIONS read = ReadProgramOptions(AppDir());
     EXPECT_TRUE(read.bTodayPages);
     EXPECT_FALSE(read.bChoicePictures);
+    EXPECT_FALSE(read.bMainVideos);
     EXPECT_EQ(read.nDataGapMs, 1500);
     EXPECT_EQ(read.nDataJitterMs, 1500);
     EXPECT_EQ(read.strDataAppKey, QStringLiteral("12574478"));
