@@ -28,7 +28,9 @@ int PageTextOptions(const CPageForms& forms, int options);
 // from finalAddress, after redirects) is a shop's login or verification page
 // standing in for the page asked for; true when it did. A verification slows
 // the pace of the host asked (askedAddress's; when not given, finalAddress's)
-// and the status line tells the slower pace. The older forms never ask:
+// and the status line tells the slower pace; its page, kept in
+// m_strCheckAddress, is finalAddress when that is one of the sites' own
+// (IsSitePage), else the page asked for. The older forms never ask:
 // their readers report as they always have.
 bool TellPageGate(const CPageForms& forms, CVantrelCore& core, const QString& finalAddress,
                   const QString& page, const QString& askedAddress = {});

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include "net/addressscope.h"
 #include "net/failurewords.h"
 #include "net/throttlerule.h"
 #include "text/logsecrets.h"
@@ -56,9 +57,13 @@ std::optional<QJsonObject> AnswerObject(QByteArrayView body)
 }
 
 // The answer's words reach the status line and the log file: an answer
-// that echoes the request keeps no cookie of it.
+// that echoes the request keeps no cookie of it. A check's page is kept only
+// when it is one of the sites' own: the login window never opens a page from
+// elsewhere.
 ST_DATAVERDICT Verdict(DataVerdict verdict, QString text, QString checkAddress = {})
 {
+    if (!IsSitePage(checkAddress))
+        checkAddress.clear();
     return {verdict, WithoutSecrets(std::move(text)), std::move(checkAddress)};
 }
 

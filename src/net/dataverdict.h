@@ -23,7 +23,9 @@ struct ST_DATAVERDICT
     // a short description of an answer that is not the service's, or the
     // untranslated words of a failed fetch (ShownFailureWords shows them).
     QString strText;
-    // For a check: the page the visitor must pass, when the answer names it.
+    // For a check: the page the visitor must pass, when the answer names
+    // one of the sites' own (IsSitePage); empty otherwise, and the caller
+    // opens the shop's or the item's own page instead.
     QString strCheckAddress;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -183,6 +184,68 @@ TEST(JudgeDataAnswer, EveryFormOfACheckIsOne)
         EXPECT_EQ(verdict.strCheckAddress, c.checkAddress) << c.label;
     }
     EXPECT_TRUE(DenyPage().contains(QStringLiteral("action=deny")));
+}
+
+// The offer list's answer of 1688's module service, as captured: the
+// risk-control reply with its check page blanked.
+QByteArray ModuleCheckAnswer()
+{
+    const QJsonArray examples =
+        QJsonDocument::fromJson(ReadRealPage(QStringLiteral("1688-module-check-2026-1.json")))
+            .object()
+            .value(u"examples")
+            .toArray();
+    for (const QJsonValue& example : examples)
+    {
+        if (example.toObject().value(u"name").toString() == u"shop_offer_list")
+            return QJsonDocument(example.toObject().value(u"response").toObject())
+                .toJson(QJsonDocument::Compact);
+    }
+    return {};
+}
+
+// A check whose page is missing, empty, not https or not on the sites' own
+// hosts names none: the shop's or the item's own page is opened instead.
+TEST(JudgeDataAnswer, ACheckNamesNoPageFromElsewhere)
+{
+    const QString answered = QStringLiteral("https://h5api.m.taobao.com/h5/x/1.0/");
+    const auto checkTo = [](const char* url)
+    {
+        return QByteArray(R"({"ret":["FAIL_SYS_USER_VALIDATE","RGV587_ERROR::SM::哎哟喂"],)") +
+               R"("data":{"url":")" + url + R"("}})";
+    };
+    const struct
+    {
+        const char* label;
+        QByteArray body;
+        QString finalAddress;
+    } cases[] = {
+        {"1688's module service, its page blanked", ModuleCheckAnswer(),
+         QStringLiteral("https://h5api.m.1688.com/h5/mtop.alibaba.alisite.cbu.server."
+                        "moduleasyncservice/1.0/")},
+        {"no page", R"({"ret":["FAIL_SYS_USER_VALIDATE::请验证"],"data":{}})", answered},
+        {"an empty page", checkTo(""), answered},
+        {"not https", checkTo("http://h5api.m.taobao.com/_____tmd_____/punish?x=1"), answered},
+        {"a script", checkTo("javascript:location='https://login.taobao.com/'"), answered},
+        {"no scheme", checkTo("//h5api.m.taobao.com/_____tmd_____/punish?x=1"), answered},
+        {"a look-alike host", checkTo("https://taobao.com.evil.example/_____tmd_____/punish"),
+         answered},
+        {"a site's name in the query", checkTo("https://evil.example/?taobao.com"), answered},
+        {"a site's name as the user", checkTo("https://taobao.com@evil.example/"), answered},
+        {"the older form elsewhere",
+         R"({"rgv587_flag":"sm","url":"https://evil.example/_____tmd_____/punish?a=1"})",
+         answered},
+        {"sent on over http", "<html>slider</html>",
+         QStringLiteral("http://punish.taobao.com/punish?x5secdata=c")},
+        {"sent on elsewhere", "<html>slider</html>",
+         QStringLiteral("https://evil.example/_____tmd_____/punish?x5secdata=c")},
+    };
+    for (const auto& c : cases)
+    {
+        const ST_DATAVERDICT verdict = JudgeDataAnswer(200, c.body, c.finalAddress);
+        EXPECT_EQ(verdict.eVerdict, DataVerdict::Check) << c.label;
+        EXPECT_EQ(verdict.strCheckAddress, QString()) << c.label;
+    }
 }
 
 // An answer that is none of the service's is told in the window's
