@@ -71,7 +71,8 @@ QString DataGateWords(const ST_DATAVERDICT& verdict)
     case DataVerdict::Login:
         return PageGateMessage(PageGate::Login);
     case DataVerdict::Check:
-        return PageGateMessage(PageGate::Verification);
+        return verdict.bNotPassed ? QCoreApplication::translate("PageReading", "验证未通过")
+                                  : PageGateMessage(PageGate::Verification);
     case DataVerdict::Throttled:
         return ShownFailureWords(verdict.strText);
     default:

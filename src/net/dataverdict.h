@@ -27,6 +27,9 @@ struct ST_DATAVERDICT
     // one of the sites' own (IsSitePage); empty otherwise, and the caller
     // opens the shop's or the item's own page instead.
     QString strCheckAddress;
+    // A check that came again on the same call after the user had passed
+    // the first in the login window: it was not passed.
+    bool bNotPassed = false;
 };
 
 // The one place where every answer is judged: by its HTTP status, the codes
