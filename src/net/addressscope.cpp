@@ -152,22 +152,21 @@ constexpr QStringView kCheckContentHost = u"bixi.alicdn.com";
 
 bool IsDigits(QStringView text)
 {
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(),
-                                          [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // A host name of letters, digits, dots and hyphens alone: no user name, no
 // escape, nothing a browser might read as another host.
 bool IsPlainHost(QStringView host)
 {
-    return !host.isEmpty() && std::all_of(host.begin(), host.end(),
-                                          [](QChar c)
-                                          {
-                                              return (c >= u'a' && c <= u'z') ||
-                                                     (c >= u'A' && c <= u'Z') ||
-                                                     (c >= u'0' && c <= u'9') || c == u'.' ||
-                                                     c == u'-';
-                                          });
+    return !host.isEmpty() &&
+           std::all_of(host.begin(), host.end(),
+                       [](QChar c)
+                       {
+                           return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                                  (c >= u'0' && c <= u'9') || c == u'.' || c == u'-';
+                       });
 }
 
 // host: in lower case.

@@ -711,8 +711,7 @@ TEST_F(WindowCommandsTest, TheCheckMessageNamesItsPageAndOffersTheLoginWindow)
     const std::string listing = "https://shop9.taobao.com/?search=y&viewType=grid&pageNum=1";
     const std::string check = "https://shop9.taobao.com/_____tmd_____/punish?x5secdata=9f3e";
     https.Server().Route(listing, TestHttpServer::Redirect(check));
-    https.Server().Route(check,
-                         TestHttpServer::Body("<html><div id=\"nc_1_n1z\"></div></html>"));
+    https.Server().Route(check, TestHttpServer::Body("<html><div id=\"nc_1_n1z\"></div></html>"));
     m_window.Core().m_bTodayPages = true;
     const struct Case
     {

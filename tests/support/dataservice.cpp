@@ -144,7 +144,8 @@ void DataServiceStandIn::SetCheck(const QList<QByteArray>& dataParts, const QStr
     m_server.Route(
         (page.scheme() + QStringLiteral("://") + page.host() + page.path()).toStdString(),
         TestHttpServer::Body("<html><title>ok</title></html>", "text/html",
-                             bSent ? httplib::Headers() : httplib::Headers{{"Set-Cookie", cookie}}));
+                             bSent ? httplib::Headers()
+                                   : httplib::Headers{{"Set-Cookie", cookie}}));
 }
 
 void DataServiceStandIn::RenewToken()
@@ -168,11 +169,10 @@ int DataServiceStandIn::SignedCalls() const
 int DataServiceStandIn::SignedCallsWith(const QByteArray& dataPart) const
 {
     std::lock_guard lock(m_mutex);
-    return static_cast<int>(std::count_if(m_signedData.begin(), m_signedData.end(),
-                                          [&dataPart](const std::string& data) {
-                                              return data.find(dataPart.toStdString()) !=
-                                                     std::string::npos;
-                                          }));
+    return static_cast<int>(
+        std::count_if(m_signedData.begin(), m_signedData.end(),
+                      [&dataPart](const std::string& data)
+                      { return data.find(dataPart.toStdString()) != std::string::npos; }));
 }
 
 std::vector<QByteArray> DataServiceStandIn::CallData() const
