@@ -233,6 +233,15 @@ TEST_F(TodayShopCheckTest, EveryFormOfACheckEndsTheRunNamingItsPage)
         EXPECT_TRUE(lines.contains(c.named)) << m_err.toStdString();
         EXPECT_FALSE(m_err.contains(QStringLiteral("evil.example"))) << m_err.toStdString();
     }
+
+    // The shop's page itself sent on to a punish page: the same.
+    const std::string punish = "https://punish.tmall.com/?action=captcha&uuid=d";
+    m_https.Server().Route(punish, TestHttpServer::Body("<html>验证</html>", "text/html"));
+    m_https.Server().Route("https://shop9.taobao.com/?search=y&viewType=grid&pageNum=1",
+                           TestHttpServer::Redirect(punish));
+    EXPECT_EQ(Run(arguments), HEADLESS_CHECK) << m_err.toStdString();
+    EXPECT_TRUE(m_err.split(u'\n', Qt::SkipEmptyParts).contains(QString::fromStdString(punish)))
+        << m_err.toStdString();
 }
 
 // A whole shop of today, headless: three list pages through the shop's data
