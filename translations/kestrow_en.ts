@@ -1093,6 +1093,10 @@ Item: %2</translation>
         <source>已放慢访问速度：每%1秒一次</source>
         <translation>Slowed down: one call every %1 s</translation>
     </message>
+    <message>
+        <source>验证未通过</source>
+        <translation>The verification was not passed</translation>
+    </message>
 </context>
 <context>
     <name>PictureNaming</name>

@@ -7,6 +7,7 @@
 
 #include "core/vantrelcore.h"
 #include "core/controlids.h"
+#include "net/addressscope.h"
 #include "net/dataverdict.h"
 #include "net/failurewords.h"
 #include "net/hostpacing.h"
@@ -46,7 +47,9 @@ bool TellPageGate(const CPageForms& forms, CVantrelCore& core, const QString& fi
         if (!host.isEmpty())
             SharedHostPacing()->MetCheck(host);
         TellSlowerPace(core.Port());
-        core.m_strCheckAddress.Set(finalAddress);
+        // The login window never opens a page from elsewhere: a check page
+        // that is none of the sites' own gives way to the page asked for.
+        core.m_strCheckAddress.Set(IsSitePage(finalAddress) ? finalAddress : askedAddress);
     }
     core.Port().MessageBox(PageGateMessage(gate));
     return true;
@@ -68,7 +71,8 @@ QString DataGateWords(const ST_DATAVERDICT& verdict)
     case DataVerdict::Login:
         return PageGateMessage(PageGate::Login);
     case DataVerdict::Check:
-        return PageGateMessage(PageGate::Verification);
+        return verdict.bNotPassed ? QCoreApplication::translate("PageReading", "验证未通过")
+                                  : PageGateMessage(PageGate::Verification);
     case DataVerdict::Throttled:
         return ShownFailureWords(verdict.strText);
     default:

@@ -28,7 +28,9 @@ int PageTextOptions(const CPageForms& forms, int options);
 // from finalAddress, after redirects) is a shop's login or verification page
 // standing in for the page asked for; true when it did. A verification slows
 // the pace of the host asked (askedAddress's; when not given, finalAddress's)
-// and the status line tells the slower pace. The older forms never ask:
+// and the status line tells the slower pace; its page, kept in
+// m_strCheckAddress, is finalAddress when that is one of the sites' own
+// (IsSitePage), else the page asked for. The older forms never ask:
 // their readers report as they always have.
 bool TellPageGate(const CPageForms& forms, CVantrelCore& core, const QString& finalAddress,
                   const QString& page, const QString& askedAddress = {});
@@ -43,16 +45,18 @@ std::optional<ST_LISTREAD> TellListingPageGate(const CPageForms& forms, CVantrel
 // ("已放慢访问速度：每N秒一次", N the host's new gap in whole seconds).
 void TellSlowerPace(IWindowPort& port);
 
-// What the user is told of a data call that wants a login or a check, or
-// that the site kept refusing as too many until the call gave up; empty for
-// any other answer.
+// What the user is told of a data call that wants a login or a check ("验证未通过"
+// for one that came again after the user had passed it), or that the site
+// kept refusing as too many until the call gave up; empty for any other
+// answer.
 QString DataGateWords(const ST_DATAVERDICT& verdict);
 
 // When a data call of the shop at address wants a login or a check, or the
 // site kept refusing it as too many, tells the user so ("需要登录", the check,
-// whose page is kept in m_strCheckAddress and shown on the status line after
-// the slower pace the check brought, or "网站持续限制访问，请稍后再试"); true
-// when it did. Every later call would meet the same.
+// or one not passed, whose page is kept in m_strCheckAddress and shown on
+// the status line after the slower pace the check brought, or
+// "网站持续限制访问，请稍后再试"); true when it did. Every later call would meet
+// the same.
 bool TellDataGate(CVantrelCore& core, const ST_DATAVERDICT& verdict, const QString& address);
 
 // Has the user pass a data call's login or check in the window's login

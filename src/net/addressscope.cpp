@@ -145,6 +145,44 @@ QString HostOf(const QString& address)
     return PartsOf(address).strHost;
 }
 
+// The domains of the sites, and the one host of theirs outside them that
+// serves their check pages.
+constexpr QStringView kSiteDomains[] = {u"taobao.com", u"tmall.com", u"1688.com"};
+constexpr QStringView kCheckContentHost = u"bixi.alicdn.com";
+
+bool IsDigits(QStringView text)
+{
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A host name of letters, digits, dots and hyphens alone: no user name, no
+// escape, nothing a browser might read as another host.
+bool IsPlainHost(QStringView host)
+{
+    return !host.isEmpty() &&
+           std::all_of(host.begin(), host.end(),
+                       [](QChar c)
+                       {
+                           return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                                  (c >= u'0' && c <= u'9') || c == u'.' || c == u'-';
+                       });
+}
+
+// host: in lower case.
+bool IsSiteHost(const QString& host)
+{
+    if (host == kCheckContentHost)
+        return true;
+    return std::any_of(std::begin(kSiteDomains), std::end(kSiteDomains),
+                       [&host](QStringView domain)
+                       {
+                           return host == domain ||
+                                  (host.endsWith(domain) &&
+                                   host.at(host.size() - domain.size() - 1) == u'.');
+                       });
+}
+
 } // namespace
 
 bool IsPrivateHost(const QString& host)
@@ -194,6 +232,30 @@ bool IsRefusedRedirect(const QString& from, const QString& to)
         return false;
     const QString origin = HostOf(from);
     return origin.isEmpty() || !IsPrivateHost(origin);
+}
+
+bool IsSitePage(const QString& address)
+{
+    constexpr QStringView kScheme = u"https://";
+    if (!address.startsWith(kScheme, Qt::CaseInsensitive) ||
+        std::any_of(address.begin(), address.end(),
+                    [](QChar c)
+                    { return c == u'\\' || c.unicode() <= 0x20 || c.unicode() == 0x7F; }))
+        return false;
+    QStringView authority = QStringView(address).sliced(kScheme.size());
+    for (qsizetype i = 0; i < authority.size(); ++i)
+    {
+        if (authority[i] == u'/' || authority[i] == u'?' || authority[i] == u'#')
+        {
+            authority.truncate(i);
+            break;
+        }
+    }
+    const qsizetype colon = authority.indexOf(u':');
+    if (colon >= 0 && !IsDigits(authority.sliced(colon + 1)))
+        return false;
+    const QStringView host = colon < 0 ? authority : authority.first(colon);
+    return IsPlainHost(host) && IsSiteHost(host.toString().toLower());
 }
 
 QString RedirectTarget(const QString& from, const QByteArray& location)

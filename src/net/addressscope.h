@@ -43,6 +43,14 @@ bool IsNamedByPublicPage(const QString& namedBy);
 // is judged by its address as written alone.
 bool IsPrivateConnection(const QString& address, const char* ip);
 
+// Whether address is an https page on the sites' own hosts: Taobao's,
+// Tmall's and 1688's, and the one that serves their check pages
+// (bixi.alicdn.com). Its host is written plainly (letters, digits, dots and
+// hyphens, a port at most), and the address holds no backslash, space or
+// control character, so that a browser reads the same host from it. The
+// login window opens a check's page only when it is such a page.
+bool IsSitePage(const QString& address);
+
 // The absolute address a redirect's Location leads to from the address that
 // answered with it; empty when it cannot be read.
 QString RedirectTarget(const QString& from, const QByteArray& location);

@@ -20,8 +20,8 @@ namespace
 
 const QByteArray kTokenCookie = QByteArrayLiteral("_m_h5_tk");
 constexpr std::uint32_t kCallTimeoutMs = 20000;
-// A user who closed the login window without passing its login or check
-// is asked again, but not for ever.
+// A user who closed the login window without logging in is asked again,
+// but not for ever.
 constexpr int kMostGatesPerCall = 3;
 
 // The token is the token cookie's value up to its "_" (what follows is
@@ -128,6 +128,7 @@ ST_DATAANSWER CDataClient::Call(const ST_DATACALL& call)
     request.pStop = m_pStop;
     CUrlSource source;
     bool bSignedAgain = false;
+    bool bCheckPassed = false;
     int gates = 0;
     for (;;)
     {
@@ -164,11 +165,17 @@ ST_DATAANSWER CDataClient::Call(const ST_DATACALL& call)
             continue;
         case DataVerdict::Login:
         case DataVerdict::Check:
+            if (answer.verdict.eVerdict == DataVerdict::Check && bCheckPassed)
+            {
+                answer.verdict.bNotPassed = true;
+                return answer;
+            }
             if (!m_passGate || gates == kMostGatesPerCall || !m_passGate(answer.verdict))
                 return answer;
             // A new login brings a new token with its first answer.
             ++gates;
             bSignedAgain = false;
+            bCheckPassed = bCheckPassed || answer.verdict.eVerdict == DataVerdict::Check;
             continue;
         default:
             return answer;

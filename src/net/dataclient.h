@@ -69,7 +69,9 @@ public:
 
     // Where a call meets a login or a check, passGate is asked to have the
     // user deal with it; when it returns true the call is made again (a few
-    // times at most), else the answer is returned as it came.
+    // times at most), else the answer is returned as it came. A check the
+    // user has passed is met once: when the call meets a check again, that
+    // answer is returned marked as not passed (bNotPassed).
     void SetGatePasser(std::function<bool(const ST_DATAVERDICT&)> passGate);
 
     ST_DATAANSWER Call(const ST_DATACALL& call);

@@ -10,15 +10,19 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include "net/addressscope.h"
 #include "net/failurewords.h"
 #include "net/throttlerule.h"
 #include "text/logsecrets.h"
+#include "text/pagegate.h"
 
 namespace
 {
 
-// The check page the sites put in front of a visitor they doubt.
-const QString kPunishPath = QStringLiteral("_____tmd_____/punish");
+// What an answer that is none of the service's carries when it sends the
+// visitor on to a check page by a script.
+constexpr QStringView kCheckPageMarkers[] = {u"_____tmd_____/punish", u"//punish.taobao.com",
+                                             u"//punish.tmall.com", u"//bixi.alicdn.com/punish/"};
 
 bool HasAny(const QStringList& codes, std::initializer_list<QStringView> parts)
 {
@@ -53,10 +57,21 @@ std::optional<QJsonObject> AnswerObject(QByteArrayView body)
 }
 
 // The answer's words reach the status line and the log file: an answer
-// that echoes the request keeps no cookie of it.
+// that echoes the request keeps no cookie of it. A check's page is kept only
+// when it is one of the sites' own: the login window never opens a page from
+// elsewhere.
 ST_DATAVERDICT Verdict(DataVerdict verdict, QString text, QString checkAddress = {})
 {
+    if (!IsSitePage(checkAddress))
+        checkAddress.clear();
     return {verdict, WithoutSecrets(std::move(text)), std::move(checkAddress)};
+}
+
+bool NamesCheckPage(QByteArrayView body)
+{
+    const QString text = QString::fromUtf8(body.first(std::min<qsizetype>(body.size(), 4096)));
+    return std::any_of(std::begin(kCheckPageMarkers), std::end(kCheckPageMarkers),
+                       [&text](QStringView marker) { return text.contains(marker); });
 }
 
 } // namespace
@@ -65,7 +80,7 @@ ST_DATAVERDICT JudgeDataAnswer(long nHttpStatus, QByteArrayView body, const QStr
 {
     if (IsTooManyStatus(nHttpStatus))
         return Verdict(DataVerdict::Throttled, QStringLiteral("HTTP %1").arg(nHttpStatus));
-    if (finalAddress.contains(kPunishPath))
+    if (IsCheckPageAddress(finalAddress))
         return Verdict(DataVerdict::Check, QString(), finalAddress);
 
     const std::optional<QJsonObject> parsed = AnswerObject(body);
@@ -88,8 +103,11 @@ ST_DATAVERDICT JudgeDataAnswer(long nHttpStatus, QByteArrayView body, const QStr
         return Verdict(DataVerdict::Check, QString(), answer.value(u"url").toString());
     if (codes.isEmpty())
     {
-        if (QString::fromUtf8(body.first(std::min<qsizetype>(body.size(), 4096)))
-                .contains(kPunishPath))
+        // An answer of a gateway before the service that sends the call on
+        // to a check page names it in its data.
+        if (IsCheckPageAddress(checkAddress))
+            return Verdict(DataVerdict::Check, QString(), checkAddress);
+        if (NamesCheckPage(body))
             return Verdict(DataVerdict::Check, QString(), finalAddress);
         ForeignAnswer kind = parsed ? ForeignAnswer::NoResult : ForeignAnswer::NotJson;
         if (nHttpStatus < 200 || nHttpStatus > 299)
@@ -102,7 +120,7 @@ ST_DATAVERDICT JudgeDataAnswer(long nHttpStatus, QByteArrayView body, const QStr
                        u"FAIL_SYS_TOKEN_EXPIRED", u"FAIL_SYS_ILLEGAL_ACCESS"}))
         return Verdict(DataVerdict::Token, text);
     if (HasAny(codes, {u"FAIL_SYS_USER_VALIDATE", u"RGV587_ERROR"}) ||
-        checkAddress.contains(kPunishPath))
+        IsCheckPageAddress(checkAddress))
         return Verdict(DataVerdict::Check, text, checkAddress);
     if (HasAny(codes, {u"SESSION_EXPIRED", u"NEED_LOGIN", u"FAIL_SYS_LOGIN", u"SID_INVALID",
                        u"AUTH_REJECT"}))

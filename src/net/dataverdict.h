@@ -23,8 +23,13 @@ struct ST_DATAVERDICT
     // a short description of an answer that is not the service's, or the
     // untranslated words of a failed fetch (ShownFailureWords shows them).
     QString strText;
-    // For a check: the page the visitor must pass, when the answer names it.
+    // For a check: the page the visitor must pass, when the answer names
+    // one of the sites' own (IsSitePage); empty otherwise, and the caller
+    // opens the shop's or the item's own page instead.
     QString strCheckAddress;
+    // A check that came again on the same call after the user had passed
+    // the first in the login window: it was not passed.
+    bool bNotPassed = false;
 };
 
 // The one place where every answer is judged: by its HTTP status, the codes

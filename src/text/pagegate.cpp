@@ -15,10 +15,30 @@ constexpr QStringView kLoginLabels[] = {u"login.", u"passport."};
 // The path a shop sends a request it wants verified to.
 constexpr QStringView kVerificationPath = u"/_____tmd_____/";
 
+// The hosts that serve the sites' check pages alone.
+constexpr QStringView kCheckHosts[] = {u"punish.taobao.com", u"punish.tmall.com"};
+// The content host whose punish folder serves them too.
+constexpr QStringView kCheckContentHost = u"bixi.alicdn.com";
+constexpr QStringView kCheckContentPath = u"/punish/";
+
 // What the slider page itself carries: its configuration and its element.
 constexpr QStringView kSliderMarkers[] = {u"\"action\":\"captcha\"", u"NCAPPKEY", u"nc_1_n1z"};
 
 } // namespace
+
+bool IsCheckPageAddress(QStringView address)
+{
+    if (address.contains(kVerificationPath))
+        return true;
+    const QUrl url(address.toString());
+    const QString host = url.host();
+    for (QStringView checkHost : kCheckHosts)
+    {
+        if (host == checkHost)
+            return true;
+    }
+    return host == kCheckContentHost && url.path().startsWith(kCheckContentPath);
+}
 
 PageGate DetectPageGate(QStringView finalAddress, QStringView page)
 {
@@ -28,7 +48,7 @@ PageGate DetectPageGate(QStringView finalAddress, QStringView page)
         if (host.startsWith(label))
             return PageGate::Login;
     }
-    if (finalAddress.contains(kVerificationPath))
+    if (IsCheckPageAddress(finalAddress))
         return PageGate::Verification;
     for (QStringView marker : kSliderMarkers)
     {

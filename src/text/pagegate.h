@@ -14,9 +14,15 @@ enum class PageGate
     Verification,
 };
 
+// Whether address is one of the sites' check pages: a page on the
+// verification path of their hosts, or on a host that serves nothing but
+// checks (punish.taobao.com, punish.tmall.com, bixi.alicdn.com/punish/),
+// whatever it asks of the visitor (a slider, or action=deny).
+bool IsCheckPageAddress(QStringView address);
+
 // The gate of an answer: a login page when the answer came from a login
-// host (the request was sent on to it), a verification when it came from the
-// verification path or carries the slider. Meant for pages in which a
+// host (the request was sent on to it), a verification when it came from a
+// check page or carries the slider. Meant for pages in which a
 // reader found nothing: a page saved from a browser can carry a slider of a
 // side request beside its content.
 PageGate DetectPageGate(QStringView finalAddress, QStringView page);

@@ -33,6 +33,7 @@
 #include "settings/extsettings.h"
 #include "settings/programoptions.h"
 #include "tests/app/windowtestfixture.h"
+#include "tests/support/httpsshops.h"
 
 namespace
 {
@@ -724,10 +725,12 @@ TEST_F(WindowCommandsTest, AJobAsksTheUserInTheLoginWindow)
 // login window the page is told all the same. Other messages stay plain.
 TEST_F(WindowCommandsTest, TheCheckMessageNamesItsPageAndOffersTheLoginWindow)
 {
-    const std::string listing = "http://shop9.taobao.com/?search=y&viewType=grid&pageNum=1";
-    const std::string check = "http://shop9.taobao.com/_____tmd_____/punish?x5secdata=9f3e";
-    m_server.Route(listing, TestHttpServer::Redirect(check));
-    m_server.Route(check, TestHttpServer::Body("<html><div id=\"nc_1_n1z\"></div></html>"));
+    HttpsShops https(m_dir.path());
+    ASSERT_TRUE(https.Error().isEmpty()) << https.Error().toStdString();
+    const std::string listing = "https://shop9.taobao.com/?search=y&viewType=grid&pageNum=1";
+    const std::string check = "https://shop9.taobao.com/_____tmd_____/punish?x5secdata=9f3e";
+    https.Server().Route(listing, TestHttpServer::Redirect(check));
+    https.Server().Route(check, TestHttpServer::Body("<html><div id=\"nc_1_n1z\"></div></html>"));
     m_window.Core().m_bTodayPages = true;
     const struct Case
     {
@@ -752,7 +755,7 @@ TEST_F(WindowCommandsTest, TheCheckMessageNamesItsPageAndOffersTheLoginWindow)
             EXPECT_EQ(bOffer, c.bLoginWindow);
             return c.bChosen;
         };
-        GetList(QStringLiteral("http://shop9.taobao.com/"));
+        GetList(QStringLiteral("https://shop9.taobao.com/"));
         EXPECT_EQ(shown, (QStringList{QStringLiteral("需要验证，请在登录窗口中打开该页面"),
                                       QString::fromStdString(check)}))
             << c.bLoginWindow << c.bChosen;

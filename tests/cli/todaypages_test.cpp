@@ -6,6 +6,8 @@
 #include <thread>
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include "net/urlsource.h"
@@ -167,6 +169,79 @@ TEST_F(TodayShopCheckTest, ACheckEndsTheRunWithItsOwnStatusAndAddress)
     ASSERT_TRUE(browser.Fetch(ST_HTTPREQUEST(check, QString(), 20000), 0));
     EXPECT_EQ(Run(arguments), HEADLESS_DONE) << m_err.toStdString();
     EXPECT_EQ(m_out, QStringLiteral("0001\t帽子\thttps://item.taobao.com/item.htm?id=5\n"));
+}
+
+// Whatever form a check takes, the run ends with status 3 and names the page
+// to pass it on: the check's page when it is one of the sites' own, else the
+// shop's own page, never one from elsewhere.
+TEST_F(TodayShopCheckTest, EveryFormOfACheckEndsTheRunNamingItsPage)
+{
+    ASSERT_TRUE(m_https.Error().isEmpty()) << m_https.Error().toStdString();
+    const QString shop = QStringLiteral("https://shop9.taobao.com/");
+    // The shop's own page as the listing names it.
+    const QString shopPage = QStringLiteral("https://shop9.taobao.com/?search=y");
+    m_https.Server().Route("https://shop9.taobao.com/?search=y&viewType=grid&pageNum=1",
+                           TestHttpServer::Body("<html><meta name=\"microscope-data\" "
+                                                "content=\"shopId=9;userid=99;\"></html>",
+                                                "text/html; charset=utf-8"));
+    const QString api = QStringLiteral("mtop.taobao.shop.simple.fetch");
+    m_service.Serve(api, QStringLiteral("1.0"),
+                    [api](const QJsonObject&)
+                    {
+                        return DataServiceStandIn::Success(api, QStringLiteral("1.0"),
+                                                           R"({"itemInfoDTO":{"data":[]}})");
+                    });
+    const QString deny =
+        QJsonDocument::fromJson(ReadRealPage(QStringLiteral("taobao-punish-deny-2024-1.json")))
+            .object()
+            .value(u"data")
+            .toObject()
+            .value(u"url")
+            .toString();
+    const struct
+    {
+        const char* label;
+        QString check;
+        bool bSentOn; // the call is sent on to the page, not answered
+        QString named;
+    } cases[] = {
+        {"its page in the answer",
+         QStringLiteral("https://h5api.m.taobao.com/_____tmd_____/punish?x5=1"), false,
+         QStringLiteral("https://h5api.m.taobao.com/_____tmd_____/punish?x5=1")},
+        {"sent on to the page that denies", deny, true, deny},
+        {"sent on to the punish host",
+         QStringLiteral("https://punish.taobao.com/punish?x5secdata=c"), true,
+         QStringLiteral("https://punish.taobao.com/punish?x5secdata=c")},
+        {"its page blanked", QStringLiteral("<挑战 URL 已脱敏>"), false, shopPage},
+        {"its page over http",
+         QStringLiteral("http://h5api.m.taobao.com/_____tmd_____/punish?x5=1"), false, shopPage},
+        {"its page on a look-alike host",
+         QStringLiteral("https://taobao.com.evil.example/_____tmd_____/punish"), false, shopPage},
+        {"its page elsewhere, a site named in the query",
+         QStringLiteral("https://evil.example/?taobao.com"), false, shopPage},
+    };
+    const QStringList arguments = {QStringLiteral("--today"), QStringLiteral("--list-only"), shop};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        if (c.bSentOn)
+            m_service.SendNextToCheck(c.check);
+        else
+            m_service.CheckNext(c.check);
+        EXPECT_EQ(Run(arguments), HEADLESS_CHECK) << m_err.toStdString();
+        const QStringList lines = m_err.split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_TRUE(lines.contains(c.named)) << m_err.toStdString();
+        EXPECT_FALSE(m_err.contains(QStringLiteral("evil.example"))) << m_err.toStdString();
+    }
+
+    // The shop's page itself sent on to a punish page: the same.
+    const std::string punish = "https://punish.tmall.com/?action=captcha&uuid=d";
+    m_https.Server().Route(punish, TestHttpServer::Body("<html>验证</html>", "text/html"));
+    m_https.Server().Route("https://shop9.taobao.com/?search=y&viewType=grid&pageNum=1",
+                           TestHttpServer::Redirect(punish));
+    EXPECT_EQ(Run(arguments), HEADLESS_CHECK) << m_err.toStdString();
+    EXPECT_TRUE(m_err.split(u'\n', Qt::SkipEmptyParts).contains(QString::fromStdString(punish)))
+        << m_err.toStdString();
 }
 
 // A whole shop of today, headless: three list pages through the shop's data

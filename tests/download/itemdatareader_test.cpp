@@ -313,6 +313,50 @@ TEST_F(ItemDataReaderTest, AWholeShopGoesOnPastACoolDownAndACheck)
     ExpectShopStored(5);
 }
 
+// A check the user closes the login window on without passing it comes
+// again on the same call, made once more: the job stops with "验证未通过".
+// Run again with the check passed there, that call is made once more and
+// the job goes on to store every item.
+TEST_F(ItemDataReaderTest, ACheckNotPassedStopsTheJobAndOnePassedLetsItGoOn)
+{
+    const QList<int> items = AddShopOfToday(5);
+    const QString check = QStringLiteral("https://h5api.m.taobao.com/_____tmd_____/punish?x5=3");
+    const QByteArray thirdItem = R"({"id":"9003"})";
+    const struct
+    {
+        const char* label;
+        bool bPassed;
+        QStringList told;
+    } cases[] = {
+        {"not passed", false, {QStringLiteral("验证未通过")}},
+        {"passed", true, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        m_service.CheckCallsWith(R"("id":"9003")", check);
+        m_port.OnLoginWindow(
+            [&c](const QString& address)
+            {
+                if (!c.bPassed)
+                    return;
+                CUrlSource browser;
+                browser.Fetch(ST_HTTPREQUEST(address, QString(), 20000), 0);
+            });
+        const qsizetype windows = m_port.LoginWindows().size();
+        const qsizetype messages = m_port.Messages().size();
+        const int calls = m_service.SignedCallsWith(thirdItem);
+        m_port.SetSelectedItems(items);
+        m_jobs.OnDownload();
+        m_jobs.WaitForJobs();
+        ASSERT_EQ(m_port.LoginWindows().size(), windows + 1);
+        EXPECT_EQ(m_port.LoginWindows().back().first, check);
+        EXPECT_EQ(m_service.SignedCallsWith(thirdItem) - calls, 2);
+        EXPECT_EQ(m_port.Messages().mid(messages), c.told);
+    }
+    ExpectShopStored(5);
+}
+
 // Items read side by side that meet the same check together open the login
 // window once: the readers that waited for it make their calls again, and
 // every item is stored.

@@ -133,4 +133,42 @@ TEST_F(OfferDataReaderTest, ALoginInTheLoginWindowLetsTheListingGoOn)
               QStringLiteral("https://login.1688.com/member/signin.htm"));
 }
 
+// The module service answers the offer list with its risk-control reply,
+// as captured, its check page blanked: the user is told of the check on the
+// shop's own page. In the window the login window opens that page, the call
+// is made once more, and a check met again stops the listing with
+// "验证未通过".
+TEST_F(OfferDataReaderTest, TheModuleServicesCheckOpensTheShopsOwnPage)
+{
+    LogIn();
+    QByteArray reply;
+    for (const QJsonValue& example :
+         QJsonDocument::fromJson(ReadRealPage(QStringLiteral("1688-module-check-2026-1.json")))
+             .object()
+             .value(u"examples")
+             .toArray())
+    {
+        if (example.toObject().value(u"name").toString() == u"shop_offer_list")
+            reply = QJsonDocument(example.toObject().value(u"response").toObject())
+                        .toJson(QJsonDocument::Compact);
+    }
+    ASSERT_TRUE(reply.contains("FAIL_SYS_USER_VALIDATE"));
+    m_service.Serve(kModuleCall, QStringLiteral("1.0"),
+                    [&reply](const QJsonObject&) { return reply; });
+
+    EXPECT_FALSE(OfferListReader(m_core, kAddress, CPageForms(true)).bWhole);
+    EXPECT_EQ(m_port.Messages(), QStringList{QStringLiteral("需要验证，请在登录窗口中打开该页面")});
+    EXPECT_EQ(m_core.m_strCheckAddress.Get(), kAddress);
+
+    m_port.OnLoginWindow([](const QString&) {});
+    const qsizetype windows = m_port.LoginWindows().size();
+    const int calls = m_service.SignedCalls();
+    EXPECT_FALSE(OfferListReader(m_core, kAddress, CPageForms(true)).bWhole);
+    ASSERT_EQ(m_port.LoginWindows().size(), windows + 1);
+    EXPECT_EQ(m_port.LoginWindows().back().first, kAddress);
+    EXPECT_EQ(m_service.SignedCalls() - calls, 2);
+    EXPECT_EQ(m_port.Messages().last(), QStringLiteral("验证未通过"));
+    EXPECT_EQ(m_core.m_itemList.Count(), 0);
+}
+
 } // namespace

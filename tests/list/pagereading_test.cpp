@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "core/controlids.h"
+#include "core/vantrelcore.h"
 #include "net/hostpacing.h"
 #include "net/netenvironment.h"
 #include "tests/support/recordingport.h"
+#include "text/pageforms.h"
 
 namespace
 {
@@ -39,6 +41,40 @@ TEST(TellSlowerPace, TellsTheNewGapOnceInWholeSeconds)
         TellSlowerPace(port);
         TellSlowerPace(port);
         EXPECT_EQ(port.TextHistory(IDC_STATE2), QStringList{QString::fromUtf16(c.told)});
+    }
+    SetHostPace({});
+}
+
+// A page sent on to a check page keeps that page for the login window only
+// when it is one of the sites' own; else the page asked for stands for it.
+TEST(TellPageGate, KeepsTheCheckPageOnlyWhenItIsTheSitesOwn)
+{
+    const QString asked = QStringLiteral("https://shop9.taobao.com/?search=y&viewType=grid");
+    const struct
+    {
+        const char* finalAddress;
+        QString kept;
+    } cases[] = {
+        {"https://shop9.taobao.com/_____tmd_____/punish?x5step=1",
+         QStringLiteral("https://shop9.taobao.com/_____tmd_____/punish?x5step=1")},
+        {"https://punish.taobao.com/punish?x5secdata=c",
+         QStringLiteral("https://punish.taobao.com/punish?x5secdata=c")},
+        {"http://shop9.taobao.com/_____tmd_____/punish?x5step=1", asked},
+        {"https://taobao.com.evil.example/_____tmd_____/punish", asked},
+        {"https://evil.example/?r=https://punish.taobao.com/", asked},
+    };
+    const CPageForms today(true);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.finalAddress);
+        RecordingPort port;
+        CVantrelCore core(port);
+        const QString finalAddress = QString::fromUtf8(c.finalAddress);
+        const QString page = QStringLiteral("<div id=\"nc_1_n1z\"></div>");
+        EXPECT_TRUE(TellPageGate(today, core, finalAddress, page, asked));
+        EXPECT_EQ(core.m_strCheckAddress.Get(), c.kept);
+        EXPECT_EQ(port.Messages(),
+                  QStringList{QStringLiteral("需要验证，请在登录窗口中打开该页面")});
     }
     SetHostPace({});
 }

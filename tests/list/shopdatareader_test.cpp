@@ -236,8 +236,8 @@ TEST_F(ShopDataReaderTest, AShopThrottledForeverIsGivenUpOn)
 
 // In the window, a login or a check opens the login window; once the user
 // has logged in or passed the check there and closed it, the reading goes on
-// from the call that met it. A user who closes it without doing so is asked
-// a few times, then told.
+// from the call that met it. A user who closes it without passing the check
+// is told so once the call meets it again.
 TEST_F(ShopDataReaderTest, ALoginOrACheckPassedInTheLoginWindowLetsTheReadingGoOn)
 {
     m_port.OnLoginWindow([this](const QString&) { LogIn(); });
@@ -271,8 +271,64 @@ TEST_F(ShopDataReaderTest, ALoginOrACheckPassedInTheLoginWindowLetsTheReadingGoO
     m_port.OnLoginWindow([](const QString&) {});
     RunListJob(QStringLiteral("https://shop123.taobao.com/"));
     EXPECT_EQ(m_core.m_itemList.Count(), 0);
-    EXPECT_EQ(m_port.LoginWindows().size(), 5);
-    EXPECT_EQ(m_port.Messages(), QStringList{QStringLiteral("需要验证，请在登录窗口中打开该页面")});
+    EXPECT_EQ(m_port.LoginWindows().size(), 3);
+    EXPECT_EQ(m_port.Messages(), QStringList{QStringLiteral("验证未通过")});
+}
+
+// A check on a data call, named by the answer or met where the call was sent
+// on to a punish page, opens the login window on its page. Once the user has
+// passed it there, the call is made once more and the reading goes on; a
+// check met again on that call stops the reading with "验证未通过".
+TEST_F(ShopDataReaderTest, ACheckIsMetOnceAgainAfterTheLoginWindowAtMost)
+{
+    LogIn();
+    const QString named = QStringLiteral("https://h5api.m.taobao.com/_____tmd_____/punish?x=1");
+    const QString punish = QStringLiteral("https://punish.taobao.com/punish?x5secdata=c");
+    const struct
+    {
+        const char* label;
+        QString check;
+        bool bSentOn;
+        bool bPassed;
+    } cases[] = {
+        {"named by the answer, passed", named, false, true},
+        {"named by the answer, not passed", named, false, false},
+        {"sent on to the punish page, passed", punish, true, true},
+        {"sent on to the punish page, not passed", punish, true, false},
+    };
+    // The first page's call: the page number first of its data's own.
+    const QByteArray firstPage = R"("page":1,)";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        SharedCookieStore()->Add("Set-Cookie: x5sec=; Domain=.taobao.com; Path=/; Max-Age=0");
+        if (c.bSentOn)
+            m_service.SendNextToCheck(c.check);
+        else
+            m_service.CheckNext(c.check);
+        // Passing the check in the browser leaves its cookie in the shared
+        // store.
+        m_port.OnLoginWindow(
+            [&c](const QString&)
+            {
+                if (c.bPassed)
+                    SharedCookieStore()->Add(
+                        "Set-Cookie: x5sec=passed; Domain=.taobao.com; Path=/");
+            });
+        const qsizetype windows = m_port.LoginWindows().size();
+        const qsizetype messages = m_port.Messages().size();
+        const int calls = m_service.SignedCallsWith(firstPage);
+        RunListJob(QStringLiteral("https://shop123.taobao.com/"));
+        ASSERT_EQ(m_port.LoginWindows().size(), windows + 1);
+        EXPECT_EQ(m_port.LoginWindows().back().first, c.check);
+        EXPECT_EQ(m_service.SignedCallsWith(firstPage) - calls, 2);
+        EXPECT_EQ(m_core.m_itemList.Count(), c.bPassed ? 54 : 0);
+        EXPECT_EQ(m_port.Messages().mid(messages),
+                  c.bPassed ? QStringList() : QStringList{QStringLiteral("验证未通过")});
+        if (!c.bPassed)
+            EXPECT_EQ(m_port.ControlText(IDC_STATE1),
+                      QStringLiteral("获取相册列表失败：验证未通过"));
+    }
 }
 
 } // namespace

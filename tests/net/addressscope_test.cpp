@@ -137,6 +137,45 @@ TEST(AddressScope, OnlyAPageOfAPublicHostIsHeldToThePrivateNetworkRule)
 }
 
 // libcurl's own choice of a proxy from the environment.
+// A check's page opens in the login window only when it is an https page on
+// the sites' own hosts, its host written so that a browser reads the same.
+TEST(AddressScope, ASitePageIsHttpsOnTheSitesOwnHosts)
+{
+    const struct
+    {
+        const char* address;
+        bool bSitePage;
+    } cases[] = {
+        {"https://h5api.m.taobao.com:443//h5/mtop.taobao.detail.getdesc/7.0/_____tmd_____/"
+         "punish?x5secdata=REMOVED",
+         true},
+        {"https://punish.tmall.com/?action=captcha", true},
+        {"https://shop8.1688.com/page/offerlist.htm", true},
+        {"HTTPS://Item.Taobao.COM/item.htm?id=1", true},
+        {"https://taobao.com", true},
+        {"https://bixi.alicdn.com/punish/punish:resource:template:baba:default_1.html?action=deny",
+         true},
+        {"http://punish.taobao.com/punish", false},
+        {"javascript:alert(1)//taobao.com", false},
+        {"//h5api.m.taobao.com/_____tmd_____/punish", false},
+        {"", false},
+        {"<挑战 URL 已脱敏>", false},
+        {"https://taobao.com.evil.example/_____tmd_____/punish", false},
+        {"https://evil.example/?taobao.com", false},
+        {"https://evil.example#.taobao.com", false},
+        {"https://eviltaobao.com/", false},
+        {"https://taobao.com@evil.example/", false},
+        {"https://evil.example\\.taobao.com/", false},
+        {"https://evil.example%2f.taobao.com/", false},
+        {"https://item.taobao.com:x/", false},
+        {"https://item.taobao.com\t.evil.example/", false},
+        {"https://img.alicdn.com/punish/a.html", false},
+        {"https://[::1]/taobao.com", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsSitePage(QString::fromUtf8(c.address)), c.bSitePage) << c.address;
+}
+
 TEST(ProxyRoute, TheEnvironmentChoosesAsLibcurlDoes)
 {
     const struct

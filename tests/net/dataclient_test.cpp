@@ -114,6 +114,22 @@ TEST_F(DataClientTest, ALoginOrACheckComesBackToTheCaller)
     EXPECT_EQ(checked.verdict.strCheckAddress, check);
 }
 
+// A call the site sends on to its punish page meets a check that names
+// that page; the call's own fetch of the page passes nothing.
+TEST_F(DataClientTest, ACallSentOnToAPunishPageMeetsACheck)
+{
+    const QString punish = QStringLiteral("https://punish.taobao.com/punish?x5secdata=c&x5step=1");
+    m_service.SendNextToCheck(punish);
+    CDataClient client(nullptr, nullptr);
+    for (const char* id : {"7", "8"})
+    {
+        const ST_DATAANSWER checked = client.Call(ItemCall(id));
+        EXPECT_EQ(checked.verdict.eVerdict, DataVerdict::Check) << id;
+        EXPECT_EQ(checked.verdict.strCheckAddress, punish) << id;
+    }
+    EXPECT_TRUE(m_service.CallData().empty());
+}
+
 // An answer that asks for a check slows its host's pace, and nothing else:
 // a login does not, nor another host.
 TEST_F(DataClientTest, ACheckSlowsItsHostsPace)

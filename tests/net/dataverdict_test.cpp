@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "core/uitranslation.h"
 #include "net/failurewords.h"
@@ -113,6 +116,134 @@ TEST(JudgeDataAnswer, ACheckNamesThePageToPass)
     EXPECT_EQ(older.eVerdict, DataVerdict::Check);
     EXPECT_EQ(older.strCheckAddress,
               QStringLiteral("https://h5api.m.taobao.com/x/_____tmd_____/punish?a=1"));
+}
+
+// The check page a deny capture names: where the item call was sent.
+QString DenyPage()
+{
+    return QJsonDocument::fromJson(ReadRealPage(QStringLiteral("taobao-punish-deny-2024-1.json")))
+        .object()
+        .value(u"data")
+        .toObject()
+        .value(u"url")
+        .toString();
+}
+
+// Every form a check takes is one, wherever it names its page: in the
+// answer's codes with the page in data.url, a call sent on to a punish page
+// (its verification path, the punish hosts, a page that denies outright), an
+// answer that names such a page, or a script that sends the visitor there.
+// Pages of the same hosts that are no check pages are not.
+TEST(JudgeDataAnswer, EveryFormOfACheckIsOne)
+{
+    const QString answered = QStringLiteral("https://h5api.m.taobao.com/h5/x/1.0/");
+    const QString punishTaobao =
+        QStringLiteral("https://punish.taobao.com/punish?x5secdata=c&x5step=1");
+    const QString punishTmall = QStringLiteral("https://punish.tmall.com/?action=captcha&uuid=d");
+    const struct
+    {
+        const char* label;
+        QByteArray body;
+        QString finalAddress;
+        DataVerdict verdict;
+        QString checkAddress;
+    } cases[] = {
+        {"codes with the page in data.url", ReadRealPage(QStringLiteral("mtop-fail-rgv587-1.json")),
+         answered, DataVerdict::Check,
+         QStringLiteral("https://h5api.m.taobao.com:443//h5/mtop.taobao.detail.getdesc/7.0/"
+                        "_____tmd_____/punish?x5secdata=REMOVED&x5step=2&action=captchascene&"
+                        "pureCaptcha=")},
+        {"codes with a punish host in data.url",
+         R"({"ret":["FAIL_SYS_USER_VALIDATE","RGV587_ERROR::SM::哎哟喂,被挤爆啦,请稍后重试"],)"
+         R"("data":{"url":"https://punish.tmall.com/?action=captcha&uuid=d"}})",
+         answered, DataVerdict::Check, punishTmall},
+        {"sent on to the page that denies", "<html>deny</html>", DenyPage(), DataVerdict::Check,
+         DenyPage()},
+        {"sent on to the Taobao punish host", "<html>slider</html>", punishTaobao,
+         DataVerdict::Check, punishTaobao},
+        {"sent on to the Tmall punish host", "", punishTmall, DataVerdict::Check, punishTmall},
+        {"an answer that names the page that denies",
+         ReadRealPage(QStringLiteral("taobao-punish-deny-2024-1.json")), answered,
+         DataVerdict::Check, DenyPage()},
+        {"a script that sends the visitor on",
+         "<html><script>location.href='https://punish.tmall.com/?x=1'</script></html>", answered,
+         DataVerdict::Check, answered},
+        {"another page of the punish pages' host", Ret(R"("SUCCESS::调用成功")"),
+         QStringLiteral("https://bixi.alicdn.com/static/app.js"), DataVerdict::Success, QString()},
+        {"a shop's own punish folder", Ret(R"("SUCCESS::调用成功")"),
+         QStringLiteral("https://shop1.taobao.com/punish/a.htm"), DataVerdict::Success, QString()},
+        {"a punish host named in the query alone", Ret(R"("SUCCESS::调用成功")"),
+         QStringLiteral("https://h5api.m.taobao.com/h5/x/1.0/?r=punish.taobao.com"),
+         DataVerdict::Success, QString()},
+    };
+    for (const auto& c : cases)
+    {
+        const ST_DATAVERDICT verdict = JudgeDataAnswer(200, c.body, c.finalAddress);
+        EXPECT_EQ(verdict.eVerdict, c.verdict) << c.label;
+        EXPECT_EQ(verdict.strCheckAddress, c.checkAddress) << c.label;
+    }
+    EXPECT_TRUE(DenyPage().contains(QStringLiteral("action=deny")));
+}
+
+// The offer list's answer of 1688's module service, as captured: the
+// risk-control reply with its check page blanked.
+QByteArray ModuleCheckAnswer()
+{
+    const QJsonArray examples =
+        QJsonDocument::fromJson(ReadRealPage(QStringLiteral("1688-module-check-2026-1.json")))
+            .object()
+            .value(u"examples")
+            .toArray();
+    for (const QJsonValue& example : examples)
+    {
+        if (example.toObject().value(u"name").toString() == u"shop_offer_list")
+            return QJsonDocument(example.toObject().value(u"response").toObject())
+                .toJson(QJsonDocument::Compact);
+    }
+    return {};
+}
+
+// A check whose page is missing, empty, not https or not on the sites' own
+// hosts names none: the shop's or the item's own page is opened instead.
+TEST(JudgeDataAnswer, ACheckNamesNoPageFromElsewhere)
+{
+    const QString answered = QStringLiteral("https://h5api.m.taobao.com/h5/x/1.0/");
+    const auto checkTo = [](const char* url)
+    {
+        return QByteArray(R"({"ret":["FAIL_SYS_USER_VALIDATE","RGV587_ERROR::SM::哎哟喂"],)") +
+               R"("data":{"url":")" + url + R"("}})";
+    };
+    const struct
+    {
+        const char* label;
+        QByteArray body;
+        QString finalAddress;
+    } cases[] = {
+        {"1688's module service, its page blanked", ModuleCheckAnswer(),
+         QStringLiteral("https://h5api.m.1688.com/h5/mtop.alibaba.alisite.cbu.server."
+                        "moduleasyncservice/1.0/")},
+        {"no page", R"({"ret":["FAIL_SYS_USER_VALIDATE::请验证"],"data":{}})", answered},
+        {"an empty page", checkTo(""), answered},
+        {"not https", checkTo("http://h5api.m.taobao.com/_____tmd_____/punish?x=1"), answered},
+        {"a script", checkTo("javascript:location='https://login.taobao.com/'"), answered},
+        {"no scheme", checkTo("//h5api.m.taobao.com/_____tmd_____/punish?x=1"), answered},
+        {"a look-alike host", checkTo("https://taobao.com.evil.example/_____tmd_____/punish"),
+         answered},
+        {"a site's name in the query", checkTo("https://evil.example/?taobao.com"), answered},
+        {"a site's name as the user", checkTo("https://taobao.com@evil.example/"), answered},
+        {"the older form elsewhere",
+         R"({"rgv587_flag":"sm","url":"https://evil.example/_____tmd_____/punish?a=1"})", answered},
+        {"sent on over http", "<html>slider</html>",
+         QStringLiteral("http://punish.taobao.com/punish?x5secdata=c")},
+        {"sent on elsewhere", "<html>slider</html>",
+         QStringLiteral("https://evil.example/_____tmd_____/punish?x5secdata=c")},
+    };
+    for (const auto& c : cases)
+    {
+        const ST_DATAVERDICT verdict = JudgeDataAnswer(200, c.body, c.finalAddress);
+        EXPECT_EQ(verdict.eVerdict, DataVerdict::Check) << c.label;
+        EXPECT_EQ(verdict.strCheckAddress, QString()) << c.label;
+    }
 }
 
 // An answer that is none of the service's is told in the window's

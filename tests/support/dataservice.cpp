@@ -117,21 +117,35 @@ void DataServiceStandIn::CheckCallsWith(const QByteArray& dataPart, const QStrin
 
 void DataServiceStandIn::CheckCallsWith(const QList<QByteArray>& dataParts, const QString& url)
 {
+    SetCheck(dataParts, url, false);
+}
+
+void DataServiceStandIn::SendNextToCheck(const QString& url)
+{
+    SetCheck({QByteArray()}, url, true);
+}
+
+void DataServiceStandIn::SetCheck(const QList<QByteArray>& dataParts, const QString& url,
+                                  bool bSent)
+{
     {
         std::lock_guard lock(m_mutex);
         m_strCheck = url;
+        m_bCheckBySending = bSent;
         m_checkData.clear();
         for (const QByteArray& part : dataParts)
             m_checkData.push_back(part.toStdString());
     }
     const std::string cookie = "x5sec=passed; Domain=." + m_strDomain.toStdString() + "; Path=/";
     // Keyed as the server names a request: the host as its Host line gives
-    // it, a default port left out.
+    // it, a default port left out. A call sent on to the page reaches it
+    // itself: that page passes nothing.
     const QUrl page(url);
     m_server.Route(
         (page.scheme() + QStringLiteral("://") + page.host() + page.path()).toStdString(),
         TestHttpServer::Body("<html><title>ok</title></html>", "text/html",
-                             {{"Set-Cookie", cookie}}));
+                             bSent ? httplib::Headers()
+                                   : httplib::Headers{{"Set-Cookie", cookie}}));
 }
 
 void DataServiceStandIn::RenewToken()
@@ -150,6 +164,15 @@ int DataServiceStandIn::SignedCalls() const
 {
     std::lock_guard lock(m_mutex);
     return m_nSigned;
+}
+
+int DataServiceStandIn::SignedCallsWith(const QByteArray& dataPart) const
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<int>(
+        std::count_if(m_signedData.begin(), m_signedData.end(),
+                      [&dataPart](const std::string& data)
+                      { return data.find(dataPart.toStdString()) != std::string::npos; }));
 }
 
 std::vector<QByteArray> DataServiceStandIn::CallData() const
@@ -201,6 +224,7 @@ void DataServiceStandIn::Handle(const QString& api, const QString& version, cons
         return;
     }
     ++m_nSigned;
+    m_signedData.push_back(data);
     if (bLogin && CookieOf(request, "cookie2").empty())
     {
         Refuse(response, api, version, QStringLiteral("FAIL_SYS_SESSION_EXPIRED::Session过期"),
@@ -220,6 +244,12 @@ void DataServiceStandIn::Handle(const QString& api, const QString& version, cons
                                              [&data](const std::string& part)
                                              { return data.find(part) != std::string::npos; }))
     {
+        if (m_bCheckBySending)
+        {
+            response.status = 302;
+            response.set_header("Location", m_strCheck.toStdString());
+            return;
+        }
         const QByteArray body = "{\"ret\":[\"FAIL_SYS_USER_VALIDATE\",\"RGV587_ERROR::SM::哎哟喂,"
                                 "被挤爆啦,请稍后重试\"],\"data\":{\"url\":\"" +
                                 m_strCheck.toUtf8() + "\"}}";

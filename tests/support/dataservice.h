@@ -46,6 +46,11 @@ public:
     void CheckCallsWith(const QByteArray& dataPart, const QString& url);
     // As CheckNext, for the calls whose data holds any of dataParts.
     void CheckCallsWith(const QList<QByteArray>& dataParts, const QString& url);
+    // As CheckNext, but the calls are sent on to the check's page (a 302)
+    // instead of answered, as the site sends a call it doubts. The page sets
+    // no cookie: the call's own fetch reaches it, and only the user passes
+    // it (a test adds "x5sec" to the cookie store).
+    void SendNextToCheck(const QString& url);
     // The token of the cookie set so far grows old: the next call signed
     // with it gets a new one.
     void RenewToken();
@@ -53,6 +58,9 @@ public:
     // Calls that came, and those of them that passed the token checks.
     int Calls() const;
     int SignedCalls() const;
+    // The calls that passed the token checks with dataPart in their data,
+    // whatever their answer.
+    int SignedCallsWith(const QByteArray& dataPart) const;
     // The "data" of each call that passed, in order.
     std::vector<QByteArray> CallData() const;
     // The most calls it had under way at once, and the shortest time from
@@ -64,6 +72,7 @@ public:
     static QByteArray Success(const QString& api, const QString& version, const QByteArray& data);
 
 private:
+    void SetCheck(const QList<QByteArray>& dataParts, const QString& url, bool bSent);
     void BeginCall();
     void EndCall();
     void Handle(const QString& api, const QString& version, const Answer& answer, bool bLogin,
@@ -80,6 +89,8 @@ private:
     int m_nThrottle = 0;
     QString m_strCheck;
     std::vector<std::string> m_checkData;
+    bool m_bCheckBySending = false;
+    std::vector<std::string> m_signedData;
     int m_nCalls = 0;
     int m_nSigned = 0;
     std::vector<QByteArray> m_callData;
