@@ -152,38 +152,45 @@ private:
         return QJsonArray{gid};
     }
 
+    // One call's answer as a multicall holds it: [result], or its error.
+    QJsonValue AnswerOne(const QString& method, const QJsonArray& params)
+    {
+        if (method == u"aria2.addUri")
+            return AddUri(params);
+        if (method == u"aria2.tellStatus")
+            return TellStatus(params.at(1).toString());
+        return Remove(params.at(1).toString());
+    }
+
     void Answer(const httplib::Request& request, httplib::Response& response)
     {
         std::lock_guard lock(m_mutex);
         ++m_nCalls;
         const QJsonObject call =
             QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
-        QJsonValue result = QJsonObject{{QStringLiteral("version"), QStringLiteral("1.36.0")}};
-        if (call.value(u"method").toString() == u"system.multicall")
+        const QString method = call.value(u"method").toString();
+        QJsonObject answer{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                           {QStringLiteral("id"), call.value(u"id")}};
+        if (method == u"system.multicall")
         {
             const QJsonArray calls = call.value(u"params").toArray().at(0).toArray();
             if (calls.at(0).toObject().value(u"methodName").toString() == u"aria2.tellStatus")
                 ++m_nStatusCalls;
             QJsonArray answers;
             for (const QJsonValue& one : calls)
-            {
-                const QString method = one.toObject().value(u"methodName").toString();
-                const QJsonArray params = one.toObject().value(u"params").toArray();
-                if (method == u"aria2.addUri")
-                    answers.append(AddUri(params));
-                else if (method == u"aria2.tellStatus")
-                    answers.append(TellStatus(params.at(1).toString()));
-                else
-                    answers.append(Remove(params.at(1).toString()));
-            }
-            result = answers;
+                answers.append(AnswerOne(one.toObject().value(u"methodName").toString(),
+                                         one.toObject().value(u"params").toArray()));
+            answer.insert(QStringLiteral("result"), answers);
         }
-        const std::string body =
-            QJsonDocument(QJsonObject{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
-                                      {QStringLiteral("id"), call.value(u"id")},
-                                      {QStringLiteral("result"), result}})
-                .toJson()
-                .toStdString();
+        else if (method == u"aria2.getVersion")
+            answer.insert(QStringLiteral("result"),
+                          QJsonObject{{QStringLiteral("version"), QStringLiteral("1.36.0")}});
+        else if (const QJsonValue one = AnswerOne(method, call.value(u"params").toArray());
+                 one.isArray())
+            answer.insert(QStringLiteral("result"), one.toArray().at(0));
+        else
+            answer.insert(QStringLiteral("error"), one);
+        const std::string body = QJsonDocument(answer).toJson().toStdString();
         if (m_nGoneAt > 0 && m_nCalls >= m_nGoneAt)
             TestHttpServer::Truncated(body, body.size(), body.size() / 2)(request, response);
         else
