@@ -60,9 +60,9 @@ public:
     // the pictures not yet ended out of the daemon's queue instead. The run
     // is complete when every picture completed and, for a daemon on this
     // machine, lies in its place with the length the daemon gives; an error
-    // goes to the log file with the daemon's words. The daemon's failure is
-    // in the outcome's strHalt of the first run awaited since. Tells the
-    // window the item ended.
+    // goes to the log file with the daemon's words. The daemon's failure
+    // goes into the strHalt of the first run it leaves unfinished, and of no
+    // other. Tells the window the item ended.
     ST_POOLOUTCOME Await(ST_ARIA2RUN& run);
 
     void RequestStop() { m_stop.Raise(); }
