@@ -36,7 +36,10 @@
 // a port used twice counts once) and the most requests it had waiting at once.
 //
 //   wholeshop_bench [--shape ITEMSxPICTURES]... [--delay MS] [--rounds N]
-//                   [--one-thread]
+//                   [--one-thread] [--handoff-only]
+//
+// With --handoff-only, only kestrow's own pool and the hand-off run, side by
+// side, for the table that sets one against the other.
 //
 // Without --shape: 20x30, 2x150 and 200x3 (600, 300 and 600 pictures; about
 // 100, 50 and 100 MB).
@@ -91,6 +94,7 @@ struct Options
     std::chrono::milliseconds delay{40};
     int rounds = 3;
     bool bOneThread = false;
+    bool bHandoffOnly = false;
 };
 
 bool ParseShape(const std::string& text, Shape& shape)
@@ -116,6 +120,11 @@ Options ParseOptions(int argc, char* argv[])
         if (option == "--one-thread")
         {
             options.bOneThread = true;
+            continue;
+        }
+        if (option == "--handoff-only")
+        {
+            options.bHandoffOnly = true;
             continue;
         }
         if (option == "--shape" && valued && ParseShape(argv[i + 1], shape))
@@ -580,6 +589,8 @@ int main(int argc, char* argv[])
                     continue;
                 // One thread goes at its pace of seconds a picture: one round.
                 if (client == kKestrowOneThread && (!options.bOneThread || round > 0))
+                    continue;
+                if (options.bHandoffOnly && client != kKestrow && client != kKestrowAria2)
                     continue;
                 const Sample sample = runner.Run(static_cast<Client>(client), shops[n]);
                 ok = ok && sample.ok;

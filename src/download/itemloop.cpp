@@ -28,8 +28,6 @@
 namespace
 {
 
-// Items queued or being stored at most while the job reads the next one.
-constexpr int kItemsAhead = 4;
 // Items read side by side at most.
 constexpr int kMostReaders = 8;
 
@@ -116,7 +114,7 @@ public:
             const bool bPipelined = m_nThreads > 1 && m_finisher.HasStoredWhole();
             if (bPipelined && !m_readAhead)
                 ReadAheadFrom(i);
-            m_finisher.WaitForRoom(bPipelined ? kItemsAhead : 1);
+            m_finisher.WaitForRoom(bPipelined ? m_sink.ItemsAhead() : 1);
             if (IsStopped())
                 break;
             std::optional<ST_ITEMTASK> task = m_readAhead ? TakeReadAhead(i) : ReadHere(i);

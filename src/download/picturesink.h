@@ -70,4 +70,7 @@ public:
     // The pictures stored lie on this machine's disk, where the fixes of
     // formats and order reach them.
     virtual bool StoresHere() const = 0;
+    // Items queued and not yet finished at most while the job reads the
+    // next one, once items are read side by side.
+    virtual int ItemsAhead() const = 0;
 };

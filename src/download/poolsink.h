@@ -18,6 +18,9 @@ public:
     void RequestStop() override { m_pool.RequestStop(); }
     bool IsHalted() override { return m_pool.IsHalted(); }
     bool StoresHere() const override { return true; }
+    // The pool's queue stays short: a full disk or a stop leaves few items
+    // queued behind it.
+    int ItemsAhead() const override { return 4; }
 
 private:
     CDownPool& m_pool;

@@ -90,6 +90,30 @@ ST_ARIA2REPLY ReadAnswer(const QJsonValue& answer)
     return Failure(Aria2Failure::Refused, message);
 }
 
+// One picture's answer within an add: [gid], or the error of that call.
+ST_ARIA2REPLY ReadAdded(const QJsonValue& answer)
+{
+    const QJsonObject error = answer.toObject();
+    if (error.contains(QStringLiteral("message")))
+        return Failure(Aria2Failure::Refused, error.value(QStringLiteral("message")).toString());
+    const QJsonValue gid = answer.toArray().at(0);
+    if (!gid.isString())
+        return Failure(Aria2Failure::Foreign, QStringLiteral("no gid in the answer"));
+    ST_ARIA2REPLY reply;
+    reply.result = gid;
+    return reply;
+}
+
+// The parameters of aria2.addUri for a picture: its address, and its folder,
+// name and header lines as options.
+QJsonArray AddParams(const ST_ARIA2FILE& file)
+{
+    QJsonObject options{{QStringLiteral("dir"), file.strDir}, {QStringLiteral("out"), file.strOut}};
+    if (!file.arrHeaders.isEmpty())
+        options.insert(QStringLiteral("header"), QJsonArray::fromStringList(file.arrHeaders));
+    return {QJsonArray{file.strAddress}, options};
+}
+
 } // namespace
 
 CAria2Client::CAria2Client(QString address, QString secret)
@@ -168,15 +192,49 @@ ST_ARIA2REPLY CAria2Client::Check() const
     return Call(QStringLiteral("aria2.getVersion"), {});
 }
 
+ST_ARIA2REPLY CAria2Client::Multicall(const QJsonArray& calls, QJsonArray& answers) const
+{
+    answers = {};
+    ST_ARIA2REPLY reply = Post({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                                {QStringLiteral("id"), QStringLiteral("kestrow")},
+                                {QStringLiteral("method"), QStringLiteral("system.multicall")},
+                                {QStringLiteral("params"), QJsonArray{calls}}});
+    if (reply.eFailure != Aria2Failure::None)
+        return reply;
+    const QJsonArray list = reply.result.toArray();
+    if (!reply.result.isArray() || list.size() != calls.size())
+        return Failure(Aria2Failure::Foreign, QStringLiteral("not a list of answers"));
+    // The daemon checks the secret of each call on its own.
+    for (const QJsonValue& answer : list)
+    {
+        if (answer.toObject().value(QStringLiteral("message")).toString() == u"Unauthorized")
+            return Failure(Aria2Failure::Unauthorized, QStringLiteral("Unauthorized"));
+    }
+    answers = list;
+    return reply;
+}
+
 ST_ARIA2REPLY CAria2Client::AddUri(const ST_ARIA2FILE& file) const
 {
-    QJsonObject options{{QStringLiteral("dir"), file.strDir}, {QStringLiteral("out"), file.strOut}};
-    if (!file.arrHeaders.isEmpty())
-        options.insert(QStringLiteral("header"), QJsonArray::fromStringList(file.arrHeaders));
-    ST_ARIA2REPLY reply =
-        Call(QStringLiteral("aria2.addUri"), {QJsonArray{file.strAddress}, options});
+    ST_ARIA2REPLY reply = Call(QStringLiteral("aria2.addUri"), AddParams(file));
     if (reply.eFailure == Aria2Failure::None && !reply.result.isString())
         return Failure(Aria2Failure::Foreign, QStringLiteral("no gid in the answer"));
+    return reply;
+}
+
+ST_ARIA2REPLY CAria2Client::AddUris(const std::vector<ST_ARIA2FILE>& files,
+                                    std::vector<ST_ARIA2REPLY>& added) const
+{
+    added.clear();
+    if (files.empty())
+        return {};
+    QJsonArray calls;
+    for (const ST_ARIA2FILE& file : files)
+        calls.append(Request(QStringLiteral("aria2.addUri"), AddParams(file)));
+    QJsonArray answers;
+    const ST_ARIA2REPLY reply = Multicall(calls, answers);
+    for (const QJsonValue& answer : answers)
+        added.push_back(ReadAdded(answer));
     return reply;
 }
 
@@ -191,25 +249,17 @@ ST_ARIA2REPLY CAria2Client::TellStatuses(const QStringList& gids,
     QJsonArray calls;
     for (const QString& gid : gids)
         calls.append(Request(QStringLiteral("aria2.tellStatus"), {gid, keys}));
-    ST_ARIA2REPLY reply = Post({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
-                                {QStringLiteral("id"), QStringLiteral("kestrow")},
-                                {QStringLiteral("method"), QStringLiteral("system.multicall")},
-                                {QStringLiteral("params"), QJsonArray{calls}}});
+    QJsonArray answers;
+    const ST_ARIA2REPLY reply = Multicall(calls, answers);
     if (reply.eFailure != Aria2Failure::None)
         return reply;
-    const QJsonArray answers = reply.result.toArray();
-    if (!reply.result.isArray() || answers.size() != gids.size())
-        return Failure(Aria2Failure::Foreign, QStringLiteral("not a list of states"));
     for (qsizetype i = 0; i < gids.size(); ++i)
     {
         ST_ARIA2STATUS status;
         status.strGid = gids[i];
         // Each answer is [status], or the error of that call: a download the
-        // daemon no longer knows, or a secret it refused.
-        const QJsonValue answer = answers.at(i);
-        if (answer.toObject().value(QStringLiteral("message")).toString() == u"Unauthorized")
-            return Failure(Aria2Failure::Unauthorized, QStringLiteral("Unauthorized"));
-        if (!ReadStatus(answer, status))
+        // daemon no longer knows.
+        if (!ReadStatus(answers.at(i), status))
         {
             statuses.clear();
             return Failure(Aria2Failure::Foreign, QStringLiteral("not a state of a download"));
@@ -222,4 +272,15 @@ ST_ARIA2REPLY CAria2Client::TellStatuses(const QStringList& gids,
 ST_ARIA2REPLY CAria2Client::Remove(const QString& gid) const
 {
     return Call(QStringLiteral("aria2.remove"), {gid});
+}
+
+ST_ARIA2REPLY CAria2Client::RemoveAll(const QStringList& gids) const
+{
+    if (gids.isEmpty())
+        return {};
+    QJsonArray calls;
+    for (const QString& gid : gids)
+        calls.append(Request(QStringLiteral("aria2.remove"), {gid}));
+    QJsonArray answers;
+    return Multicall(calls, answers);
 }

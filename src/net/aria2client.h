@@ -68,6 +68,11 @@ public:
     ST_ARIA2REPLY Check() const;
     // Adds a picture; the result is its gid.
     ST_ARIA2REPLY AddUri(const ST_ARIA2FILE& file) const;
+    // Adds the pictures in one call: added[i] is the daemon's reply for
+    // files[i], its gid or why it refused that one. The reply fails as a
+    // whole when the call got no answer that aria2 gives (added is empty).
+    ST_ARIA2REPLY AddUris(const std::vector<ST_ARIA2FILE>& files,
+                          std::vector<ST_ARIA2REPLY>& added) const;
     // The state of each download, in the order of the gids, in one call. An
     // answer that is no list of states, or names a state aria2 does not
     // have, is Foreign.
@@ -75,12 +80,19 @@ public:
                                std::vector<ST_ARIA2STATUS>& statuses) const;
     // Takes a download that has not ended out of the daemon's queue.
     ST_ARIA2REPLY Remove(const QString& gid) const;
+    // Takes the downloads out of the daemon's queue in one call; one that
+    // has ended meanwhile stays as it is.
+    ST_ARIA2REPLY RemoveAll(const QStringList& gids) const;
 
 private:
     // The JSON-RPC form of one call, with the secret first among its
     // parameters.
     QJsonObject Request(const QString& method, const QJsonArray& params) const;
     ST_ARIA2REPLY Post(const QJsonObject& call) const;
+    // The calls in one system.multicall; answers holds one answer per call,
+    // a result in a list of one or the call's error. An answer that is no
+    // such list is Foreign, and a secret the daemon refused Unauthorized.
+    ST_ARIA2REPLY Multicall(const QJsonArray& calls, QJsonArray& answers) const;
 
     QString m_strAddress;
     QString m_strSecret;

@@ -36,12 +36,20 @@ void ServeLyingDaemon(TestHttpServer& server, const std::string& path,
             const QJsonObject call =
                 QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
             const QString method = call.value(u"method").toString();
+            const QJsonArray calls = call.value(u"params").toArray().at(0).toArray();
             QJsonValue result = QStringLiteral("0123456789abcdef");
             if (method == u"aria2.getVersion")
                 result = QJsonObject{{QStringLiteral("version"), QStringLiteral("1.36.0")}};
+            else if (method == u"system.multicall" &&
+                     calls.at(0).toObject().value(u"methodName").toString() == u"aria2.addUri")
+            {
+                QJsonArray gids;
+                for (qsizetype i = 0; i < calls.size(); ++i)
+                    gids.append(QJsonArray{QStringLiteral("0123456789abcdef")});
+                result = gids;
+            }
             else if (method == u"system.multicall")
-                result = statesOf(
-                    static_cast<int>(call.value(u"params").toArray().at(0).toArray().size()));
+                result = statesOf(static_cast<int>(calls.size()));
             const QJsonObject answer{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
                                      {QStringLiteral("id"), call.value(u"id")},
                                      {QStringLiteral("result"), result}};

@@ -121,6 +121,37 @@ TEST_F(Aria2ClientTest, ErrorsRemovalsAndUnknownDownloadsAreReported)
     EXPECT_TRUE(statuses[2].strStatus.isEmpty());
 }
 
+// Pictures added in one call are answered one by one: one the daemon
+// refuses gets the daemon's words and the others their gids; those taken
+// out again in one call end removed, one already stored stays.
+TEST_F(Aria2ClientTest, PicturesAddedAndRemovedInOneCallAreAnsweredOneByOne)
+{
+    m_server.Route("/a.jpg", TestHttpServer::Body("a picture", "image/jpeg"));
+    m_server.Route("/slow.jpg", TestHttpServer::Stalling(std::string(4096, 'x'), 10,
+                                                         std::chrono::milliseconds(3000)));
+    const CAria2Client client(m_daemon.Address(), m_daemon.Secret());
+    const QString folder = m_daemon.Folder();
+    std::vector<ST_ARIA2REPLY> added;
+    const ST_ARIA2REPLY reply =
+        client.AddUris({{m_server.Url("/a.jpg"), folder, QStringLiteral("a.jpg"), {}},
+                        {QStringLiteral("no address at all"), folder, QStringLiteral("b.jpg"), {}},
+                        {m_server.Url("/slow.jpg"), folder, QStringLiteral("c.jpg"), {}}},
+                       added);
+    ASSERT_EQ(reply.eFailure, Aria2Failure::None) << reply.strText.toStdString();
+    ASSERT_EQ(added.size(), 3u);
+    EXPECT_EQ(added[0].eFailure, Aria2Failure::None);
+    EXPECT_EQ(added[1].eFailure, Aria2Failure::Refused);
+    EXPECT_FALSE(added[1].strText.isEmpty());
+    EXPECT_EQ(added[2].eFailure, Aria2Failure::None);
+    const QStringList gids{added[0].result.toString(), added[2].result.toString()};
+    ASSERT_EQ(StatusesWhenEnded(client, {gids[0]}).size(), 1u);
+    EXPECT_EQ(client.RemoveAll(gids).eFailure, Aria2Failure::None);
+    const std::vector<ST_ARIA2STATUS> statuses = StatusesWhenEnded(client, gids);
+    ASSERT_EQ(statuses.size(), 2u);
+    EXPECT_EQ(statuses[0].strStatus, QStringLiteral("complete"));
+    EXPECT_EQ(statuses[1].strStatus, QStringLiteral("removed"));
+}
+
 // A server that answers a status call with something that is no list of
 // states fails the call, as one that answers with more than any daemon
 // would; neither is taken for downloads that ended.
