@@ -239,8 +239,7 @@ void AddVideoInfo(const CDownRun& run, ST_ITEMTASK& task, const QString& address
     const ST_PERLISTRECORD& record = run.Record(task);
     // An item of a video alone makes its folder as a first picture does.
     if (task.arrUrls.isEmpty())
-        OpenItemFolder(task, run.Rules(), record,
-                       EscapeValues(run.Inputs(), record, QStringLiteral("1")));
+        OpenItemFolder(task, run.Rules(), record);
     const int number = static_cast<int>(task.arrVideos.size()) + 1;
     const QString name = BuildVideoName(number, task.strFolder.size(), task.takenNames);
     if (AppendEntry(run, task, address, name, QStringLiteral("视频_%1").arg(number), QString()))
