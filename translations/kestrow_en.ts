@@ -21,6 +21,17 @@
     </message>
 </context>
 <context>
+    <name>BatchRun</name>
+    <message>
+        <source>没有找到图集</source>
+        <translation>No albums found</translation>
+    </message>
+    <message>
+        <source>相册列表不完整</source>
+        <translation>Album list incomplete</translation>
+    </message>
+</context>
+<context>
     <name>BatchSummary</name>
     <message>
         <source>列出%1个图集，保存%2个图集、%3张图片，%4个图集失败</source>
@@ -942,14 +953,6 @@ Item: %2</translation>
     <message>
         <source>第%1/%2个店铺：%3</source>
         <translation>Shop %1/%2: %3</translation>
-    </message>
-    <message>
-        <source>没有找到图集</source>
-        <translation>No albums found</translation>
-    </message>
-    <message>
-        <source>相册列表不完整</source>
-        <translation>Album list incomplete</translation>
     </message>
     <message>
         <source>无法读取批量文件：%1</source>
