@@ -51,7 +51,8 @@ enum : int
     ID_PACESLOW = 32821,     // "慢", under "访问速度"
     ID_PACENORMAL = 32822,   // "中", under "访问速度"
     ID_PACEFAST = 32823,     // "快", under "访问速度"
-    ID_LASTCOMMAND = 32823,
+    ID_BATCH = 32824,        // "批量下载…"
+    ID_LASTCOMMAND = 32824,
 };
 
 // The option switches: each command flips one bit of the current slot's
