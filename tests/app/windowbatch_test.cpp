@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <chrono>
 #include <vector>
 
 #include <QAction>
@@ -14,8 +15,12 @@
 #include "app/dlgbatch.h"
 #include "app/menucommands.h"
 #include "app/vantrelmenu.h"
+#include "net/hostpacing.h"
+#include "net/urlsource.h"
 #include "settings/programoptions.h"
 #include "tests/app/windowtestfixture.h"
+#include "tests/support/dataservice.h"
+#include "tests/support/httpsshops.h"
 
 namespace
 {
@@ -234,6 +239,83 @@ TEST_F(WindowBatchTest, AStopInThePauseBetweenShopsEndsTheBatchAtOnce)
         // The button stopped the batch and started no list of its own.
         EXPECT_FALSE(m_window.Jobs().JobsRunning()) << stop.name;
     }
+}
+
+// Two shops of today, one item each; the second shop's listing meets a
+// check. The window opens the check's page in the login window, as for a
+// single run; once it is passed there the batch goes on and reads both.
+TEST_F(WindowBatchTest, ACheckOpensTheLoginWindowAndTheBatchGoesOn)
+{
+    const QString dataHost = QStringLiteral("h5api.m.taobao.com");
+    HttpsShops https(m_dir.path(), {dataHost});
+    ASSERT_TRUE(https.Error().isEmpty()) << https.Error().toStdString();
+    DataServiceStandIn service(https.Server(), dataHost);
+    for (const int shop : {8, 9})
+        https.Server().Route(
+            QStringLiteral("https://shop%1.taobao.com/?search=y&viewType=grid&pageNum=1")
+                .arg(shop)
+                .toStdString(),
+            TestHttpServer::Body(QStringLiteral("<html><meta name=\"microscope-data\" "
+                                                "content=\"shopId=%1;userid=%1%1;\"></html>")
+                                     .arg(shop)
+                                     .toStdString(),
+                                 "text/html; charset=utf-8"));
+    const QString list = QStringLiteral("mtop.taobao.shop.simple.fetch");
+    service.Serve(
+        list, QStringLiteral("1.0"),
+        [=](const QJsonObject& data)
+        {
+            const QString shop = data.value(u"shopId").toString();
+            return DataServiceStandIn::Success(
+                list, QStringLiteral("1.0"),
+                QStringLiteral(R"({"signInfoDTO":{"shopName":"店%1"},"itemInfoDTO":{"totalCnt":1,)"
+                               R"("data":[{"itemId":%2,"title":"宝贝%1",)"
+                               R"("itemUrl":"https://item.taobao.com/item.htm?id=%2"}]}})")
+                    .arg(shop, shop + u'0')
+                    .toUtf8());
+        });
+    const QString itemCall = QStringLiteral("mtop.taobao.pcdetail.data.get");
+    service.Serve(itemCall, QStringLiteral("1.0"),
+                  [=](const QJsonObject& data)
+                  {
+                      return DataServiceStandIn::Success(
+                          itemCall, QStringLiteral("1.0"),
+                          QStringLiteral(R"({"item":{"images":["//img.alicdn.com/%1.jpg"]}})")
+                              .arg(data.value(u"id").toString())
+                              .toUtf8());
+                  });
+    const QString descriptionCall = QStringLiteral("mtop.taobao.detail.getdesc");
+    service.Serve(
+        descriptionCall, QStringLiteral("7.0"),
+        [=](const QJsonObject&)
+        { return DataServiceStandIn::Success(descriptionCall, QStringLiteral("7.0"), "{}"); });
+    for (const char* picture : {"https://img.alicdn.com/80.jpg", "https://img.alicdn.com/90.jpg"})
+        https.Server().Route(picture, TestHttpServer::Body(picture, "image/jpeg"));
+    const QString check = QStringLiteral("https://h5api.m.taobao.com/_____tmd_____/punish?x5=9");
+    service.CheckCallsWith(R"("shopId":"9")", check);
+    QStringList opened;
+    m_window.m_openLoginWindow = [&opened](const QString& address, const QString&)
+    {
+        opened.append(address);
+        // The user passes the check in the login window, whose cookies the
+        // program's requests share.
+        CUrlSource browser;
+        browser.Fetch(ST_HTTPREQUEST(address, QString(), 20000), 0);
+    };
+    m_window.Core().m_bTodayPages = true;
+    SharedHostPacing()->SetGaps(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+
+    CDlgBatch& dialog =
+        StartBatch(QStringLiteral("https://shop8.taobao.com/\nhttps://shop9.taobao.com/\n"));
+    AwaitBatchEnd();
+    EXPECT_EQ(opened, QStringList{check});
+    EXPECT_EQ(
+        Edit(dialog, CDlgBatch::IDC_SUMMARY)->toPlainText(),
+        QStringLiteral("第1行 https://shop8.taobao.com/：列出1个图集，保存1个图集、1张图片，0个"
+                       "图集失败\n"
+                       "第2行 https://shop9.taobao.com/：列出1个图集，保存1个图集、1张图片，0个"
+                       "图集失败"));
+    EXPECT_TRUE(QFile::exists(m_save.filePath(QStringLiteral("店9/宝贝9/pic.xaj"))));
 }
 
 } // namespace
