@@ -241,6 +241,29 @@ TEST_F(WindowBatchTest, AStopInThePauseBetweenShopsEndsTheBatchAtOnce)
     }
 }
 
+// Closing the window while a batch waits for its next shop asks first: "no"
+// leaves the batch waiting, "yes" ends it and closes the window.
+TEST_F(WindowBatchTest, ClosingDuringABatchAsksFirst)
+{
+    SetBatchPause(3600000);
+    ServeShop(3, QStringLiteral("alpha"), {{QStringLiteral("31"), QStringLiteral("围巾")}});
+    ServeShop(4, QStringLiteral("beta"), {{QStringLiteral("41"), QStringLiteral("帽子")}});
+    StartBatch(QStringLiteral("http://shop3.taobao.com/\nhttp://shop4.taobao.com/\n"));
+    ASSERT_TRUE(ServeUntil([this] { return !m_phaseLines.isEmpty(); }));
+    ASSERT_TRUE(ServeUntil([this] { return !m_window.Jobs().JobsRunning(); }));
+    const QString question = QStringLiteral("正在批量下载，确定要停止并退出吗？");
+    for (const bool bYes : {false, true})
+    {
+        m_bAnswerYes = bYes;
+        m_window.close();
+        ASSERT_EQ(m_questions.size(), bYes ? 2 : 1);
+        EXPECT_EQ(m_questions.last(), question);
+        EXPECT_EQ(m_window.isVisible(), !bYes);
+        EXPECT_EQ(m_window.BatchRunning(), !bYes);
+    }
+    EXPECT_EQ(m_server.Requests(ListingAddress(4)), 0);
+}
+
 // Two shops of today, one item each; the second shop's listing meets a
 // check. The window opens the check's page in the login window, as for a
 // single run; once it is passed there the batch goes on and reads both.
