@@ -203,6 +203,27 @@ TEST_F(WindowBatchTest, ABatchOfTwoShopsRunsToItsEndWithItsSummary)
     EXPECT_FALSE(dialog.Control(CDlgBatch::IDC_STOP)->isEnabled());
 }
 
+// With "只下载新宝贝" the batch reads no item whose done record an earlier
+// batch stored; the switch holds for the batch alone.
+TEST_F(WindowBatchTest, OnlyNewReadsNoItemStoredBefore)
+{
+    ServeShop(3, QStringLiteral("alpha"), {{QStringLiteral("31"), QStringLiteral("围巾")}});
+    for (const bool bNewOnly : {false, true})
+    {
+        CDlgBatch& dialog = OpenDialog();
+        static_cast<QCheckBox*>(dialog.Control(CDlgBatch::IDC_NEWONLY))->setChecked(bNewOnly);
+        Edit(dialog, CDlgBatch::IDC_LIST)->setPlainText(QStringLiteral("http://shop3.taobao.com/"));
+        Click(dialog, CDlgBatch::IDC_START);
+        AwaitBatchEnd();
+        EXPECT_EQ(m_server.Requests("http://item.taobao.com/item.htm?id=31"), 1) << bNewOnly;
+        EXPECT_FALSE(m_window.Core().m_bNewOnly);
+    }
+    EXPECT_EQ(
+        Edit(*m_window.BatchDialog(), CDlgBatch::IDC_SUMMARY)->toPlainText(),
+        QStringLiteral("第1行 http://shop3.taobao.com/：列出1个图集，保存0个图集、0张图片，0个"
+                       "图集失败"));
+}
+
 // In the pause before the second shop, which would last an hour, a stop
 // from the window's job button or the dialog's stop ends the batch at once;
 // the second shop is never asked for.
