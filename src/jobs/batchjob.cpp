@@ -33,8 +33,8 @@ bool CBatchJob::Start(const QString& file, const QString& savePath, bool bNewOnl
                 const std::optional<ST_BATCHOUTCOME> outcome = run->RunFile(file, savePath);
                 m_core.m_bNewOnly = false;
                 m_core.m_bAutoDownload = bAutoDownload;
-                m_bRunning = false;
                 ended(outcome);
+                m_bRunning = false;
             });
         return true;
     }

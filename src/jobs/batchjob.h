@@ -27,8 +27,9 @@ public:
 
     // Starts the batch of file into savePath, reading only the new items
     // with bNewOnly; ended gets the outcome (none when the file could not be
-    // read) on the batch's thread, which ends after it. False while a batch
-    // runs or when its thread could not be created.
+    // read) on the batch's thread, and the batch runs until ended has
+    // returned, so that what ended hands on comes before the end. False
+    // while a batch runs or when its thread could not be created.
     bool Start(const QString& file, const QString& savePath, bool bNewOnly, IBatchFront& front,
                Ended ended);
     // From any thread: stops the batch as its stop does; false when none
