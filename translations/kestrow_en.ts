@@ -576,6 +576,10 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
         <source>第%1/%2个店铺</source>
         <translation>Shop %1/%2</translation>
     </message>
+    <message>
+        <source>请先停止正在运行的任务。</source>
+        <translation>Stop the running job first.</translation>
+    </message>
 </context>
 <context>
     <name>CVantrelMenu</name>

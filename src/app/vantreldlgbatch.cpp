@@ -30,9 +30,14 @@ void CVantrelDlg::OnBatch()
 
 void CVantrelDlg::StartBatch()
 {
-    // A batch starts where a click on "获取相册" would start a list.
-    if (m_core.m_bReady != 1 || m_jobs.JobsRunning() || m_pBatchDlg == nullptr)
+    if (m_core.m_bReady != 1 || m_pBatchDlg == nullptr)
         return;
+    // The batch lists into the grid that a running job still fills or reads.
+    if (m_jobs.JobsRunning())
+    {
+        m_showMessage(tr("请先停止正在运行的任务。"));
+        return;
+    }
     const bool bStarted = m_batchJob.Start(
         m_pBatchDlg->ListFile(), ControlText(IDC_SAVEPATH), m_pBatchDlg->NewOnly(), *this,
         [this](const std::optional<ST_BATCHOUTCOME>& outcome)

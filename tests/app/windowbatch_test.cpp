@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <chrono>
+#include <future>
 #include <vector>
 
 #include <QAction>
@@ -222,6 +223,31 @@ TEST_F(WindowBatchTest, OnlyNewReadsNoItemStoredBefore)
         Edit(*m_window.BatchDialog(), CDlgBatch::IDC_SUMMARY)->toPlainText(),
         QStringLiteral("第1行 http://shop3.taobao.com/：列出1个图集，保存0个图集、0张图片，0个"
                        "图集失败"));
+}
+
+// While a single run's job runs, start tells the user and starts no batch.
+TEST_F(WindowBatchTest, StartWaitsForTheRunningJob)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    m_server.Route(ListingAddress(5),
+                   [released](const httplib::Request& request, httplib::Response& response)
+                   {
+                       released.wait_for(std::chrono::seconds(20));
+                       TestHttpServer::Body("<html></html>")(request, response);
+                   });
+    m_window.SetControlText(IDC_URL, QStringLiteral("http://shop5.taobao.com/"));
+    ClickJobButton(IDC_GETLIST);
+    ASSERT_TRUE(ServeUntil([this] { return m_server.Requests(ListingAddress(5)) > 0; }));
+    CDlgBatch& dialog = OpenDialog();
+    Edit(dialog, CDlgBatch::IDC_LIST)->setPlainText(QStringLiteral("http://shop3.taobao.com/"));
+    Click(dialog, CDlgBatch::IDC_START);
+    EXPECT_FALSE(m_window.BatchRunning());
+    EXPECT_EQ(m_messages, QStringList{QStringLiteral("请先停止正在运行的任务。")});
+    EXPECT_TRUE(dialog.Control(CDlgBatch::IDC_START)->isEnabled());
+    release.set_value();
+    ASSERT_TRUE(ServeUntil([this] { return !m_window.Jobs().JobsRunning(); }));
+    EXPECT_EQ(m_server.Requests(ListingAddress(3)), 0);
 }
 
 // In the pause before the second shop, which would last an hour, a stop
