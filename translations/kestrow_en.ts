@@ -21,6 +21,17 @@
     </message>
 </context>
 <context>
+    <name>BatchRun</name>
+    <message>
+        <source>没有找到图集</source>
+        <translation>No albums found</translation>
+    </message>
+    <message>
+        <source>相册列表不完整</source>
+        <translation>Album list incomplete</translation>
+    </message>
+</context>
+<context>
     <name>BatchSummary</name>
     <message>
         <source>列出%1个图集，保存%2个图集、%3张图片，%4个图集失败</source>
@@ -103,6 +114,57 @@
     <message>
         <source>请填写aria2的RPC地址，如 http://127.0.0.1:6800/jsonrpc</source>
         <translation>Enter aria2&apos;s RPC address, such as http://127.0.0.1:6800/jsonrpc</translation>
+    </message>
+</context>
+<context>
+    <name>CDlgBatch</name>
+    <message>
+        <source>批量下载</source>
+        <translation>Batch download</translation>
+    </message>
+    <message>
+        <source>从文件载入</source>
+        <translation>Load from a file</translation>
+    </message>
+    <message>
+        <source>文本文件(*.txt);;所有文件(*)</source>
+        <translation>Text files (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>保存到文件</source>
+        <translation>Save to a file</translation>
+    </message>
+    <message>
+        <source>店铺、宝贝或货源地址，每行一个：</source>
+        <translation>Shop, item or offer addresses, one a line:</translation>
+    </message>
+    <message>
+        <source>从文件载入…</source>
+        <translation>Load from a file…</translation>
+    </message>
+    <message>
+        <source>保存到文件…</source>
+        <translation>Save to a file…</translation>
+    </message>
+    <message>
+        <source>只下载新宝贝</source>
+        <translation>Only new items</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>无法保存文件：</source>
+        <translation>Cannot save the file: </translation>
+    </message>
+    <message>
+        <source>无法读取文件：</source>
+        <translation>Cannot read the file: </translation>
     </message>
 </context>
 <context>
@@ -498,6 +560,26 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
         <translation>Cannot open the folder (no file manager is available):
 </translation>
     </message>
+    <message>
+        <source>正在批量下载，确定要停止并退出吗？</source>
+        <translation>A batch download is running. Stop it and quit?</translation>
+    </message>
+    <message>
+        <source>请先停止正在运行的任务。</source>
+        <translation>Stop the running job first.</translation>
+    </message>
+    <message>
+        <source>无法读取批量文件：%1</source>
+        <translation>Cannot read the batch file: %1</translation>
+    </message>
+    <message>
+        <source>无法写入batch.log</source>
+        <translation>Cannot write batch.log</translation>
+    </message>
+    <message>
+        <source>第%1/%2个店铺</source>
+        <translation>Shop %1/%2</translation>
+    </message>
 </context>
 <context>
     <name>CVantrelMenu</name>
@@ -688,6 +770,10 @@ The escape codes (with an ASCII question mark; album names take only ?1, ?3 and 
     <message>
         <source>下载主图视频</source>
         <translation>Download main videos</translation>
+    </message>
+    <message>
+        <source>批量下载…</source>
+        <translation>Batch download…</translation>
     </message>
 </context>
 <context>
@@ -946,14 +1032,6 @@ Item: %2</translation>
     <message>
         <source>第%1/%2个店铺：%3</source>
         <translation>Shop %1/%2: %3</translation>
-    </message>
-    <message>
-        <source>没有找到图集</source>
-        <translation>No albums found</translation>
-    </message>
-    <message>
-        <source>相册列表不完整</source>
-        <translation>Album list incomplete</translation>
     </message>
     <message>
         <source>无法读取批量文件：%1</source>

@@ -52,7 +52,8 @@ enum : int
     ID_PACENORMAL = 32822,   // "中", under "访问速度"
     ID_PACEFAST = 32823,     // "快", under "访问速度"
     ID_MAINVIDEOS = 32824,   // "下载主图视频"
-    ID_LASTCOMMAND = 32824,
+    ID_BATCH = 32825,        // "批量下载…"
+    ID_LASTCOMMAND = 32825,
 };
 
 // The option switches: each command flips one bit of the current slot's

@@ -149,7 +149,7 @@ Widget* CVantrelDlg::Place(int id, Widget* widget, int x, int y, int width, int 
 void CVantrelDlg::CreateControls()
 {
     // Every control is a child of the dialog, which deletes it.
-    Place(IDC_STATE1, new QLabel(QStringLiteral("state1"), this), 12, 1, 99, 11);
+    Place(IDC_STATE1, new QLabel(m_strPhase, this), 12, 1, 99, 11);
     Place(IDC_STATE2, new QLabel(QStringLiteral("state2"), this), 119, 1, 269, 11);
     Place(IDC_NOTICE, new QLabel(this), 7, 1, 381, 16)->setAutoFillBackground(true);
     m_pSite = Place(IDC_SITE, new QComboBox(this), 7, 20, 70, kComboHeightDlu);
@@ -198,8 +198,19 @@ void CVantrelDlg::CreateControls()
     m_phaseLine = Control(IDC_STATE1)->geometry();
     m_detailLine = Control(IDC_STATE2)->geometry();
 
-    connect(getList, &CJobButton::Pressed, this, [this] { m_jobs.OnGetList(); });
-    connect(download, &CJobButton::Pressed, this, [this] { m_jobs.OnDownload(); });
+    // While a batch runs, either job button stops it.
+    connect(getList, &CJobButton::Pressed, this,
+            [this]
+            {
+                if (!StopBatch())
+                    m_jobs.OnGetList();
+            });
+    connect(download, &CJobButton::Pressed, this,
+            [this]
+            {
+                if (!StopBatch())
+                    m_jobs.OnDownload();
+            });
     connect(m_pSite, &QComboBox::currentIndexChanged, this, [this] { ApplySite(); });
     connect(m_pUrl, &QComboBox::editTextChanged, this, [this] { DetectSite(); });
     connect(static_cast<QCheckBox*>(Control(IDC_PREVIEW)), &QCheckBox::clicked, this,
@@ -403,10 +414,10 @@ void CVantrelDlg::SetControlText(int id, const QString& text)
                 box->setTitle(text);
             else if (auto* job = qobject_cast<CJobButton*>(control))
                 job->SetCaption(text);
+            else if (id == IDC_STATE1)
+                ShowPhaseLine(text);
             else if (control != nullptr)
                 control->setProperty("text", text);
-            if (id == IDC_STATE1)
-                FitStatusLines();
         });
 }
 
@@ -421,6 +432,8 @@ QString CVantrelDlg::ControlText(int id)
                 text = combo->currentText();
             else if (auto* box = qobject_cast<QGroupBox*>(control))
                 text = box->title();
+            else if (id == IDC_STATE1)
+                text = m_strPhase;
             else if (control != nullptr)
                 text = control->property("text").toString();
         },
@@ -486,6 +499,7 @@ int CVantrelDlg::CurrentSelection(int id)
 
 void CVantrelDlg::MessageBox(const QString& text)
 {
+    CountMessage(text);
     OnWindowThread([this, text] { ShowJobMessage(text); }, true);
 }
 
@@ -643,19 +657,23 @@ void CVantrelDlg::AddHistory(int which, const QString& text)
 
 void CVantrelDlg::StopJobsAndWait()
 {
+    m_batchJob.Stop();
     m_jobs.BeginClosing();
     // A job may be waiting for the window (a message box, a control text):
     // keep serving it until the jobs have ended.
-    while (m_jobs.JobsRunning())
+    while (m_jobs.JobsRunning() || m_batchJob.IsRunning())
     {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    m_batchJob.Wait();
     m_jobs.WaitForJobs();
 }
 
 QString CVantrelDlg::CloseQuestion() const
 {
+    if (m_batchJob.IsRunning())
+        return tr("正在批量下载，确定要停止并退出吗？");
     if (m_core.m_nDownState != JOB_IDLE)
         return tr("正在下载，确定要停止并退出吗？");
     if (m_core.m_nListState != JOB_IDLE)

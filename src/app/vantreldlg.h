@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -17,11 +18,13 @@
 #include "app/thumbnaillist.h"
 #include "core/vantrelcore.h"
 #include "core/windowport.h"
+#include "jobs/batchjob.h"
 #include "jobs/jobcontrol.h"
 #include "net/stopsignal.h"
 #include "remote/remoteinfo.h"
 
 class CComboBox2;
+class CDlgBatch;
 class CDlgFind;
 class CDlgManual;
 class CSplashScreenEx;
@@ -32,7 +35,7 @@ class QUrl;
 // The main window (dialog 102): its controls by control number, the buttons
 // that start and stop the jobs, and the window interface the jobs use. Calls
 // of the interface from job threads are carried to the window thread.
-class CVantrelDlg : public QDialog, public IWindowPort
+class CVantrelDlg : public QDialog, public IWindowPort, private IBatchFront
 {
     Q_OBJECT
 
@@ -261,4 +264,37 @@ private:
     // Hides the find window, if shown, and lets clicks extend the selection.
     void HideFindWindow();
     QPointer<CDlgFind> m_pFindDlg; // owned by the window as its parent; none until the first find
+
+public:
+    // The batch of "批量下载…": its dialog, none until first opened.
+    CDlgBatch* BatchDialog() const;
+    bool BatchRunning() const { return m_batchJob.IsRunning(); }
+
+private:
+    // "批量下载…": shows the batch's dialog.
+    void OnBatch();
+    void StartBatch();
+    // Stops a running batch; false when none runs.
+    bool StopBatch();
+    void EndBatch(const std::optional<ST_BATCHOUTCOME>& outcome);
+    // The job phase line shows text, after the batch's shop while one runs.
+    void ShowPhaseLine(const QString& text);
+    void CountMessage(const QString& text);
+    // IBatchFront
+    void SkipLine(int, const QString&) override {}
+    void StartShop(int shop, int shops, const QString& address) override;
+    int MessageCount() override { return m_nMessages; }
+    QString LastMessage() override;
+    QList<int> ListedItems() override;
+    void SelectItems(const QList<int>&) override {}
+    void EndShop() override {}
+
+    QPointer<CDlgBatch> m_pBatchDlg;               // owned by the window as its parent
+    QString m_strPhase = QStringLiteral("state1"); // the phase line without the batch's shop
+    QString m_strBatchShop;                        // "第i/n个店铺" while a batch runs
+    std::atomic<int> m_nMessages{0};               // the jobs' message boxes so far
+    std::mutex m_messageMutex;
+    QString m_strLastMessage; // guarded by m_messageMutex
+    // Declared after the jobs: the batch ends before them.
+    CBatchJob m_batchJob{m_core, m_jobs};
 };

@@ -137,6 +137,9 @@ void CVantrelDlg::OnMenuCommand(int command)
     case ID_ARIA2:
         OnAria2();
         break;
+    case ID_BATCH:
+        OnBatch();
+        break;
     case ID_LANGCHINESE:
         ChooseLanguage(UiLanguage::Chinese);
         break;

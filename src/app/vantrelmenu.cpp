@@ -60,6 +60,7 @@ CVantrelMenu::CVantrelMenu(QWidget* parent) : QMenuBar(parent)
     AddCommand(settings, ID_CHOICEPICTURES, tr("下载颜色分类图片"));
     AddCommand(settings, ID_MAINVIDEOS, tr("下载主图视频"));
     AddCommand(settings, ID_ARIA2, tr("下载到aria2"));
+    AddCommand(settings, ID_BATCH, tr("批量下载…"));
     QMenu* pace = settings->addMenu(tr("访问速度"));
     AddCommand(pace, ID_PACESLOW, tr("慢"));
     AddCommand(pace, ID_PACENORMAL, tr("中"));

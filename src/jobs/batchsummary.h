@@ -15,7 +15,7 @@ enum class BatchEnd
     Read,       // listed and downloaded, every item whole (or nothing new)
     Failed,     // a login, no items, a list cut short, items or pictures not stored
     Check,      // a check stopped the batch here
-    Stopped,    // a signal stopped the batch here
+    Stopped,    // the user or a signal stopped the batch here
     NotReached, // the batch stopped before it
     ReadBefore, // the run a check stopped read it; this run went on after it
     NotAddress, // the line names no shop, item or offer
@@ -37,10 +37,6 @@ struct ST_BATCHRESULT
 // One line of the summary for each line of the batch, in the user's
 // language.
 QStringList BatchSummaryLines(const QList<ST_BATCHRESULT>& results);
-
-// The exit status of a batch that no signal stopped: 3 when a check stopped
-// it, 1 when any line failed or named no address, else 0.
-int BatchStatus(const QList<ST_BATCHRESULT>& results);
 
 // Appends the summary to "batch.log" in the program folder, in a block
 // headed by the time and the batch file; no cookie or token value goes into

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "cli/batchsummary.h"
+#include "jobs/batchsummary.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
-#include "cli/headless.h"
 #include "text/logsecrets.h"
 
 namespace
@@ -54,19 +53,6 @@ QStringList BatchSummaryLines(const QList<ST_BATCHRESULT>& results)
                          .arg(result.nLine)
                          .arg(result.strAddress, ResultText(result)));
     return lines;
-}
-
-int BatchStatus(const QList<ST_BATCHRESULT>& results)
-{
-    int status = HEADLESS_DONE;
-    for (const ST_BATCHRESULT& result : results)
-    {
-        if (result.eEnd == BatchEnd::Check)
-            return HEADLESS_CHECK;
-        if (result.eEnd == BatchEnd::Failed || result.eEnd == BatchEnd::NotAddress)
-            status = HEADLESS_PROBLEM;
-    }
-    return status;
 }
 
 bool AppendBatchLog(const QString& appDir, const QString& batchFile, const QDateTime& when,
