@@ -4,7 +4,7 @@
 # manager (openbox), started in an empty program folder so no settings of
 # yours are read or written: the start-up picture, the main window, its
 # settings menu open, both option dialogs (the file naming dialog with the
-# Tab key on its help link), a message box, the About box, the login window,
+# Tab key on its help link), the batch dialog, a message box, the About box, the login window,
 # a listed shop as a list (the window alone: the README's picture) and as
 # thumbnails, the end line of its download, the message when no file manager
 # shows its folder, the find window finding nothing, the user's guide, and a
@@ -89,6 +89,9 @@ menu alt+s Down Return; sleep 0.5
 # Tab from the last edit onto the help link.
 for _ in \$(seq 8); do keys Tab; done
 shot dialog-file-naming
+keys Escape; sleep 0.5
+# "批量下载…", the third entry from the foot of the settings menu.
+menu alt+s Up Up Up Return; sleep 0.5; shot dialog-batch
 keys Escape; sleep 0.5
 menu alt+h Up Return; shot dialog-about
 keys Escape; sleep 0.5
