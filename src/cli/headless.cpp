@@ -289,10 +289,7 @@ int PrintList(CVantrelCore& core, const CHeadlessPort& port, QTextStream& out, Q
 // lists. The user's stop is told by its signal.
 int DownloadStatus(const ST_DOWNOUTCOME& outcome)
 {
-    const bool bStoppedByProblem =
-        outcome.eStop != DownStop::None && outcome.eStop != DownStop::User;
-    if (outcome.bRefused || outcome.bNothingSelected || bStoppedByProblem ||
-        outcome.nFailedItems > 0 || outcome.nUnstored > 0)
+    if (outcome.LeftAProblem())
         return HEADLESS_PROBLEM;
     return outcome.nQueuedItems == 0 && !outcome.bListsOnly ? HEADLESS_PROBLEM : HEADLESS_DONE;
 }

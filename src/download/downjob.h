@@ -26,6 +26,16 @@ struct ST_DOWNOUTCOME
     std::uint32_t nUnstored = 0;       // pictures that could not be stored on this machine
     std::uint32_t nStoredItems = 0;    // items stored whole or written into a list
     std::uint32_t nStoredPictures = 0; // pictures stored or listed, of failed items too
+
+    // It never began, found nothing selected, was stopped by what it met (a
+    // login, a check, a site refusing, the daemon, the disk) rather than by
+    // the user, or left an item or a picture behind.
+    bool LeftAProblem() const
+    {
+        const bool bStoppedByProblem = eStop != DownStop::None && eStop != DownStop::User;
+        return bRefused || bNothingSelected || bStoppedByProblem || nFailedItems > 0 ||
+               nUnstored > 0;
+    }
 };
 
 // The download job: takes the job's settings, save folders and selection

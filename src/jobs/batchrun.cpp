@@ -12,21 +12,6 @@
 #include "settings/batchresume.h"
 #include "settings/programoptions.h"
 
-namespace
-{
-
-// A shop's download that left something behind, or met what stops a
-// download other than the user, failed; one that found nothing new did not.
-bool DownloadFailed(const ST_DOWNOUTCOME& outcome)
-{
-    const bool bStoppedByProblem =
-        outcome.eStop != DownStop::None && outcome.eStop != DownStop::User;
-    return outcome.bRefused || outcome.bNothingSelected || bStoppedByProblem ||
-           outcome.nFailedItems > 0 || outcome.nUnstored > 0;
-}
-
-} // namespace
-
 void CBatchRun::Stop()
 {
     m_stopped.Raise();
@@ -160,7 +145,8 @@ void CBatchRun::RunShop(ST_BATCHRESULT& result)
         result.eEnd = BatchEnd::Stopped;
     else if (MetCheck(result))
         return;
-    else if (DownloadFailed(outcome))
+    // A shop that found nothing new did not fail.
+    else if (outcome.LeftAProblem())
     {
         result.eEnd = BatchEnd::Failed;
         // What the job told in a box, else its end line.

@@ -14,6 +14,7 @@
 #include <curl/curl.h>
 
 #include "net/proxyroute.h"
+#include "text/hostdomain.h"
 
 namespace
 {
@@ -175,12 +176,7 @@ bool IsSiteHost(const QString& host)
     if (host == kCheckContentHost)
         return true;
     return std::any_of(std::begin(kSiteDomains), std::end(kSiteDomains),
-                       [&host](QStringView domain)
-                       {
-                           return host == domain ||
-                                  (host.endsWith(domain) &&
-                                   host.at(host.size() - domain.size() - 1) == u'.');
-                       });
+                       [&host](QStringView domain) { return IsHostInDomain(host, domain); });
 }
 
 } // namespace

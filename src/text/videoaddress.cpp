@@ -2,24 +2,23 @@
 
 #include "text/videoaddress.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QUrl>
 
+#include "text/hostdomain.h"
 #include "text/scriptdata.h"
 
 namespace
 {
 
-constexpr QStringView kSiteDomains[] = {u"taobao.com", u"tmall.com", u"1688.com", u"alicdn.com"};
+constexpr QStringView kVideoDomains[] = {u"taobao.com", u"tmall.com", u"1688.com", u"alicdn.com"};
 
-bool IsSiteHost(const QString& host)
+bool IsVideoHost(const QString& host)
 {
-    for (const QStringView domain : kSiteDomains)
-    {
-        if (host == domain || (host.endsWith(domain) && host.size() > domain.size() &&
-                               host[host.size() - domain.size() - 1] == u'.'))
-            return true;
-    }
-    return false;
+    return std::any_of(std::begin(kVideoDomains), std::end(kVideoDomains),
+                       [&host](QStringView domain) { return IsHostInDomain(host, domain); });
 }
 
 } // namespace
@@ -31,7 +30,7 @@ QString MainVideoAddress(const QString& found)
         address.prepend(QStringLiteral("https:"));
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || url.scheme() != u"https" || !url.userInfo().isEmpty() ||
-        !IsSiteHost(url.host().toLower()))
+        !IsVideoHost(url.host().toLower()))
         return {};
     return address;
 }

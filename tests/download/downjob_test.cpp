@@ -1170,8 +1170,10 @@ TEST_F(DownJobTest, OnlyNewReadsNoItemWhoseFolderTheListingNamesHoldsItsRecord)
         Download({0, 1});
         ASSERT_EQ(EndPhase(), QStringLiteral("下载完毕")) << c.label;
         if (c.bRecordGone)
+        {
             ASSERT_TRUE(
                 QFile::remove(ItemFolder(QStringLiteral("毛衣")) + QStringLiteral("pic.xaj")));
+        }
         const int before = pageReads();
         m_core.m_bNewOnly = c.bNewOnly;
         Download({0, 1});

@@ -133,7 +133,9 @@ TEST_F(MainVideoTest, AnItemsMainVideoIsStoredAfterItsPicturesByItsOwnLimits)
         EXPECT_EQ(m_https.Server().Requests(video) > before, c.bVideos);
         EXPECT_EQ(QFile::exists(SaveDir() + kVideoFile), c.bStored);
         if (c.bStored)
+        {
             EXPECT_EQ(ReadBytes(SaveDir() + kVideoFile), QByteArray::fromStdString(bytes));
+        }
         EXPECT_EQ(QFile::exists(SaveDir() + QStringLiteral("pic.xaj")), c.claimed == std::nullopt);
         const qsizetype stored = m_nPictures + (c.bStored ? 1 : 0);
         EXPECT_EQ(m_port.Text(IDC_STATE1), c.endLine.arg(stored));

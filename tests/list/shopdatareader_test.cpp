@@ -326,8 +326,10 @@ TEST_F(ShopDataReaderTest, ACheckIsMetOnceAgainAfterTheLoginWindowAtMost)
         EXPECT_EQ(m_port.Messages().mid(messages),
                   c.bPassed ? QStringList() : QStringList{QStringLiteral("验证未通过")});
         if (!c.bPassed)
+        {
             EXPECT_EQ(m_port.ControlText(IDC_STATE1),
                       QStringLiteral("获取相册列表失败：验证未通过"));
+        }
     }
 }
 
